@@ -1,0 +1,63 @@
+#include "app/Program.h"
+
+#include <cstdio>
+
+#include "fs/FileSystem.h"
+#include "games/GameList.h"
+#include "module/VariableTable.h"
+#include "tools/ToolsState.h"
+#include "ui/Console.h"
+#include "ui/LineEditor.h"
+#include "ui/ScreenKit.h"
+
+std::string HomeDirectory;
+
+void SetCursorHidden(bool hidden) { SetCursorVisible(!hidden); }
+
+bool FileExists(std::string_view name) {
+    if (name.empty()) return false;
+    DosFile f;
+    AssignFile(f, name);
+    if (TryOpenFile(f, 1) != DosOk) return false;
+    CloseFile(f);
+    return true;
+}
+
+void SetStartingValues() {
+    ResetGameListState();
+    ResetKeyEvent();
+    ResetModuleState();
+    ResetToolsState();
+    ResetLineEditorState();
+}
+
+namespace {
+void ClearToLightGreyOnBlack() {
+    SetWindow(1, 1, ScreenColumns, ScreenRows);
+    SetTextBackground(Black);
+    SetTextColor(LightGrey);
+    ClearWindow();
+}
+} // namespace
+
+int RunTessaly() {
+    // The start-up directory must fit the 67 characters of a DOS path before
+    // anything is drawn.
+    HomeDirectory = GetCurrentDir();
+    if (static_cast<int>(HomeDirectory.size()) > MaxDosPath) {
+        std::fprintf(stderr, "tessaly: the current directory %s is longer than %d characters as a DOS path\n",
+                     HomeDirectory.c_str(), MaxDosPath);
+        return 1;
+    }
+    ConsoleOpen();
+    SetRunErrorCleanup(ConsoleClose);
+    SetStartingValues();
+    SetCursorHidden(true);
+    ClearToLightGreyOnBlack();
+    if (FileExists("GAMEDAT.TSL")) LoadGameList();
+    GamesScreen();
+    ClearToLightGreyOnBlack();
+    SetCursorHidden(false);
+    ConsoleClose();
+    return 0;
+}

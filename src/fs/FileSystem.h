@@ -1,0 +1,133 @@
+#pragma once
+// The file system as the program sees it: drive letters, backslash paths and
+// 8 + 3 names, over the host's POSIX files. Drive C: is the host root "/";
+// no other drive exists. Each host name shows as its 8.3 name: a valid 8.3
+// name in upper case, any other name as a NAME~n.EXT alias.
+//
+// Operations come in two forms. The plain form is for the calls the program
+// does not test: a failure stops the program with a run-time error naming the
+// DOS error code. The Try form returns the DOS error code (0 for success) for
+// the few places that handle a failure themselves.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// DOS error codes.
+enum DosError : int {
+    DosOk = 0,
+    ErrFileNotFound = 2,
+    ErrPathNotFound = 3,
+    ErrTooManyOpenFiles = 4,
+    ErrAccessDenied = 5,
+    ErrInvalidHandle = 6,
+    ErrOutOfMemory = 8,
+    ErrInvalidDrive = 15,
+    ErrNoMoreFiles = 18,
+    ErrDiskRead = 100,
+    ErrDiskWrite = 101,
+    ErrFileNotAssigned = 102,
+    ErrFileNotOpen = 103,
+};
+
+constexpr int MaxDosPath = 67;   // a directory path with its drive
+constexpr int MaxDosName = 12;   // NAME.EXT
+
+// Attribute bits of a directory entry.
+enum DosAttr : uint8_t {
+    AttrReadOnly = 0x01,
+    AttrHidden = 0x02,
+    AttrSystem = 0x04,
+    AttrDirectory = 0x10,
+    AttrArchive = 0x20,
+};
+
+std::string DosErrorMeaning(int code);
+
+// Run-time error stop: restores the terminal (through the hook the program
+// registers), prints "Runtime error NNN: <meaning> (<DOS path>)" on stderr
+// and exits with status NNN.
+using CleanupHook = void (*)();
+void SetRunErrorCleanup(CleanupHook hook);
+[[noreturn]] void RunError(int code, std::string_view dosPath);
+
+// Current directory, as "C:\" or "C:\HOME\USER".
+std::string GetCurrentDir();
+int TryChangeDir(std::string_view dosPath); // a leading "X:" selects the drive (15 if not C)
+void ChangeDir(std::string_view dosPath);
+
+// The host path a DOS path (absolute, or relative to the current directory)
+// stands for, resolved through the 8.3 names. Components that do not exist
+// yet map to their host name in upper case. Returns an error code.
+int DosToHostPath(std::string_view dosPath, std::string& hostPath);
+// The DOS path of an existing host path ("" with an error when it has none).
+int HostToDosPath(std::string_view hostPath, std::string& dosPath);
+
+// Directory search. The pattern is a path whose last component may hold the
+// wildcards * and ?; the mask selects what is listed besides ordinary files:
+// AttrDirectory adds directories, AttrHidden adds hidden files (dot names).
+// Devices, FIFOs, sockets and broken links are never listed. Entries come in
+// byte order of the host names, "." and ".." first outside the root.
+struct SearchRec {
+    std::string Name; // 8.3 name, upper case
+    int32_t Size;
+    int32_t Time; // packed DOS date (high word) and time (low word), local time
+    uint8_t Attr;
+    // The rest of the search, taken when it began.
+    std::vector<SearchRec> Pending;
+};
+int FindFirst(std::string_view pattern, uint8_t attrMask, SearchRec& rec);
+int FindNext(SearchRec& rec);
+
+// A packed DOS time, unpacked.
+struct DosDateTime {
+    uint16_t Year, Month, Day, Hour, Min, Sec;
+};
+DosDateTime UnpackTime(int32_t packed);
+int32_t PackTime(const DosDateTime& t);
+
+// Splits a path into directory (with its trailing backslash), name (up to 8
+// characters) and extension (with its dot, up to 4).
+void SplitPath(std::string_view path, std::string& dir, std::string& name, std::string& ext);
+
+// Files of fixed-size records. The record size only sets the unit of
+// positions and sizes: the file is an ordinary byte file.
+struct DosFile {
+    std::string Name; // the DOS name it is bound to
+    int Handle = -1;
+    int RecordSize = 1;
+    bool Writable = false;
+};
+void AssignFile(DosFile& f, std::string_view dosName);
+int TryOpenFile(DosFile& f, int recordSize);         // existing file, read and write
+void OpenFile(DosFile& f, int recordSize);
+int TryOpenFileForReading(DosFile& f, int recordSize); // existing file, read only
+void CreateFile(DosFile& f, int recordSize);          // create or truncate, read and write
+void ReadRecord(DosFile& f, void* record);            // one whole record, else error 100
+void WriteRecord(DosFile& f, const void* record);
+void SeekRecord(DosFile& f, int64_t n);
+int64_t FileSizeInRecords(DosFile& f);
+int64_t FileSizeInBytes(DosFile& f);
+bool AtEndOfFile(DosFile& f);
+void CloseFile(DosFile& f);
+int TryEraseFile(DosFile& f); // the file must be closed
+void EraseFile(DosFile& f);
+
+// Positioned byte transfers, for the saved game file. A read past the end
+// returns fewer bytes; a write must move its whole length or the program stops.
+int64_t ReadBytesAt(DosFile& f, int64_t offset, void* buffer, int64_t count);
+void WriteBytesAt(DosFile& f, int64_t offset, const void* buffer, int64_t count);
+
+// Writes a whole file so that a failure or a killed program leaves either the
+// old contents or the new, never a part: a temporary file beside it, flushed,
+// then renamed over it. A target marked read-only is refused with error 5.
+void SaveWholeFile(std::string_view dosName, const void* data, size_t size);
+
+// Text files: lines ended by CR LF.
+struct DosTextFile {
+    DosFile File;
+    std::string Buffer;
+};
+void CreateTextFile(DosTextFile& t, std::string_view dosName);
+void WriteLine(DosTextFile& t, std::string_view line);
+void CloseTextFile(DosTextFile& t);

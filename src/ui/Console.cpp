@@ -1,0 +1,155 @@
+#include "ui/Console.h"
+
+#include <string>
+
+#include "ui/ConsoleBackend.h"
+
+// The console's whole state. Invariants: the window lies on the screen with
+// x1 <= x2 and y1 <= y2; the cursor lies inside the window.
+namespace {
+struct ConsoleState {
+    ScreenCell Cells[ScreenRows][ScreenColumns];
+    int WindowX1, WindowY1, WindowX2, WindowY2;
+    int CursorX, CursorY; // absolute
+    uint8_t Attr;
+    bool CursorShown;
+    bool ScanPending; // the second half of an extended key is still to come
+    uint8_t PendingScan;
+    bool Open;
+};
+ConsoleState Con;
+
+void ScrollWindowUp() {
+    for (int y = Con.WindowY1; y < Con.WindowY2; ++y)
+        for (int x = Con.WindowX1; x <= Con.WindowX2; ++x)
+            Con.Cells[y - 1][x - 1] = Con.Cells[y][x - 1];
+    for (int x = Con.WindowX1; x <= Con.WindowX2; ++x)
+        Con.Cells[Con.WindowY2 - 1][x - 1] = {' ', Con.Attr};
+}
+
+void NextRow() {
+    if (Con.CursorY < Con.WindowY2)
+        ++Con.CursorY;
+    else
+        ScrollWindowUp();
+}
+} // namespace
+
+void ConsoleReset() {
+    Con.Attr = LightGrey;
+    for (auto& row : Con.Cells)
+        for (auto& cell : row) cell = {' ', LightGrey};
+    Con.WindowX1 = 1;
+    Con.WindowY1 = 1;
+    Con.WindowX2 = ScreenColumns;
+    Con.WindowY2 = ScreenRows;
+    Con.CursorX = 1;
+    Con.CursorY = 1;
+    Con.CursorShown = true;
+    Con.ScanPending = false;
+    Con.PendingScan = 0;
+}
+
+void ConsoleOpen() {
+    ConsoleReset();
+    BackendOpen();
+    Con.Open = true;
+}
+
+void ConsoleClose() {
+    Con.Open = false;
+    BackendClose();
+}
+
+void SetWindow(int x1, int y1, int x2, int y2) {
+    if (x1 < 1 || y1 < 1 || x2 > ScreenColumns || y2 > ScreenRows || x1 > x2 || y1 > y2) return;
+    Con.WindowX1 = x1;
+    Con.WindowY1 = y1;
+    Con.WindowX2 = x2;
+    Con.WindowY2 = y2;
+    Con.CursorX = x1;
+    Con.CursorY = y1;
+}
+
+void ClearWindow() {
+    for (int y = Con.WindowY1; y <= Con.WindowY2; ++y)
+        for (int x = Con.WindowX1; x <= Con.WindowX2; ++x) Con.Cells[y - 1][x - 1] = {' ', Con.Attr};
+    Con.CursorX = Con.WindowX1;
+    Con.CursorY = Con.WindowY1;
+}
+
+void GotoXY(int x, int y) {
+    int ax = Con.WindowX1 + x - 1;
+    int ay = Con.WindowY1 + y - 1;
+    if (x < 1 || y < 1 || ax > Con.WindowX2 || ay > Con.WindowY2) return;
+    Con.CursorX = ax;
+    Con.CursorY = ay;
+}
+
+int WhereX() { return Con.CursorX - Con.WindowX1 + 1; }
+int WhereY() { return Con.CursorY - Con.WindowY1 + 1; }
+
+void SetTextColor(int colour) {
+    uint8_t fg = colour > 15 ? uint8_t((colour & 0x0F) | 0x80) : uint8_t(colour & 0x0F);
+    Con.Attr = uint8_t((Con.Attr & 0x70) | fg);
+}
+
+void SetTextBackground(int colour) { Con.Attr = uint8_t((Con.Attr & 0x8F) | ((colour & 7) << 4)); }
+
+uint8_t GetTextAttr() { return Con.Attr; }
+void SetTextAttr(uint8_t attr) { Con.Attr = attr; }
+
+void WriteChar(uint8_t c) {
+    switch (c) {
+    case 7:
+        if (Con.Open) BackendBell();
+        return;
+    case 8:
+        if (Con.CursorX > Con.WindowX1) --Con.CursorX;
+        return;
+    case 10:
+        NextRow();
+        return;
+    case 13:
+        Con.CursorX = Con.WindowX1;
+        return;
+    default:
+        Con.Cells[Con.CursorY - 1][Con.CursorX - 1] = {c, Con.Attr};
+        if (++Con.CursorX > Con.WindowX2) {
+            Con.CursorX = Con.WindowX1;
+            NextRow();
+        }
+    }
+}
+
+void WriteText(std::string_view text) {
+    for (char c : text) WriteChar(static_cast<uint8_t>(c));
+}
+
+void WriteNumber(long long n, int width) {
+    std::string digits = std::to_string(n);
+    for (int i = static_cast<int>(digits.size()); i < width; ++i) WriteChar(' ');
+    WriteText(digits);
+}
+
+uint8_t ReadKey() {
+    if (Con.ScanPending) {
+        Con.ScanPending = false;
+        return Con.PendingScan;
+    }
+    PcKey key = BackendReadKey();
+    if (key.Char == 0) {
+        Con.ScanPending = true;
+        Con.PendingScan = key.Scan;
+    }
+    return key.Char;
+}
+
+bool KeyWaiting() { return Con.ScanPending || BackendKeyWaiting(); }
+
+void SetCursorVisible(bool visible) { Con.CursorShown = visible; }
+
+const ScreenCell& CellAt(int x, int y) { return Con.Cells[y - 1][x - 1]; }
+int CursorColumn() { return Con.CursorX; }
+int CursorRow() { return Con.CursorY; }
+bool IsCursorVisible() { return Con.CursorShown; }

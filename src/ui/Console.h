@@ -1,0 +1,57 @@
+#pragma once
+// The text console: an 80 x 25 screen of cells that the program owns, and the
+// keyboard. Every screen draws here and nowhere else; a back-end (a real
+// terminal, or the headless one of the tests) shows the cells and delivers
+// the keys.
+//
+// Coordinates are 1-based, column first. The output window is a rectangle
+// that cursor positions and clearing refer to; writing past its right edge
+// wraps to the next row, and passing its bottom-right cell scrolls it up.
+#include <cstdint>
+#include <string_view>
+
+constexpr int ScreenColumns = 80;
+constexpr int ScreenRows = 25;
+
+// One cell: a code of the PC character set and its attribute byte
+// (background x 16 + text colour, blink in the top bit).
+struct ScreenCell {
+    uint8_t Char;
+    uint8_t Attr;
+};
+
+enum Colour : uint8_t {
+    Black = 0, Blue, Green, Cyan, Red, Magenta, Brown, LightGrey,
+    DarkGrey, LightBlue, LightGreen, LightCyan, LightRed, LightMagenta, Yellow, White,
+    Blinking = 128, // added to a text colour: 143 is blinking white
+};
+
+void ConsoleOpen();  // start-up: prepares the back-end and resets the screen
+void ConsoleClose(); // restores the terminal; safe to call more than once
+void ConsoleReset(); // blank light grey on black, full window, cursor visible at (1, 1)
+
+void SetWindow(int x1, int y1, int x2, int y2); // ignored when off the screen or inverted
+void ClearWindow();
+void GotoXY(int x, int y); // relative to the window; ignored outside it
+int WhereX();              // relative to the window
+int WhereY();
+
+void SetTextColor(int colour);      // 0..15; above 15: the low four bits, blinking
+void SetTextBackground(int colour); // 0..7
+uint8_t GetTextAttr();
+void SetTextAttr(uint8_t attr);
+
+void WriteChar(uint8_t c); // 7 bell, 8 back, 10 next row, 13 start of row; others shown
+void WriteText(std::string_view text);
+void WriteNumber(long long n, int width); // right-aligned in width columns
+
+uint8_t ReadKey(); // blocking; an extended key gives 0, then its scan code
+bool KeyWaiting(); // a key can be read without waiting
+
+void SetCursorVisible(bool visible);
+
+// What the back-ends and the tests read.
+const ScreenCell& CellAt(int x, int y); // absolute screen position
+int CursorColumn();                     // absolute
+int CursorRow();
+bool IsCursorVisible();

@@ -1,0 +1,16 @@
+#pragma once
+// The contract between the console and whatever shows it. Exactly one
+// back-end is linked: the terminal one into the program, the headless one
+// into the tests.
+#include <cstdint>
+
+struct PcKey {
+    uint8_t Char; // character code, 0 for an extended key
+    uint8_t Scan; // scan code of an extended key, else 0
+};
+
+void BackendOpen();
+void BackendClose();        // must restore the terminal fully; idempotent
+PcKey BackendReadKey();     // shows the screen, then waits for a key
+bool BackendKeyWaiting();   // never blocks; may show the screen now and then
+void BackendBell();

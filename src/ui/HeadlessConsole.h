@@ -1,0 +1,23 @@
+#pragma once
+// The headless console of the tests: keys are queued before a screen runs,
+// and the cells are read back afterwards (CellAt and friends in Console.h).
+// Reading a key from an empty queue throws KeyQueueExhausted, so a test whose
+// script ends early fails instead of hanging.
+#include <cstdint>
+#include <exception>
+#include <string_view>
+
+struct KeyQueueExhausted : std::exception {
+    const char* what() const noexcept override { return "the test's key queue ran dry"; }
+};
+
+void HeadlessReset();                  // empties the queue and the counters
+void PushKey(uint8_t c);               // a character key (Enter 13, Esc 27, 'a' ...)
+void PushScan(uint8_t scan);           // an extended key
+void PushText(std::string_view text);  // one character key per byte
+// A key already waiting when the program tests for one (KeyWaiting), as a
+// key pressed during a long scan. Ordinary queued keys only arrive once the
+// program blocks for a key, so they never stop a scan.
+void PushWaitingKey(uint8_t c, uint8_t scan = 0);
+int QueuedKeys();
+int BellCount();

@@ -1,0 +1,72 @@
+#include "ui/ScreenKit.h"
+
+KeyEventRecord KeyEvent;
+
+void ResetKeyEvent() { KeyEvent = {0, 0}; }
+
+void ReadKeyEvent() {
+    KeyEvent.Char = ReadKey();
+    KeyEvent.Scan = KeyEvent.Char == 0 ? ReadKey() : 0;
+}
+
+void DrawFrame(int x1, int y1, int x2, int y2) {
+    WriteAt(x1, y1, "\xC9");
+    WriteAt(x2, y1, "\xBB");
+    WriteAt(x1, y2, "\xC8");
+    WriteAt(x2, y2, "\xBC");
+    for (int y : {y1, y2}) {
+        GotoXY(x1 + 1, y);
+        for (int x = x1 + 1; x < x2; ++x) WriteChar(0xCD);
+    }
+    for (int y = y1 + 1; y < y2; ++y) {
+        WriteAt(x1, y, "\xBA");
+        WriteAt(x2, y, "\xBA");
+    }
+    for (int y = y1 + 1; y < y2; ++y) {
+        GotoXY(x1 + 1, y);
+        for (int x = x1 + 1; x < x2; ++x) WriteChar(' ');
+    }
+}
+
+void ClearRect(int x1, int y1, int x2, int y2) {
+    bool onScreen = x1 >= 1 && y1 >= 1 && x2 <= ScreenColumns && y2 <= ScreenRows;
+    if (!onScreen || x1 > x2 || y1 > y2) return;
+    SetWindow(x1, y1, x2, y2);
+    ClearWindow();
+    SetWindow(1, 1, ScreenColumns, ScreenRows);
+}
+
+void WriteAt(int x, int y, std::string_view text) {
+    GotoXY(x, y);
+    WriteText(text);
+}
+
+void WriteAt(int x, int y, int colour, std::string_view text) {
+    SetTextColor(colour);
+    WriteAt(x, y, text);
+}
+
+void DrawTitle(int x, int y, std::string_view title) {
+    GotoXY(x, y);
+    WriteText(TitleOpen);
+    WriteText(title);
+    WriteText(TitleClose);
+}
+
+void DrawYesNo(int x, int y) {
+    WriteAt(x, y, Cyan, "Y");
+    WriteAt(x + 1, y, LightGrey, ")es or ");
+    WriteAt(x + 8, y, Cyan, "N");
+    WriteAt(x + 9, y, LightGrey, ")o");
+}
+
+bool ReadYesNo() {
+    for (;;) {
+        ReadKeyEvent();
+        switch (KeyEvent.Char) {
+        case 'Y': case 'y': return true;
+        case 'N': case 'n': case KeyEsc: return false;
+        default: break;
+        }
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The pieces every screen is built from: the one key event, double frames,
+// rectangle clearing, titles, yes/no questions and boxes that wait for a key.
+// All drawing uses the current colours; only the helpers that take a colour
+// change it, and they leave it set.
+#include <cstdint>
+#include <string_view>
+
+#include "ui/Console.h"
+#include "ui/Keys.h"
+
+// The last key read. Also the channel between levels: a dialog that was
+// cancelled returns with Char 27, and a screen or box closed by a key sets
+// Char to 0 so that the same Esc does not close its caller too.
+struct KeyEventRecord {
+    uint8_t Char; // character code; 0 for an extended key
+    uint8_t Scan; // the extended key's scan code, else 0
+};
+extern KeyEventRecord KeyEvent;
+
+void ResetKeyEvent();
+void ReadKeyEvent();
+
+void DrawFrame(int x1, int y1, int x2, int y2); // double line, inside blanked
+void ClearRect(int x1, int y1, int x2, int y2); // leaves the window full screen, cursor at (1, 1)
+
+constexpr std::string_view TitleOpen = "\xB5 ";  // "╡ "
+constexpr std::string_view TitleClose = " \xC6"; // " ╞"
+
+void WriteAt(int x, int y, std::string_view text);
+void WriteAt(int x, int y, int colour, std::string_view text); // sets the text colour first
+void DrawTitle(int x, int y, std::string_view title);          // "╡ " title " ╞" at (x, y)
+
+// "Y)es or N)o" with the letters in cyan and the rest in light grey.
+void DrawYesNo(int x, int y);
+// Reads keys until Y, y, N, n or Esc; true only for Y or y.
+bool ReadYesNo();

@@ -1,0 +1,94 @@
+#include "support/ScreenTest.h"
+#include "ui/ScreenKit.h"
+
+class ConsoleTest : public ScreenTest {};
+
+TEST_F(ConsoleTest, WritingWrapsAtTheWindowEdgeAndScrollsPastTheBottomRightCell) {
+    SetWindow(10, 5, 12, 6); // 3 columns, 2 rows
+    WriteText("abcdef");      // fills the window; passing the last cell scrolls
+    EXPECT_EQ(TextAt(10, 5, 3), "def");
+    EXPECT_EQ(TextAt(10, 6, 3), "   ");
+    EXPECT_EQ(WhereX(), 1);
+    EXPECT_EQ(WhereY(), 2);
+    EXPECT_EQ(TextAt(9, 5, 1), " ") << "nothing outside the window changes";
+}
+
+TEST_F(ConsoleTest, ControlCodesAreActedOnNotShown) {
+    GotoXY(5, 3);
+    WriteText("ab\x08" "c");
+    EXPECT_EQ(TextAt(5, 3, 3), "ac ");
+    WriteChar(13);
+    EXPECT_EQ(CursorColumn(), 1);
+    WriteChar(10);
+    EXPECT_EQ(CursorRow(), 4);
+    EXPECT_EQ(CursorColumn(), 1);
+    WriteChar(7);
+    EXPECT_EQ(TextAt(1, 4, 1), " ");
+    GotoXY(1, 25);
+    WriteChar(10); // a line feed on the last row scrolls
+    EXPECT_EQ(TextAt(5, 2, 2), "ac");
+}
+
+TEST_F(ConsoleTest, OtherCodesShowTheirGlyph) {
+    GotoXY(1, 1);
+    for (int c = 0; c < 256; ++c)
+        if (c != 7 && c != 8 && c != 10 && c != 13) WriteChar(static_cast<uint8_t>(c));
+    EXPECT_EQ(CellAt(1, 1).Char, 0);
+    EXPECT_EQ(CellAt(80, 1).Char, 83); // 84 codes minus the four acted on
+}
+
+TEST_F(ConsoleTest, WindowsOffTheScreenOrInvertedAreIgnored) {
+    SetWindow(5, 5, 10, 10);
+    for (auto [x1, y1, x2, y2] : {std::tuple{0, 1, 10, 10}, {1, 1, 81, 10}, {10, 1, 5, 10}, {1, 10, 5, 9}}) {
+        SetWindow(x1, y1, x2, y2);
+        GotoXY(6, 6);
+        EXPECT_EQ(CursorColumn(), 10) << x1 << "," << y1 << "," << x2 << "," << y2;
+        EXPECT_EQ(CursorRow(), 10);
+    }
+    GotoXY(7, 1); // outside the 6-column window: ignored
+    EXPECT_EQ(CursorColumn(), 10);
+}
+
+TEST_F(ConsoleTest, ColoursFormOneAttributeByte) {
+    SetTextBackground(Blue);
+    SetTextColor(Yellow);
+    EXPECT_EQ(GetTextAttr(), 0x1E);
+    SetTextColor(White + Blinking);
+    EXPECT_EQ(GetTextAttr(), 0x9F);
+    SetTextBackground(Red);
+    EXPECT_EQ(GetTextAttr(), 0xCF);
+    ClearWindow();
+    EXPECT_EQ(AttrAt(80, 25), 0xCF);
+}
+
+TEST_F(ConsoleTest, NumbersAreRightAligned) {
+    GotoXY(1, 1);
+    WriteNumber(42, 4);
+    WriteNumber(-7, 0);
+    WriteNumber(123456, 3);
+    EXPECT_EQ(TextAt(1, 1, 12), "  42-7123456");
+}
+
+TEST_F(ConsoleTest, ExtendedKeysArriveAsZeroThenScanCode) {
+    PushScan(ScanUp);
+    PushKey('a');
+    PushKey(KeyEsc);
+    ReadKeyEvent();
+    EXPECT_EQ(KeyEvent.Char, 0);
+    EXPECT_EQ(KeyEvent.Scan, 0x48);
+    ReadKeyEvent();
+    EXPECT_EQ(KeyEvent.Char, 97);
+    EXPECT_EQ(KeyEvent.Scan, 0);
+    ReadKeyEvent();
+    EXPECT_EQ(KeyEvent.Char, 27);
+    EXPECT_EQ(KeyEvent.Scan, 0);
+    EXPECT_FALSE(RunScreen(ReadKeyEvent)) << "an empty queue ends the script";
+}
+
+TEST_F(ConsoleTest, OnlyKeysMarkedWaitingStopAScan) {
+    PushKey('x');
+    EXPECT_FALSE(KeyWaiting());
+    HeadlessReset();
+    PushWaitingKey('x');
+    EXPECT_TRUE(KeyWaiting());
+}
