@@ -62,6 +62,12 @@ protected:
         std::filesystem::remove_all(Dir);
     }
 
+    // A fresh start inside one test, for tables of cases.
+    void SetUpToolsAgain() {
+        TearDown();
+        SetUp();
+    }
+
     // Opens the saved game file with these bytes, as the module screen does.
     void OpenSave(const Bytes& bytes) {
         CloseFile(Module.SaveFile);
