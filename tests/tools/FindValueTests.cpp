@@ -234,20 +234,24 @@ TEST_F(FindValueTest, NumbersItCannotSeekAreRefusedOnRowTwentyFour) {
         {"-1", "ERROR : Value may not be a negative number! Hit any key to continue."},
     };
     for (const auto& c : cases) {
-        SetUpToolsAgain();
-        OpenSave(100);
-        Remember(BytesOf("\x05"), SearchGroup);
-        Push({{'F', 0}, {'N', 0}});
-        Type(c.typed);
-        EXPECT_TRUE(ToolsStillRunning());
-        EXPECT_TRUE(Shows(3, 24, c.error)) << c.typed;
-        EXPECT_EQ(AttrAt(3, 24), Attr(White + Blinking, Black));
-        PushKey(' ');
-        EXPECT_TRUE(ToolsStillRunning());
-        EXPECT_EQ(Tools.CursorOffset, 0) << "no scan";
-        EXPECT_EQ(Tools.Search.Length, 1) << "the last search stays";
-        EXPECT_EQ(Tools.Search.Pattern[0], 5);
-        EXPECT_TRUE(Shows(29, 19, "\xB5 Tools Help Window \xC6"));
+        for (bool keyPressed : {false, true}) {
+            SetUpToolsAgain();
+            OpenSave(100);
+            Remember(BytesOf("\x05"), SearchGroup);
+            Push({{'F', 0}, {'N', 0}});
+            Type(c.typed);
+            if (keyPressed) PushKey(' ');
+            EXPECT_TRUE(ToolsStillRunning());
+            if (!keyPressed) {
+                EXPECT_TRUE(Shows(3, 24, c.error)) << c.typed;
+                EXPECT_EQ(AttrAt(3, 24), Attr(White + Blinking, Black));
+                continue;
+            }
+            EXPECT_EQ(Tools.CursorOffset, 0) << "no scan";
+            EXPECT_EQ(Tools.Search.Length, 1) << "the last search stays";
+            EXPECT_EQ(Tools.Search.Pattern[0], 5);
+            EXPECT_TRUE(Shows(29, 19, "\xB5 Tools Help Window \xC6"));
+        }
     }
 }
 
