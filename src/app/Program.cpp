@@ -4,6 +4,7 @@
 
 #include "fs/FileSystem.h"
 #include "games/GameList.h"
+#include "module/VariableDialogs.h"
 #include "module/VariableTable.h"
 #include "picker/Country.h"
 #include "tools/ToolsState.h"
@@ -28,6 +29,7 @@ void SetStartingValues() {
     ResetGameListState();
     ResetKeyEvent();
     ResetModuleState();
+    ResetVariableDialogState();
     ResetToolsState();
     ResetLineEditorState();
 }
