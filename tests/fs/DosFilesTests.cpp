@@ -237,15 +237,22 @@ TEST_F(DosFilesDeathTest, CreatingOverASpecialNameIsRefused) {
 
 namespace {
 // The first code other than 0 while opening more files than the process may.
+// The files are closed again and the limit lifted, for the exit that follows.
 int OpenUntilRefused(const char* name) {
-    rlimit limit{16, 16};
+    rlimit old;
+    getrlimit(RLIMIT_NOFILE, &old);
+    rlimit limit{16, old.rlim_max};
     setrlimit(RLIMIT_NOFILE, &limit);
     std::vector<DosFile> files(32);
+    int code = DosOk;
     for (DosFile& f : files) {
         AssignFile(f, name);
-        if (int code = TryOpenFile(f, 1)) return code;
+        if ((code = TryOpenFile(f, 1)) != DosOk) break;
     }
-    return DosOk;
+    for (DosFile& f : files)
+        if (f.Handle >= 0) CloseFile(f);
+    setrlimit(RLIMIT_NOFILE, &old);
+    return code;
 }
 } // namespace
 
