@@ -5,6 +5,7 @@
 #include "fs/FileSystem.h"
 #include "games/GameList.h"
 #include "module/VariableTable.h"
+#include "picker/Country.h"
 #include "tools/ToolsState.h"
 #include "ui/Console.h"
 #include "ui/LineEditor.h"
@@ -43,6 +44,7 @@ void ClearToLightGreyOnBlack() {
 int RunTessaly() {
     // The start-up directory must fit the 67 characters of a DOS path before
     // anything is drawn.
+    ReadCountryInfo();
     HomeDirectory = GetCurrentDir();
     if (static_cast<int>(HomeDirectory.size()) > MaxDosPath) {
         std::fprintf(stderr, "tessaly: the current directory %s is longer than %d characters as a DOS path\n",
