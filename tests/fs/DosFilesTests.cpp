@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "fs/FileSystem.h"
-#include "support/ScratchDir.h"
+#include "support/FileTest.h"
 
 using ::testing::ExitedWithCode;
 
 namespace {
-class DosFilesTest : public ScratchDirTest {};
+class DosFilesTest : public FileTest {};
 using DosFilesDeathTest = DosFilesTest;
 
 std::string ReadOneRecord(DosFile& f) {
@@ -164,13 +164,12 @@ namespace {
 struct SpecialName {
     const char* name;
     std::function<void()> make;
-    int openCode; // for every open and for erasing
 };
 
 std::vector<SpecialName> SpecialNames() {
     return {
-        {"PIPE.DAT", [] { ASSERT_EQ(mkfifo("PIPE.DAT", 0666), 0); }, ErrAccessDenied},
-        {"SUBDIR", [] { ASSERT_EQ(mkdir("SUBDIR", 0777), 0); }, ErrAccessDenied},
+        {"PIPE.DAT", [] { ASSERT_EQ(mkfifo("PIPE.DAT", 0666), 0); }},
+        {"SUBDIR", [] { ASSERT_EQ(mkdir("SUBDIR", 0777), 0); }},
         {"SOCKET.DAT",
          [] {
              int s = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -180,13 +179,13 @@ std::vector<SpecialName> SpecialNames() {
              std::strcpy(addr.sun_path, "SOCKET.DAT");
              ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
              close(s);
-         },
-         ErrAccessDenied},
-        {"BROKEN.DAT", [] { ASSERT_EQ(symlink("nowhere.bin", "BROKEN.DAT"), 0); }, ErrFileNotFound},
+         }},
+        {"BROKEN.DAT", [] { ASSERT_EQ(symlink("nowhere.bin", "BROKEN.DAT"), 0); }},
     };
 }
 } // namespace
 
+// None of them can be opened, erased or created over: each is refused with 5.
 // A FIFO opened for reading would wait for a writer for ever; the alarm turns
 // such a fault into a failed run instead of a hung one.
 TEST_F(DosFilesTest, DevicesFifosSocketsDirectoriesAndBrokenLinksAreNeverOpened) {
@@ -196,11 +195,11 @@ TEST_F(DosFilesTest, DevicesFifosSocketsDirectoriesAndBrokenLinksAreNeverOpened)
         DosFile f;
         AssignFile(f, s.name);
         alarm(10);
-        EXPECT_EQ(TryOpenFileForReading(f, 1), s.openCode);
-        EXPECT_EQ(TryOpenFile(f, 1), s.openCode);
+        EXPECT_EQ(TryOpenFileForReading(f, 1), ErrAccessDenied);
+        EXPECT_EQ(TryOpenFile(f, 1), ErrAccessDenied);
         alarm(0);
         EXPECT_EQ(f.Handle, -1);
-        EXPECT_EQ(TryEraseFile(f), s.openCode);
+        EXPECT_EQ(TryEraseFile(f), ErrAccessDenied);
         EXPECT_TRUE(HostPathExists(s.name));
     }
 }

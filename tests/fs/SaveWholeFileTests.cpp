@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "fs/FileSystem.h"
-#include "support/ScratchDir.h"
+#include "support/FileTest.h"
 
 using ::testing::ExitedWithCode;
 
 namespace {
-class SaveWholeFileTest : public ScratchDirTest {};
+class SaveWholeFileTest : public FileTest {};
 using SaveWholeFileDeathTest = SaveWholeFileTest;
 
 void Save(const char* dosName, const std::string& bytes) {

@@ -1,98 +1,42 @@
 #include "support/ScratchDir.h"
 
-#include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
+#include <stdlib.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <climits>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <stdexcept>
 
-#include "fs/FileSystem.h"
-
-void ScratchDirTest::SetUp() {
-    char cwd[PATH_MAX];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    OldDir = cwd;
-    char pattern[] = "/tmp/tessaly-files-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    Dir = pattern;
-    // Open to the ordinary user of RunAsOrdinaryUser.
-    ASSERT_EQ(chmod(Dir.c_str(), 0755), 0);
-    ASSERT_EQ(chdir(Dir.c_str()), 0);
-    SetRunErrorCleanup(nullptr);
+ScratchDir::ScratchDir() {
+    // A valid 8.3 name of its own: the DOS path of the directory cannot change
+    // while other programs add or remove long names in /tmp.
+    char tmpl[] = "/tmp/TSXXXXXX";
+    if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
+    path_ = tmpl;
+    savedCwd_ = std::filesystem::current_path().string();
 }
 
-void ScratchDirTest::TearDown() {
-    ASSERT_EQ(chdir(OldDir.c_str()), 0);
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    // Directories a test made unwritable must be writable to be emptied.
-    for (auto it = fs::recursive_directory_iterator(Dir, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_directory(ec) && !it->is_symlink(ec)) chmod(it->path().c_str(), 0755);
-    fs::remove_all(Dir, ec);
+ScratchDir::~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::current_path(savedCwd_, ignored);
+    std::filesystem::remove_all(path_, ignored);
 }
 
-void WriteHostFile(const std::string& path, const std::string& bytes, mode_t mode) {
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        ASSERT_TRUE(out.good()) << path;
-    }
-    ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
+std::string ScratchDir::operator/(std::string_view relative) const {
+    return path_ + "/" + std::string(relative);
 }
 
-std::string ReadHostFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+std::string ScratchDir::MakeDir(std::string_view relative) const {
+    std::string p = *this / relative;
+    std::filesystem::create_directories(p);
+    return p;
 }
 
-bool HostPathExists(const std::string& path) {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
-}
-
-std::vector<std::string> HostDirNames(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-uid_t OrdinaryUid() {
-    if (geteuid() != 0) return geteuid();
-    const passwd* pw = getpwnam("nobody");
-    return pw ? pw->pw_uid : 65534;
-}
-
-gid_t OrdinaryGid() {
-    if (geteuid() != 0) return getegid();
-    const passwd* pw = getpwnam("nobody");
-    return pw ? pw->pw_gid : 65534;
-}
-
-int RunAsOrdinaryUser(const std::function<int()>& body) {
-    uid_t uid = OrdinaryUid();
-    gid_t gid = OrdinaryGid();
-    std::fflush(nullptr); // or the child would write the parent's pending output again
-    pid_t child = fork();
-    if (child == 0) {
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0))
-            _exit(255);
-        _exit(body());
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
-    if (!WIFEXITED(status)) return 256 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    return WEXITSTATUS(status) == 255 ? -1 : WEXITSTATUS(status);
+std::string ScratchDir::MakeFile(std::string_view relative, std::string_view bytes) const {
+    std::string p = *this / relative;
+    std::filesystem::create_directories(std::filesystem::path(p).parent_path());
+    std::ofstream out(p, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + p);
+    return p;
 }

@@ -1,33 +1,25 @@
 #pragma once
-// File tests: each test runs in a fresh scratch directory that is its current
-// directory, so DOS names such as "GAMEDAT.TSL" stand for files in it.
-#include <gtest/gtest.h>
-#include <sys/types.h>
-
-#include <functional>
+// A fresh directory under /tmp for one test. It is removed with everything in
+// it when the test ends, and the current directory is put back as it was.
 #include <string>
-#include <vector>
+#include <string_view>
 
-class ScratchDirTest : public ::testing::Test {
-  protected:
-    void SetUp() override;
-    void TearDown() override;
-    std::string Dir; // host path of the scratch directory
-  private:
-    std::string OldDir;
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // The host path of a name relative to the directory.
+    std::string operator/(std::string_view relative) const;
+    // Creates a directory, or a file with the given bytes, and the directories
+    // above it; both return the host path.
+    std::string MakeDir(std::string_view relative) const;
+    std::string MakeFile(std::string_view relative, std::string_view bytes = "") const;
+
+private:
+    std::string path_;
+    std::string savedCwd_;
 };
-
-// Host files, by path relative to the scratch directory.
-void WriteHostFile(const std::string& path, const std::string& bytes, mode_t mode = 0644);
-std::string ReadHostFile(const std::string& path);
-bool HostPathExists(const std::string& path); // without following a last link
-// The names in a host directory, sorted, without "." and "..".
-std::vector<std::string> HostDirNames(const std::string& dir = ".");
-
-// Runs body in a child process as an ordinary user (nobody, when the tests run
-// as root), so that the kernel refuses what it would refuse any user. Returns
-// the child's exit status; -1 when the user could not be changed.
-int RunAsOrdinaryUser(const std::function<int()>& body);
-// The user and group RunAsOrdinaryUser runs as.
-uid_t OrdinaryUid();
-gid_t OrdinaryGid();
