@@ -44,6 +44,7 @@ void ClearToLightGreyOnBlack() {
 } // namespace
 
 int RunTessaly() {
+    InstallOutOfMemoryStop();
     // The start-up directory must fit the 67 characters of a DOS path before
     // anything is drawn.
     ReadCountryInfo();
