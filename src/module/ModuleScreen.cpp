@@ -290,9 +290,9 @@ bool EnterModuleScreen() {
 }
 
 void LeaveModuleScreen() {
-    CloseFile(Module.SaveFile);
+    if (Module.SaveFile.Handle >= 0) CloseFile(Module.SaveFile);
     if (Tools.SplitScreen) {
-        CloseFile(Tools.SecondFile);
+        if (Tools.SecondFile.Handle >= 0) CloseFile(Tools.SecondFile);
         Tools.RowsShown = 17;
         Tools.SplitScreen = false;
     }

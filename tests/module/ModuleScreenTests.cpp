@@ -123,7 +123,7 @@ class ModuleScreenTest : public ModuleTest {
 protected:
     // Runs the module screen on the queued keys; true when it returned.
     static bool RunModuleScreen() {
-        CloseFile(Module.SaveFile); // left open by a run that ran out of keys
+        if (Module.SaveFile.Handle >= 0) CloseFile(Module.SaveFile); // left open by a run that ran out of keys
         return RunScreen(ModuleScreen);
     }
     static void Keys(std::initializer_list<std::pair<uint8_t, uint8_t>> keys) {
@@ -284,7 +284,7 @@ TEST_F(ModuleScreenTest, DeletingTheOnlyVariableErasesTheModule) {
     HeadlessReset();
     Keys({Scan(ScanDel), Key('q'), Key('y')});
     EXPECT_FALSE(RunModuleScreen());
-    EXPECT_FALSE(HostFileExists("GAME.MDL"));
+    EXPECT_FALSE(HostPathExists("GAME.MDL"));
     EXPECT_EQ(TextAt(3, 2, 42), std::string(42, ' '));
     EXPECT_EQ(AttrAt(3, 2) & 0xF0, Attr(Black, Blue));
     EXPECT_EQ(TextAt(54, 4, 17), "No variables have");
@@ -390,7 +390,7 @@ TEST_F(ModuleScreenTest, AltPWithoutVariablesSaysSo) {
     PushScan(ScanAltP);
     EXPECT_FALSE(RunModuleScreen());
     EXPECT_EQ(TextAt(52, 11, 22), "No variables have been");
-    EXPECT_FALSE(HostFileExists("GAME.LST"));
+    EXPECT_FALSE(HostPathExists("GAME.LST"));
 }
 
 TEST_F(ModuleScreenTest, AGameThatCannotBeEditedSafelyIsNotOpened) {

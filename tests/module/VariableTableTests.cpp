@@ -62,7 +62,7 @@ TEST_F(VariableTableTest, AMissingOrEmptyModuleLoadsEmptyAndWritesNothing) {
     EXPECT_EQ(Module.VariableCount, 0);
     EXPECT_EQ(Module.Records[0].Type, UnsignedByte);
     EXPECT_EQ(Module.Records[0].Name.Size(), 0);
-    EXPECT_FALSE(HostFileExists("GAME.MDL"));
+    EXPECT_FALSE(HostPathExists("GAME.MDL"));
 
     WriteHostFile("GAME.MDL", "");
     EXPECT_EQ(LoadModule(), ModuleFileSound);
@@ -148,7 +148,7 @@ TEST_F(VariableTableTest, DeletingTheLastVariableErasesTheFileAndAnAppendBringsI
         DeleteVariable();
     }
     EXPECT_EQ(Module.VariableCount, 0);
-    EXPECT_FALSE(HostFileExists("GAME.MDL"));
+    EXPECT_FALSE(HostPathExists("GAME.MDL"));
     AppendVariable(Var("new", 9, UnsignedByte));
     EXPECT_EQ(ReadHostFile("GAME.MDL"), RecordBytes({Var("new", 9, UnsignedByte)}));
     EXPECT_EQ(Module.ValueTexts[0].Str(), "57");
