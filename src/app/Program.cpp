@@ -4,6 +4,7 @@
 
 #include "fs/FileSystem.h"
 #include "games/GameList.h"
+#include "module/VariableDialogs.h"
 #include "module/VariableTable.h"
 #include "picker/Country.h"
 #include "tools/ToolsState.h"
@@ -28,6 +29,7 @@ void SetStartingValues() {
     ResetGameListState();
     ResetKeyEvent();
     ResetModuleState();
+    ResetVariableDialogState();
     ResetToolsState();
     ResetLineEditorState();
 }
@@ -42,9 +44,10 @@ void ClearToLightGreyOnBlack() {
 } // namespace
 
 int RunTessaly() {
+    InstallOutOfMemoryStop();
+    ReadCountryInfo();
     // The start-up directory must fit the 67 characters of a DOS path before
     // anything is drawn.
-    ReadCountryInfo();
     HomeDirectory = GetCurrentDir();
     if (static_cast<int>(HomeDirectory.size()) > MaxDosPath) {
         std::fprintf(stderr, "tessaly: the current directory %s is longer than %d characters as a DOS path\n",
