@@ -94,7 +94,7 @@ void MoveToolsCursor(uint8_t scan) { SetCursorView(MoveCursor(CurrentCursorView(
 // The second file stays open between visits while the screen is split; it
 // is opened afresh so that a handle left over is never kept twice.
 void ReopenSecondFile() {
-    CloseFile(Tools.SecondFile);
+    if (Tools.SecondFile.Handle >= 0) CloseFile(Tools.SecondFile);
     AssignFile(Tools.SecondFile, Tools.SecondFileName);
     OpenFile(Tools.SecondFile, 1);
 }

@@ -159,7 +159,7 @@ TEST_F(ByteViewTest, SplitScreenShowsTheSecondFileBelowWithTheSameMarks) {
     OpenSave(30);
     Bytes second(40, 7);
     second[3] = 'Z';
-    WriteHostFile("SECOND.DAT", second);
+    WriteHostFile("SECOND.DAT", TextOf(second));
     AssignFile(Tools.SecondFile, "SECOND.DAT");
     OpenFile(Tools.SecondFile, 1);
     Tools.SecondFileName = "C:\\GAMES\\SECOND.DAT";

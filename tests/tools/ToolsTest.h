@@ -2,20 +2,18 @@
 // Screen tests of the tools: an open game whose saved game file and module
 // file lie in a fresh temporary directory, which is the current directory
 // while a test runs (so the bare 8.3 names resolve there).
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "games/GameList.h"
 #include "module/ValueCodec.h"
 #include "module/VariableTable.h"
+#include "support/FileTest.h"
+#include "support/ScratchDir.h"
 #include "support/ScreenTest.h"
 #include "tools/ToolsState.h"
 #include "ui/ScreenKit.h"
@@ -23,32 +21,19 @@
 using Bytes = std::vector<uint8_t>;
 
 inline Bytes BytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
-
-inline void WriteHostFile(const std::string& name, const Bytes& bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline Bytes ReadHostFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+inline std::string TextOf(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 class ToolsTest : public ScreenTest {
 protected:
-    std::filesystem::path OldDir;
-    std::filesystem::path Dir;
+    std::unique_ptr<ScratchDir> Scratch;
 
     void SetUp() override {
         ScreenTest::SetUp();
-        OldDir = std::filesystem::current_path();
-        char pattern[] = "/tmp/tessaly-tools-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        Dir = pattern;
-        std::filesystem::current_path(Dir);
+        Scratch = std::make_unique<ScratchDir>();
+        ASSERT_EQ(chdir(Scratch->Path().c_str()), 0);
         GameRecord& game = Games.GameList[0];
         game.GameName.Set("Test Game");
-        game.SaveDirectory.Set("C:");
+        game.SaveDirectory.Set(GetCurrentDir());
         game.SaveFileName.Set("SAVE.DAT");
         game.ModuleFileName.Set("GAME.MDL");
         Games.GameCount = 1;
@@ -56,10 +41,9 @@ protected:
     }
 
     void TearDown() override {
-        CloseFile(Module.SaveFile);
-        CloseFile(Tools.SecondFile);
-        std::filesystem::current_path(OldDir);
-        std::filesystem::remove_all(Dir);
+        if (Module.SaveFile.Handle >= 0) CloseFile(Module.SaveFile);
+        if (Tools.SecondFile.Handle >= 0) CloseFile(Tools.SecondFile);
+        Scratch.reset();
     }
 
     // A fresh start inside one test, for tables of cases.
@@ -70,8 +54,8 @@ protected:
 
     // Opens the saved game file with these bytes, as the module screen does.
     void OpenSave(const Bytes& bytes) {
-        CloseFile(Module.SaveFile);
-        WriteHostFile("SAVE.DAT", bytes);
+        if (Module.SaveFile.Handle >= 0) CloseFile(Module.SaveFile);
+        WriteHostFile("SAVE.DAT", TextOf(bytes));
         AssignFile(Module.SaveFile, "SAVE.DAT");
         OpenFile(Module.SaveFile, 1);
         Module.SaveFileSize = static_cast<int32_t>(bytes.size());
@@ -92,16 +76,16 @@ protected:
         ++Module.VariableCount;
     }
 
-    Bytes SaveBytes() { return ReadHostFile("SAVE.DAT"); }
+    Bytes SaveBytes() { return BytesOf(ReadHostFile("SAVE.DAT")); }
 
     // The records of the module file.
     std::vector<VariableRecord> ModuleFileRecords() {
-        Bytes bytes = ReadHostFile("GAME.MDL");
+        const std::string bytes = ReadHostFile("GAME.MDL");
         std::vector<VariableRecord> records(bytes.size() / sizeof(VariableRecord));
         std::memcpy(records.data(), bytes.data(), records.size() * sizeof(VariableRecord));
         return records;
     }
-    bool ModuleFileExists() { return std::filesystem::exists("GAME.MDL"); }
+    bool ModuleFileExists() { return HostPathExists("GAME.MDL"); }
 
     // Runs the tools screen on the queued keys followed by Esc; true when it
     // returned (the test fails on a screen that was still waiting).
