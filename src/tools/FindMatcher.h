@@ -14,6 +14,14 @@ struct MatchAutomaton {
     // The bytes that move j away from 1; every other byte leaves it there.
     uint8_t Starters[256];
     int StarterCount;
+    // The bytes that equal a pattern byte (after folding). Any other byte
+    // sets j to 1 whatever j was, so a match needs L such bytes in a row.
+    bool InPattern[256];
+    // StayByte[j - 1]: for j > 1 the one byte that leaves j where it is (a
+    // run of zeros in the middle of a partial match), or -1. There is never
+    // more than one: it must equal the pattern byte that the refeed would
+    // compare next.
+    int StayByte[MaxSearchLength];
 };
 
 // foldLetters: a byte a..z is read as A..Z (a text search).

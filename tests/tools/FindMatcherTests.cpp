@@ -91,6 +91,37 @@ TEST(FindMatcher, MatchesTheByteRuleOnRandomInput) {
     }
 }
 
+// Longer patterns among bytes that are not in them: runs of pattern bytes
+// of every length, cut at random places as block edges cut them.
+TEST(FindMatcher, MatchesTheByteRuleAmongOtherBytes) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 3000; ++round) {
+        const int length = 1 + static_cast<int>(random() % 20);
+        Bytes P(static_cast<size_t>(length));
+        const uint8_t letters[] = {'A', 'B', 'C'};
+        for (auto& b : P) b = letters[random() % (1 + random() % 3)];
+        const unsigned otherPercent = random() % 60;
+        Bytes data(random() % 2000);
+        for (auto& b : data) {
+            if (random() % 100 < otherPercent)
+                b = static_cast<uint8_t>('a' + random() % 4); // d never folds onto a pattern byte
+            else if (random() % 8 == 0)
+                b = P[random() % P.size()]; // pieces of the pattern itself
+            else
+                b = letters[random() % 3];
+        }
+        if (random() % 4 == 0) { // a true copy, often overlapping what the rule keeps
+            const size_t at = data.size() > P.size() ? random() % (data.size() - P.size()) : 0;
+            for (size_t k = 0; k < P.size() && at + k < data.size(); ++k) data[at + k] = P[k];
+        }
+        const bool text = random() % 2;
+        const std::vector<int64_t> pieces = {1 + static_cast<int64_t>(random() % 300),
+                                             1 + static_cast<int64_t>(random() % 30)};
+        ASSERT_EQ(TableMatchEnd(data, P, text, pieces), ReferenceMatchEnd(data, P, text))
+            << "round " << round << " pattern " << std::string(P.begin(), P.end());
+    }
+}
+
 TEST(FindMatcher, NumericPatternIsLittleEndianInTheFewestBytes) {
     const struct {
         int32_t n;
