@@ -6,7 +6,7 @@ protected:
     // Bytes 0..29 (so the codes the console acts on are all there), the last
     // one 255.
     void OpenCountingFile() {
-        Bytes bytes(30);
+        FileBytes bytes(30);
         for (int i = 0; i < 30; ++i) bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
         bytes[29] = 255;
         OpenSave(bytes);
@@ -130,7 +130,7 @@ TEST_F(ByteViewTest, ACursorOutsideTheViewGoesBackToTheStart) {
 }
 
 TEST_F(ByteViewTest, AnEmptyFileShowsNoCells) {
-    OpenSave(Bytes{});
+    OpenSave(FileBytes{});
     DrawByteView();
     HoldCursorCell();
     EXPECT_EQ(TextAt(1, 2, 10), "       0\xCD\x10");
@@ -157,7 +157,7 @@ TEST_F(ByteViewTest, HoldCursorCellPaintsTheCursorSteady) {
 
 TEST_F(ByteViewTest, SplitScreenShowsTheSecondFileBelowWithTheSameMarks) {
     OpenSave(30);
-    Bytes second(40, 7);
+    FileBytes second(40, 7);
     second[3] = 'Z';
     WriteHostFile("SECOND.DAT", TextOf(second));
     AssignFile(Tools.SecondFile, "SECOND.DAT");

@@ -7,12 +7,12 @@
 #include "tools/FindReference.h"
 
 namespace {
-using Bytes = std::vector<uint8_t>;
-Bytes B(std::string_view s) { return Bytes(s.begin(), s.end()); }
+using FileBytes = std::vector<uint8_t>;
+FileBytes B(std::string_view s) { return FileBytes(s.begin(), s.end()); }
 
 // Index just after the byte that completes the first match from data[0],
 // or -1: the reference.
-int64_t ReferenceMatchEnd(const Bytes& data, const Bytes& P, bool text) {
+int64_t ReferenceMatchEnd(const FileBytes& data, const FileBytes& P, bool text) {
     int j = 1;
     for (size_t i = 0; i < data.size(); ++i) {
         j = ReferenceMatchStep(P, j, ReferenceFold(data[i], text));
@@ -24,7 +24,7 @@ int64_t ReferenceMatchEnd(const Bytes& data, const Bytes& P, bool text) {
 // The same with the table, fed in pieces of the given sizes (cycled), the
 // index j carried from one piece to the next as the scan of a file does
 // from block to block.
-int64_t TableMatchEnd(const Bytes& data, const Bytes& P, bool text, const std::vector<int64_t>& pieces) {
+int64_t TableMatchEnd(const FileBytes& data, const FileBytes& P, bool text, const std::vector<int64_t>& pieces) {
     MatchAutomaton a;
     BuildMatchAutomaton(a, P.data(), static_cast<int>(P.size()), text);
     int j = 1;
@@ -61,7 +61,7 @@ TEST(FindMatcher, MatchesTheByteRuleOnATable) {
         {"twenty bytes", "aaaaaaaaaaaaaaaaaaaaa", "AAAAAAAAAAAAAAAAAAAA", true},
     };
     for (const auto& c : cases) {
-        const Bytes data = B(c.data), P = B(c.pattern);
+        const FileBytes data = B(c.data), P = B(c.pattern);
         const int64_t want = ReferenceMatchEnd(data, P, c.text);
         EXPECT_EQ(TableMatchEnd(data, P, c.text, {1 << 20}), want) << c.what;
         EXPECT_EQ(TableMatchEnd(data, P, c.text, {1}), want) << c.what << ", fed byte by byte";
@@ -80,7 +80,7 @@ TEST(FindMatcher, MatchesTheByteRuleOnRandomInput) {
             const uint8_t letters[] = {'a', 'A', 'b', 0};
             return letters[random() % static_cast<unsigned>(alphabet)];
         };
-        Bytes P(1 + random() % 6), data(random() % 300);
+        FileBytes P(1 + random() % 6), data(random() % 300);
         for (auto& b : P) b = pick() == 'a' ? 'A' : pick();
         for (auto& b : data) b = pick();
         const bool text = random() % 2;
@@ -97,11 +97,11 @@ TEST(FindMatcher, MatchesTheByteRuleAmongOtherBytes) {
     std::mt19937 random(11);
     for (int round = 0; round < 3000; ++round) {
         const int length = 1 + static_cast<int>(random() % 20);
-        Bytes P(static_cast<size_t>(length));
+        FileBytes P(static_cast<size_t>(length));
         const uint8_t letters[] = {'A', 'B', 'C'};
         for (auto& b : P) b = letters[random() % (1 + random() % 3)];
         const unsigned otherPercent = random() % 60;
-        Bytes data(random() % 2000);
+        FileBytes data(random() % 2000);
         for (auto& b : data) {
             if (random() % 100 < otherPercent)
                 b = static_cast<uint8_t>('a' + random() % 4); // d never folds onto a pattern byte
@@ -125,7 +125,7 @@ TEST(FindMatcher, MatchesTheByteRuleAmongOtherBytes) {
 TEST(FindMatcher, NumericPatternIsLittleEndianInTheFewestBytes) {
     const struct {
         int32_t n;
-        Bytes bytes;
+        FileBytes bytes;
     } cases[] = {
         {0, {0x00}},
         {255, {0xFF}},
@@ -139,6 +139,6 @@ TEST(FindMatcher, NumericPatternIsLittleEndianInTheFewestBytes) {
     for (const auto& c : cases) {
         uint8_t bytes[4];
         const int length = NumericPattern(c.n, bytes);
-        EXPECT_EQ(Bytes(bytes, bytes + length), c.bytes) << c.n;
+        EXPECT_EQ(FileBytes(bytes, bytes + length), c.bytes) << c.n;
     }
 }

@@ -5,7 +5,7 @@
 
 class FindValueTest : public ToolsTest {
 protected:
-    void Remember(const Bytes& pattern, uint8_t kind) {
+    void Remember(const FileBytes& pattern, uint8_t kind) {
         std::copy(pattern.begin(), pattern.end(), Tools.Search.Pattern);
         Tools.Search.Length = static_cast<int>(pattern.size());
         Tools.Search.Kind = kind;
@@ -45,7 +45,7 @@ TEST_F(FindValueTest, ScansLikeTheByteRuleOnATable) {
     };
     for (const auto& c : cases) {
         SetUpToolsAgain();
-        const Bytes file(c.file.begin(), c.file.end()), pattern(c.pattern.begin(), c.pattern.end());
+        const FileBytes file(c.file.begin(), c.file.end()), pattern(c.pattern.begin(), c.pattern.end());
         OpenSave(file);
         Tools.CursorOffset = c.cursor;
         Remember(pattern, c.kind);
@@ -59,7 +59,7 @@ TEST_F(FindValueTest, ScansLikeTheByteRuleOnATable) {
 TEST_F(FindValueTest, NumbersAreSoughtInTheirFewestLittleEndianBytes) {
     const struct {
         const char* typed;
-        Bytes bytes;
+        FileBytes bytes;
     } cases[] = {
         {"0", {0x00}},
         {"255", {0xFF}},
@@ -75,7 +75,7 @@ TEST_F(FindValueTest, NumbersAreSoughtInTheirFewestLittleEndianBytes) {
         SetUpToolsAgain();
         // Decoys first: the number's bytes in a longer or other order, then
         // the bytes themselves at offset 20.
-        Bytes file(40, 0x55);
+        FileBytes file(40, 0x55);
         file[3] = c.bytes.back();
         std::copy(c.bytes.begin(), c.bytes.end(), file.begin() + 20);
         file[20 + c.bytes.size()] = 0x56;
@@ -86,7 +86,7 @@ TEST_F(FindValueTest, NumbersAreSoughtInTheirFewestLittleEndianBytes) {
         EXPECT_TRUE(ToolsStillRunning()) << c.typed;
         EXPECT_EQ(Tools.CursorOffset, 20) << c.typed;
         EXPECT_EQ(Tools.Search.Length, static_cast<int>(c.bytes.size())) << c.typed;
-        EXPECT_EQ(Bytes(Tools.Search.Pattern, Tools.Search.Pattern + Tools.Search.Length), c.bytes) << c.typed;
+        EXPECT_EQ(FileBytes(Tools.Search.Pattern, Tools.Search.Pattern + Tools.Search.Length), c.bytes) << c.typed;
         EXPECT_EQ(Tools.Search.Kind, SearchNumeric);
         EXPECT_TRUE(Tools.Search.LastSearchDefined);
     }
@@ -95,7 +95,7 @@ TEST_F(FindValueTest, NumbersAreSoughtInTheirFewestLittleEndianBytes) {
 TEST_F(FindValueTest, ScansLikeTheByteRuleOnRandomFiles) {
     std::mt19937 random(7);
     for (int round = 0; round < 300; ++round) {
-        Bytes file(random() % 200), pattern(1 + random() % 4);
+        FileBytes file(random() % 200), pattern(1 + random() % 4);
         const uint8_t letters[] = {'a', 'A', 'b'};
         for (auto& b : file) b = letters[random() % 3];
         for (auto& b : pattern) b = letters[1 + random() % 2];
@@ -129,10 +129,10 @@ TEST_F(FindValueTest, ScansLikeTheByteRuleAcrossBlocks) {
     };
     for (const auto& c : cases) {
         SetUpToolsAgain();
-        Bytes file(static_cast<size_t>(3 * edge), 0);
+        FileBytes file(static_cast<size_t>(3 * edge), 0);
         std::copy(c.placed, c.placed + std::strlen(c.placed), file.begin() + c.at);
         OpenSave(file);
-        const Bytes pattern = BytesOf("ABAB");
+        const FileBytes pattern = BytesOf("ABAB");
         Remember(pattern, SearchGroup);
         const ScanOutcome outcome = ScanSaveFile();
         const ReferenceResult want = ReferenceFind(file, 0, pattern, false);
@@ -143,7 +143,7 @@ TEST_F(FindValueTest, ScansLikeTheByteRuleAcrossBlocks) {
 }
 
 TEST_F(FindValueTest, AWaitingKeyStopsALongScan) {
-    OpenSave(Bytes(3 << 20, 0));
+    OpenSave(FileBytes(3 << 20, 0));
     Tools.CursorOffset = 7;
     Remember(BytesOf("GOLD"), SearchText);
     Push({{'f', 0}, {'r', 0}});
@@ -279,7 +279,7 @@ TEST_F(FindValueTest, ByteGroupEntry) {
     const struct {
         const char* what;
         std::vector<std::string> fields;
-        Bytes pattern; // empty: abandoned
+        FileBytes pattern; // empty: abandoned
         const char* errorShown;
     } cases[] = {
         {"two bytes and a blank field", {"1", "2", ""}, {1, 2}, nullptr},
@@ -307,7 +307,7 @@ TEST_F(FindValueTest, ByteGroupEntry) {
             EXPECT_EQ(AttrAt(3, 24), Attr(White + Blinking, Black));
             continue;
         }
-        const Bytes now(Tools.Search.Pattern, Tools.Search.Pattern + Tools.Search.Length);
+        const FileBytes now(Tools.Search.Pattern, Tools.Search.Pattern + Tools.Search.Length);
         EXPECT_EQ(now, c.pattern.empty() ? BytesOf("GOLD") : c.pattern) << c.what;
         EXPECT_EQ(Tools.Search.LastSearchDefined, !c.pattern.empty()) << c.what;
         EXPECT_EQ(Tools.Search.Kind, SearchGroup) << c.what;
@@ -365,11 +365,11 @@ TEST_F(FindValueTest, TheSearchOutlivesTheToolsScreenUntilAGameIsOpened) {
     EXPECT_FALSE(Tools.Search.LastSearchDefined);
     EXPECT_EQ(Tools.Search.Length, 0);
     EXPECT_EQ(Tools.Search.Kind, SearchNumeric);
-    EXPECT_EQ(Bytes(Tools.Search.Pattern, Tools.Search.Pattern + 20), Bytes(20, 0));
+    EXPECT_EQ(FileBytes(Tools.Search.Pattern, Tools.Search.Pattern + 20), FileBytes(20, 0));
 }
 
 TEST_F(FindValueTest, AnEmptyFileHasNoMatches) {
-    OpenSave(Bytes{});
+    OpenSave(FileBytes{});
     Push({{'F', 0}, {'N', 0}});
     Type("0");
     EXPECT_TRUE(ToolsStillRunning());

@@ -30,11 +30,6 @@ TEST(ClusterNames, TheNumberTakesThePlaceOfTheMarker) {
 
 class MakeVariableClusterTest : public ToolsTest {
 protected:
-    static void ChooseTypeCode(int code) {
-        for (int c = UnsignedByte; c > code; --c) PushScan(ScanUp);
-        for (int c = UnsignedByte; c < code; ++c) PushScan(ScanDown);
-        PushKey(KeyEnter);
-    }
     // Quantity, name, first and second offset as typed ("" keeps the offer),
     // then the type.
     static void EnterCluster(std::string_view q, std::string_view name, std::string_view first,

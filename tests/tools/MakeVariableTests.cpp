@@ -2,13 +2,6 @@
 
 class MakeVariableTest : public ToolsTest {
 protected:
-    // The type chooser starts on UnsignedByte; Up and Down step through the
-    // codes in order.
-    static void ChooseTypeCode(int code) {
-        for (int c = UnsignedByte; c > code; --c) PushScan(ScanUp);
-        for (int c = UnsignedByte; c < code; ++c) PushScan(ScanDown);
-        PushKey(KeyEnter);
-    }
     bool ShowsError(std::string_view text) { return Shows(12, 21, text) || Shows(21, 21, text); }
 };
 
@@ -16,7 +9,7 @@ protected:
 TEST_F(MakeVariableTest, FoundOffsetBecomesAVariableInTheModuleFile) {
     auto start = [&](int stage) {
         SetUpToolsAgain();
-        Bytes file(200, 0);
+        FileBytes file(200, 0);
         file[50] = 0xDC;
         file[51] = 0x05;
         OpenSave(file);
@@ -129,7 +122,7 @@ TEST_F(MakeVariableTest, EscAtAnyQuestionAddsNothing) {
 }
 
 TEST_F(MakeVariableTest, AnEmptyFileTakesNoVariable) {
-    OpenSave(Bytes{});
+    OpenSave(FileBytes{});
     Push({{'m', 0}, {KeyEnter, 0}, {KeyEnter, 0}});
     EXPECT_TRUE(ToolsStillRunning());
     EXPECT_TRUE(Shows(10, 22, "variable may extend past OFFSET -1.  Operation aborted"));

@@ -125,12 +125,12 @@ TEST_F(NavigationTest, AlterWritesTheByteAtOnce) {
                  {"-1", -1, "  9"},   {"z", -1, "  9"},    {"", -2, "  9"}};
     for (const auto& c : cases) {
         SetUpToolsAgain();
-        OpenSave(Bytes(40, 9));
+        OpenSave(FileBytes(40, 9));
         Tools.CursorOffset = 12;
         PushKey('a');
         Type(c.typed);
         EXPECT_TRUE(ToolsStillRunning()) << c.typed;
-        Bytes want(40, 9);
+        FileBytes want(40, 9);
         if (c.written >= 0) want[12] = static_cast<uint8_t>(c.written);
         EXPECT_EQ(SaveBytes(), want) << c.typed;
         EXPECT_EQ(TextAt(21, 21, 13) == "INVALID VALUE", c.written == -1) << c.typed;
@@ -139,7 +139,7 @@ TEST_F(NavigationTest, AlterWritesTheByteAtOnce) {
 }
 
 TEST_F(NavigationTest, AlterRefreshesOnlyTheVariablesThatHoldTheByte) {
-    OpenSave(Bytes(40, 0));
+    OpenSave(FileBytes(40, 0));
     AddVariable("Before", 5, UnsignedByte);
     AddVariable("Gold", 10, SignedLong);   // 10..13
     AddVariable("Word", 12, UnsignedWord); // 12..13
@@ -157,7 +157,7 @@ TEST_F(NavigationTest, AlterRefreshesOnlyTheVariablesThatHoldTheByte) {
 }
 
 TEST_F(NavigationTest, AlterOnAnEmptyFileWritesNothing) {
-    OpenSave(Bytes{});
+    OpenSave(FileBytes{});
     PushKey('A');
     Type("7");
     EXPECT_TRUE(ToolsStillRunning());

@@ -1,67 +1,43 @@
 #pragma once
-// Screen tests of the tools: an open game whose saved game file and module
-// file lie in a fresh temporary directory, which is the current directory
-// while a test runs (so the bare 8.3 names resolve there).
-#include <unistd.h>
-
-#include <cstring>
+// Screen tests of the tools: the game of the module tests, open in its
+// scratch start-up directory, with the tools screen run on a key script.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "games/GameList.h"
-#include "module/ValueCodec.h"
-#include "module/VariableTable.h"
-#include "support/FileTest.h"
-#include "support/ScratchDir.h"
-#include "support/ScreenTest.h"
+#include "module/ModuleTest.h"
 #include "tools/ToolsState.h"
 #include "ui/ScreenKit.h"
 
-using Bytes = std::vector<uint8_t>;
+using FileBytes = std::vector<uint8_t>;
 
-inline Bytes BytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
-inline std::string TextOf(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+inline FileBytes BytesOf(std::string_view text) { return FileBytes(text.begin(), text.end()); }
+inline std::string TextOf(const FileBytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-class ToolsTest : public ScreenTest {
+class ToolsTest : public ModuleTest {
 protected:
-    std::unique_ptr<ScratchDir> Scratch;
-
-    void SetUp() override {
-        ScreenTest::SetUp();
-        Scratch = std::make_unique<ScratchDir>();
-        ASSERT_EQ(chdir(Scratch->Path().c_str()), 0);
-        GameRecord& game = Games.GameList[0];
-        game.GameName.Set("Test Game");
-        game.SaveDirectory.Set(GetCurrentDir());
-        game.SaveFileName.Set("SAVE.DAT");
-        game.ModuleFileName.Set("GAME.MDL");
-        Games.GameCount = 1;
-        Games.CurrentGame = 0;
-    }
-
     void TearDown() override {
-        if (Module.SaveFile.Handle >= 0) CloseFile(Module.SaveFile);
         if (Tools.SecondFile.Handle >= 0) CloseFile(Tools.SecondFile);
-        Scratch.reset();
+        ModuleTest::TearDown();
     }
 
-    // A fresh start inside one test, for tables of cases.
+    // A fresh start inside one test, for tables of cases: no files, every
+    // state at its starting value.
     void SetUpToolsAgain() {
         TearDown();
+        for (const auto& entry : std::filesystem::directory_iterator(scratch.Path()))
+            std::filesystem::remove_all(entry.path());
         SetUp();
     }
 
     // Opens the saved game file with these bytes, as the module screen does.
-    void OpenSave(const Bytes& bytes) {
-        if (Module.SaveFile.Handle >= 0) CloseFile(Module.SaveFile);
+    void OpenSave(const FileBytes& bytes) {
         WriteHostFile("SAVE.DAT", TextOf(bytes));
-        AssignFile(Module.SaveFile, "SAVE.DAT");
-        OpenFile(Module.SaveFile, 1);
-        Module.SaveFileSize = static_cast<int32_t>(bytes.size());
+        OpenSaveFile();
     }
     void OpenSave(size_t size) {
-        Bytes bytes(size);
+        FileBytes bytes(size);
         for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i);
         OpenSave(bytes);
     }
@@ -76,7 +52,7 @@ protected:
         ++Module.VariableCount;
     }
 
-    Bytes SaveBytes() { return BytesOf(ReadHostFile("SAVE.DAT")); }
+    FileBytes SaveBytes() { return BytesOf(ReadHostFile("SAVE.DAT")); }
 
     // The records of the module file.
     std::vector<VariableRecord> ModuleFileRecords() {
@@ -104,6 +80,14 @@ inline ::testing::AssertionResult Shows(int x, int y, std::string_view text) {
     if (actual == text) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "at (" << x << ", " << y << ") the screen shows \"" << actual
                                          << "\", not \"" << text << "\"";
+}
+
+// The type chooser starts on UnsignedByte; Up and Down step through the
+// codes in order, and Enter takes one.
+inline void ChooseTypeCode(int code) {
+    for (int c = UnsignedByte; c > code; --c) PushScan(ScanUp);
+    for (int c = UnsignedByte; c < code; ++c) PushScan(ScanDown);
+    PushKey(KeyEnter);
 }
 
 // A key script: characters as typed, and extended keys by scan code.
