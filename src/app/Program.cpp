@@ -4,7 +4,9 @@
 
 #include "fs/FileSystem.h"
 #include "games/GameList.h"
+#include "module/VariableDialogs.h"
 #include "module/VariableTable.h"
+#include "picker/Country.h"
 #include "tools/ToolsState.h"
 #include "ui/Console.h"
 #include "ui/LineEditor.h"
@@ -27,6 +29,7 @@ void SetStartingValues() {
     ResetGameListState();
     ResetKeyEvent();
     ResetModuleState();
+    ResetVariableDialogState();
     ResetToolsState();
     ResetLineEditorState();
 }
@@ -41,6 +44,8 @@ void ClearToLightGreyOnBlack() {
 } // namespace
 
 int RunTessaly() {
+    InstallOutOfMemoryStop();
+    ReadCountryInfo();
     // The start-up directory must fit the 67 characters of a DOS path before
     // anything is drawn.
     HomeDirectory = GetCurrentDir();

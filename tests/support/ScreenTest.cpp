@@ -1,11 +1,13 @@
 #include "support/ScreenTest.h"
 
 #include "app/Program.h"
+#include "picker/Country.h"
 
 void ScreenTest::SetUp() {
     ConsoleReset();
     HeadlessReset();
     SetStartingValues();
+    ResetCountrySettings();
 }
 
 bool RunScreen(const std::function<void()>& screen) {
