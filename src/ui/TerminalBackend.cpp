@@ -6,6 +6,7 @@
 #include <langinfo.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -104,7 +105,8 @@ void BindModifiedKeys() {
         int code = key_defined(sequence.c_str());
         if (code < 0) continue; // clashes with a longer or shorter sequence
         if (code == 0) {
-            while (has_key(nextCode)) ++nextCode;
+            while (has_key(nextCode))
+                ++nextCode;
             if (define_key(sequence.c_str(), nextCode) != OK) continue;
             code = nextCode++;
         }
@@ -134,7 +136,8 @@ void StartCurses() {
 
 void PutCell(int row, int column, ScreenCell cell) {
     CellLook look = LookOfAttribute(cell.Attr, Term.Palette);
-    attr_t attrs = (look.Bold ? A_BOLD : 0) | (look.Blink ? Term.BlinkLook : 0) | (look.Reverse ? A_REVERSE : 0);
+    attr_t attrs = (look.Bold ? A_BOLD : 0) | (look.Blink ? Term.BlinkLook : 0) |
+                   (look.Reverse ? A_REVERSE : 0);
     if (Term.Unicode) {
         wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.Char)), 0};
         cchar_t wide;
@@ -143,11 +146,15 @@ void PutCell(int row, int column, ScreenCell cell) {
         return;
     }
     char letter = Cp437ToAcsLetter(cell.Char);
-    chtype glyph = letter ? NCURSES_ACS(letter) : static_cast<chtype>(static_cast<unsigned char>(Cp437ToAscii(cell.Char)));
+    chtype glyph = letter
+                       ? NCURSES_ACS(letter)
+                       : static_cast<chtype>(static_cast<unsigned char>(Cp437ToAscii(cell.Char)));
     mvwaddch(stdscr, row, column, glyph | attrs | COLOR_PAIR(look.Pair));
 }
 
-bool SameCell(ScreenCell a, ScreenCell b) { return a.Char == b.Char && a.Attr == b.Attr; }
+bool SameCell(ScreenCell a, ScreenCell b) {
+    return a.Char == b.Char && a.Attr == b.Attr;
+}
 
 void SetCursorShape(int visibility) {
     if (Term.ShownCursor == visibility) return;
@@ -178,7 +185,8 @@ void DrawConsole() {
 
 void ShowSizeNotice() {
     char size[64];
-    std::snprintf(size, sizeof size, "to at least %d x %d (now %d x %d).", ScreenColumns, ScreenRows, COLS, LINES);
+    std::snprintf(size, sizeof size, "to at least %d x %d (now %d x %d).", ScreenColumns,
+                  ScreenRows, COLS, LINES);
     const char* lines[] = {"Please enlarge the terminal", size};
     wattrset(stdscr, A_NORMAL);
     werase(stdscr);
@@ -222,12 +230,16 @@ void Resized() {
 TerminalInput ReadInput(int timeoutMs) {
     wtimeout(stdscr, timeoutMs);
     wint_t ch = 0;
+    errno = 0;
     int result = wget_wch(stdscr, &ch);
     if (result == ERR) return {InputKind::Nothing, 0};
-    return {result == KEY_CODE_YES ? InputKind::FunctionKey : InputKind::Character, static_cast<int>(ch)};
+    return {result == KEY_CODE_YES ? InputKind::FunctionKey : InputKind::Character,
+            static_cast<int>(ch)};
 }
 
-bool IsResize(TerminalInput input) { return input.Kind == InputKind::FunctionKey && input.Code == KEY_RESIZE; }
+bool IsResize(TerminalInput input) {
+    return input.Kind == InputKind::FunctionKey && input.Code == KEY_RESIZE;
+}
 
 PcKey DecodeInput(TerminalInput input) {
     if (input.Kind == InputKind::Character) return CharacterKey(static_cast<char32_t>(input.Code));
@@ -279,10 +291,12 @@ void TakeInput(TerminalInput input) {
     PushKey(DecodeInput(input));
 }
 
-// A read that waits for a key only fails when the terminal has gone (its
-// input ended or broke): the program ends as it does when the terminal
-// hangs up, with the terminal restored.
-void InputLost() { raise(SIGHUP); }
+// Apart from an interruption, a read that waits for a key only fails when
+// the terminal has gone (its input ended or broke): the program ends as it
+// does when the terminal hangs up, with the terminal restored.
+void InputLost() {
+    raise(SIGHUP);
+}
 
 // Keys pressed while the terminal is too small are dropped.
 void DropKeysWhileTooSmall() {
@@ -323,7 +337,7 @@ PcKey BackendReadKey() {
         DropKeysWhileTooSmall();
         if (Term.PendingCount > 0) return PopKey();
         TerminalInput input = ReadInput(-1);
-        if (input.Kind == InputKind::Nothing) InputLost();
+        if (input.Kind == InputKind::Nothing && errno != EINTR) InputLost();
         TakeInput(input);
     }
 }
@@ -339,4 +353,6 @@ bool BackendKeyWaiting() {
     return Term.PendingCount > 0;
 }
 
-void BackendBell() { beep(); }
+void BackendBell() {
+    beep();
+}

@@ -37,6 +37,7 @@ CellLook LookOfAttribute(uint8_t attr, TerminalPalette palette) {
     if (palette == NoColours)
         look.Reverse = background != 0;
     else
-        look.Pair = ColourPairFor(palette == SixteenColours ? foreground : foreground & 7, background, palette);
+        look.Pair = ColourPairFor(palette == SixteenColours ? foreground : foreground & 7,
+                                  background, palette);
     return look;
 }

@@ -101,7 +101,8 @@ PcKey CharacterKey(char32_t ch) {
 PcKey FunctionKey(int code) {
     for (CodeKey k : FunctionKeys)
         if (k.Code == code) return k.Key;
-    if (code >= KEY_F(1) && code <= KEY_F(10)) return Extended(static_cast<uint8_t>(0x3B + code - KEY_F(1)));
+    if (code >= KEY_F(1) && code <= KEY_F(10))
+        return Extended(static_cast<uint8_t>(0x3B + code - KEY_F(1)));
     return NoKey;
 }
 

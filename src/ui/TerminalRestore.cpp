@@ -12,7 +12,8 @@
 #include <initializer_list>
 
 namespace {
-constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int EndingSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                                 SIGBUS,  SIGFPE,  SIGILL, SIGABRT};
 constexpr int EndingSignalCount = sizeof EndingSignals / sizeof EndingSignals[0];
 constexpr std::size_t TextSize = 512;
 
@@ -73,7 +74,8 @@ void PrepareRestoreText() {
     for (const char* name : {"rmacs", "sgr0", "op", "cnorm", "rmkx", "rmcup"})
         AppendCapability(Restore.Text, Restore.TextLength, name);
     Restore.BlankLength = 0;
-    for (const char* name : {"clear", "cnorm"}) AppendCapability(Restore.Blank, Restore.BlankLength, name);
+    for (const char* name : {"clear", "cnorm"})
+        AppendCapability(Restore.Blank, Restore.BlankLength, name);
     for (std::size_t i = 0; i < Restore.BlankLength && Restore.TextLength < TextSize; ++i)
         Restore.Text[Restore.TextLength++] = Restore.Blank[i];
 }
@@ -84,13 +86,15 @@ void RestoreTerminalOnSignals() {
     action.sa_handler = RestoreAndRaiseAgain;
     action.sa_flags = SA_RESETHAND | SA_NODEFER;
     sigemptyset(&action.sa_mask);
-    for (int i = 0; i < EndingSignalCount; ++i) sigaction(EndingSignals[i], &action, &Restore.Previous[i]);
+    for (int i = 0; i < EndingSignalCount; ++i)
+        sigaction(EndingSignals[i], &action, &Restore.Previous[i]);
     Restore.Catching = true;
 }
 
 void StopRestoringOnSignals() {
     if (!Restore.Catching) return;
-    for (int i = 0; i < EndingSignalCount; ++i) sigaction(EndingSignals[i], &Restore.Previous[i], nullptr);
+    for (int i = 0; i < EndingSignalCount; ++i)
+        sigaction(EndingSignals[i], &Restore.Previous[i], nullptr);
     Restore.Catching = false;
 }
 

@@ -56,7 +56,8 @@ std::string Run(const std::vector<std::string>& arguments, int* exitStatus = nul
         close(pipeEnds[1]);
         unsetenv("TMUX"); // the tests may themselves run inside tmux
         std::vector<char*> argv;
-        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : arguments)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         execvp(argv[0], argv.data());
         _exit(127);
@@ -93,25 +94,41 @@ std::string ChooseTerminalType() {
 void ApplySgr(CellStyle& style, const std::string& parameters) {
     std::vector<int> p;
     std::istringstream in(parameters);
-    for (std::string item; std::getline(in, item, ';');) p.push_back(item.empty() ? 0 : std::stoi(item));
+    for (std::string item; std::getline(in, item, ';');)
+        p.push_back(item.empty() ? 0 : std::stoi(item));
     if (p.empty()) p.push_back(0);
     for (size_t i = 0; i < p.size(); ++i) {
         int n = p[i];
-        if (n == 0) style = CellStyle{};
-        else if (n == 1) style.Bold = true;
-        else if (n == 4) style.Underline = true;
-        else if (n == 5) style.Blink = true;
-        else if (n == 7) style.Reverse = true;
-        else if (n == 22) style.Bold = false;
-        else if (n == 24) style.Underline = false;
-        else if (n == 25) style.Blink = false;
-        else if (n == 27) style.Reverse = false;
-        else if (n >= 30 && n <= 37) style.Foreground = n - 30;
-        else if (n == 39) style.Foreground = -1;
-        else if (n >= 40 && n <= 47) style.Background = n - 40;
-        else if (n == 49) style.Background = -1;
-        else if (n >= 90 && n <= 97) style.Foreground = n - 90 + 8;
-        else if (n >= 100 && n <= 107) style.Background = n - 100 + 8;
+        if (n == 0)
+            style = CellStyle{};
+        else if (n == 1)
+            style.Bold = true;
+        else if (n == 4)
+            style.Underline = true;
+        else if (n == 5)
+            style.Blink = true;
+        else if (n == 7)
+            style.Reverse = true;
+        else if (n == 22)
+            style.Bold = false;
+        else if (n == 24)
+            style.Underline = false;
+        else if (n == 25)
+            style.Blink = false;
+        else if (n == 27)
+            style.Reverse = false;
+        else if (n >= 30 && n <= 37)
+            style.Foreground = n - 30;
+        else if (n == 39)
+            style.Foreground = -1;
+        else if (n >= 40 && n <= 47)
+            style.Background = n - 40;
+        else if (n == 49)
+            style.Background = -1;
+        else if (n >= 90 && n <= 97)
+            style.Foreground = n - 90 + 8;
+        else if (n >= 100 && n <= 107)
+            style.Background = n - 100 + 8;
         else if (n == 38 || n == 48) {
             int& colour = n == 38 ? style.Foreground : style.Background;
             if (i + 2 < p.size() && p[i + 1] == 5) {
@@ -145,7 +162,8 @@ char32_t NextCharacter(const std::string& text, size_t& i) {
     unsigned char lead = static_cast<unsigned char>(text[i++]);
     int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
     char32_t ch = extra ? lead & (0x3F >> extra) : lead;
-    for (; extra > 0 && i < text.size(); --extra) ch = (ch << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
+    for (; extra > 0 && i < text.size(); --extra)
+        ch = (ch << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
     return ch;
 }
 
@@ -168,8 +186,10 @@ std::vector<std::vector<ShownCell>> ParseCapture(const std::string& capture) {
             i += 3;
         } else if (c == '\x1B' && i + 1 < capture.size() && capture[i + 1] == '[') {
             size_t end = i + 2;
-            while (end < capture.size() && !std::isalpha(static_cast<unsigned char>(capture[end]))) ++end;
-            if (end < capture.size() && capture[end] == 'm') ApplySgr(style, capture.substr(i + 2, end - i - 2));
+            while (end < capture.size() && !std::isalpha(static_cast<unsigned char>(capture[end])))
+                ++end;
+            if (end < capture.size() && capture[end] == 'm')
+                ApplySgr(style, capture.substr(i + 2, end - i - 2));
             i = end + 1;
         } else {
             char32_t ch = NextCharacter(capture, i);
@@ -202,32 +222,30 @@ std::string Utf8(char32_t ch) {
 
 std::string TrimmedText(const std::vector<ShownCell>& row) {
     std::string text;
-    for (const ShownCell& cell : row) text += Utf8(cell.Glyph);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
+    for (const ShownCell& cell : row)
+        text += Utf8(cell.Glyph);
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
     return text;
 }
 } // namespace
 
 TmuxSession::TmuxSession(std::string program) : Program(std::move(program)) {
-    std::string pattern = (fs::temp_directory_path() / "tessaly-e2e-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch directory");
-    ScratchDir = pattern;
-    WorkDir = ScratchDir + "/work";
-    fs::create_directory(WorkDir);
-    Socket = fs::path(ScratchDir).filename().string();
-    std::ofstream(Control("run.sh")) << RunScript;
-    std::ofstream(Control("tmux.conf")) << "set -g default-terminal " << ChooseTerminalType() << "\n"
-                                        << "set -g escape-time 0\n"
-                                        << "set -g status off\n";
+    Socket = "tessaly-e2e-" + fs::path(Controls.Path()).filename().string();
+    Controls.MakeFile("run.sh", RunScript);
+    Controls.MakeFile("tmux.conf", "set -g default-terminal " + ChooseTerminalType() +
+                                       "\nset -g escape-time 0\nset -g status off\n");
 }
 
 TmuxSession::~TmuxSession() {
-    if (Started) Tmux({"kill-server"});
-    std::error_code ignored;
-    fs::remove_all(ScratchDir, ignored);
+    if (!Started) return;
+    Tmux({"kill-server"});
+    if (!SocketPath.empty()) unlink(SocketPath.c_str()); // tmux leaves it behind
 }
 
-std::string TmuxSession::Control(std::string_view name) const { return ScratchDir + "/" + std::string(name); }
+std::string TmuxSession::Control(std::string_view name) const {
+    return Controls / name;
+}
 
 std::string TmuxSession::Tmux(std::vector<std::string> arguments) const {
     arguments.insert(arguments.begin(), {"tmux", "-u", "-L", Socket, "-f", Control("tmux.conf")});
@@ -235,48 +253,62 @@ std::string TmuxSession::Tmux(std::vector<std::string> arguments) const {
 }
 
 void TmuxSession::WriteFile(const std::string& name, std::string_view bytes) const {
-    std::ofstream out(fs::path(WorkDir) / name, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    Work.MakeFile(name, bytes);
 }
 
-std::string TmuxSession::ReadFile(const std::string& name) const { return ReadWhole(fs::path(WorkDir) / name); }
+std::string TmuxSession::ReadFile(const std::string& name) const {
+    return ReadWhole(Work / name);
+}
 
-bool TmuxSession::HasFile(const std::string& name) const { return fs::exists(fs::path(WorkDir) / name); }
+bool TmuxSession::HasFile(const std::string& name) const {
+    return fs::exists(Work / name);
+}
 
 std::vector<std::string> TmuxSession::Files() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(WorkDir)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(Work.Path()))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
 
 void TmuxSession::Start(const std::vector<std::string>& environment) {
-    std::vector<std::string> command = {"new-session", "-d",  "-s", SessionName, "-x", std::to_string(Columns),
-                                        "-y",          std::to_string(Rows), "-c", WorkDir, "-e", "LC_ALL=C.UTF-8"};
+    std::vector<std::string> command = {"new-session", "-d",
+                                        "-s",          SessionName,
+                                        "-x",          std::to_string(Columns),
+                                        "-y",          std::to_string(Rows),
+                                        "-c",          Work.Path(),
+                                        "-e",          "LC_ALL=C.UTF-8"};
     for (const std::string& variable : environment) {
         command.push_back("-e");
         command.push_back(variable);
     }
-    for (const std::string& word : {std::string("/bin/sh"), Control("run.sh"), Program, ScratchDir})
+    for (const std::string& word :
+         {std::string("/bin/sh"), Control("run.sh"), Program, Controls.Path()})
         command.push_back(word);
     Tmux(command);
     Started = true;
+    SocketPath = Query("#{socket_path}");
     Tmux({"pipe-pane", "-O", "-t", SessionName, "cat > '" + Control("output") + "'"});
-    WaitFor([&] { return fs::exists(Control("settings.before")); });
+    if (!WaitFor([&] { return fs::exists(Control("settings.before")); }))
+        throw std::runtime_error("the terminal in tmux did not start");
     Tmux({"send-keys", "-t", SessionName, "Enter"});
 }
 
 void TmuxSession::Type(std::string_view text) const {
-    Tmux({"send-keys", "-t", SessionName, "-l", std::string(text)});
+    Tmux({"send-keys", "-t", SessionName, "-l", "--", std::string(text)});
 }
 
-void TmuxSession::Press(std::string_view key) const { Tmux({"send-keys", "-t", SessionName, std::string(key)}); }
+void TmuxSession::Press(std::string_view key) const {
+    Tmux({"send-keys", "-t", SessionName, "--", std::string(key)});
+}
 
 void TmuxSession::Resize(int columns, int rows) const {
-    Tmux({"resize-window", "-t", SessionName, "-x", std::to_string(columns), "-y", std::to_string(rows)});
+    Tmux({"resize-window", "-t", SessionName, "-x", std::to_string(columns), "-y",
+          std::to_string(rows)});
 }
 
-void TmuxSession::SendSignal(int signal) {
+void TmuxSession::SendSignal(int signal) const {
     if (!WaitFor([&] { return !ReadWhole(Control("pid")).empty(); }))
         throw std::runtime_error("the program never started");
     kill(static_cast<pid_t>(std::stol(ReadWhole(Control("pid")))), signal);
@@ -288,20 +320,24 @@ std::vector<std::vector<ShownCell>> TmuxSession::Cells() const {
 
 std::string TmuxSession::Screen() const {
     std::string text;
-    for (const auto& row : Cells()) text += TrimmedText(row) + "\n";
+    for (const auto& row : Cells())
+        text += TrimmedText(row) + "\n";
     return text;
 }
 
 std::string TmuxSession::Row(int y) const {
     auto rows = Cells();
-    return y >= 1 && y <= static_cast<int>(rows.size()) ? TrimmedText(rows[static_cast<size_t>(y - 1)]) : "";
+    return y >= 1 && y <= static_cast<int>(rows.size())
+               ? TrimmedText(rows[static_cast<size_t>(y - 1)])
+               : "";
 }
 
 ShownCell TmuxSession::CellAt(int x, int y) const {
     auto rows = Cells();
     if (y < 1 || y > static_cast<int>(rows.size())) return {};
     const auto& row = rows[static_cast<size_t>(y - 1)];
-    return x >= 1 && x <= static_cast<int>(row.size()) ? row[static_cast<size_t>(x - 1)] : ShownCell{};
+    return x >= 1 && x <= static_cast<int>(row.size()) ? row[static_cast<size_t>(x - 1)]
+                                                       : ShownCell{};
 }
 
 CursorState TmuxSession::Cursor() const {
@@ -321,7 +357,8 @@ std::string TmuxSession::Query(std::string_view format) const {
     return value;
 }
 
-bool TmuxSession::WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) const {
+bool TmuxSession::WaitFor(const std::function<bool()>& condition,
+                          std::chrono::milliseconds timeout) const {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         if (condition()) return true;
@@ -339,7 +376,9 @@ std::optional<int> TmuxSession::WaitForExit(std::chrono::milliseconds timeout) c
     return std::stoi(ReadWhole(Control("status")));
 }
 
-std::string TmuxSession::Output() const { return ReadWhole(Control("output")); }
+std::string TmuxSession::Output() const {
+    return ReadWhole(Control("output"));
+}
 
 bool TmuxSession::TerminalSettingsRestored() const {
     return fs::exists(Control("settings.after")) &&

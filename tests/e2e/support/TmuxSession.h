@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/ScratchDir.h"
+
 using namespace std::chrono_literals;
 
 // A cell's look as the terminal shows it. Colours are the terminal's
@@ -46,14 +48,15 @@ struct CursorState {
 };
 
 class TmuxSession {
-public:
+  public:
     explicit TmuxSession(std::string program = TESSALY_BINARY);
     ~TmuxSession();
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
 
-    // The scratch directory the program starts in, and its files.
-    const std::string& Directory() const { return WorkDir; }
+    // The scratch directory the program starts in, and its files. Names are
+    // host paths relative to it; WriteFile makes the directories above.
+    const std::string& Directory() const { return Work.Path(); }
     void WriteFile(const std::string& name, std::string_view bytes) const;
     std::string ReadFile(const std::string& name) const;
     bool HasFile(const std::string& name) const;
@@ -69,7 +72,7 @@ public:
     // and Alt (C-PPage, M-p); a plain character is itself ("a").
     void Press(std::string_view key) const;
     void Resize(int columns, int rows) const;
-    void SendSignal(int signal); // to the program itself
+    void SendSignal(int signal) const; // to the program itself
 
     // What the terminal shows; lines drawn from the alternate character set
     // read as the Unicode lines they show. Coordinates are 1-based.
@@ -82,7 +85,8 @@ public:
     // A tmux format of the pane, as "#{alternate_on}" or "#{pane_title}".
     std::string Query(std::string_view format) const;
 
-    bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s) const;
+    bool WaitFor(const std::function<bool()>& condition,
+                 std::chrono::milliseconds timeout = 5s) const;
     bool WaitForText(std::string_view text, std::chrono::milliseconds timeout = 5s) const;
     // The program's exit status (128 + n when signal n ended it), or nothing
     // when it is still running after the time-out.
@@ -94,13 +98,14 @@ public:
     // ones it had before; only known once the program has ended.
     bool TerminalSettingsRestored() const;
 
-private:
+  private:
     std::string Tmux(std::vector<std::string> arguments) const;
     std::string Control(std::string_view name) const;
 
     std::string Program;
-    std::string ScratchDir; // holds the control files and WorkDir
-    std::string WorkDir;
+    ScratchDir Work;
+    ScratchDir Controls; // the script the pane runs, its records, tmux's settings
     std::string Socket;
+    std::string SocketPath;
     bool Started = false;
 };
