@@ -6,6 +6,7 @@
 #include "games/GameList.h"
 #include "module/VariableTable.h"
 #include "picker/Country.h"
+#include "picker/Picker.h"
 #include "tools/ToolsState.h"
 #include "ui/Console.h"
 #include "ui/LineEditor.h"
@@ -26,6 +27,7 @@ bool FileExists(std::string_view name) {
 
 void SetStartingValues() {
     ResetGameListState();
+    ResetPickerState();
     ResetKeyEvent();
     ResetModuleState();
     ResetToolsState();
