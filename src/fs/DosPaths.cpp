@@ -1,63 +1,251 @@
-// Placeholder path layer: replaced by the 8.3 name mapping.
+// DOS paths over host paths. Drive C: is the host root; every component of a
+// DOS path is looked up among the 8.3 names of its host directory, so a DOS
+// path can only ever reach host entries that exist under the name the program
+// sees, or a new name that is a valid 8.3 name. "." and ".." are taken
+// lexically, as the user sees the path, and ".." at the root stays there.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
+#include "fs/DosNames.h"
 #include "fs/FileSystem.h"
 
 namespace {
-std::string Upper(std::string s) {
-    for (auto& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return s;
+// A directory reached while walking a path: the host components from the
+// root and, beside each, its 8.3 name.
+struct DirWalk {
+    std::vector<std::string> Host;
+    std::vector<std::string> Dos;
+};
+
+std::string HostPathOf(const DirWalk& w) {
+    std::string path;
+    for (const auto& c : w.Host) path += "/" + c;
+    return path.empty() ? "/" : path;
+}
+
+std::string DosPathOf(const DirWalk& w) {
+    std::string path = "C:";
+    for (const auto& c : w.Dos) path += "\\" + c;
+    return w.Dos.empty() ? "C:\\" : path;
+}
+
+bool TooDeep(const DirWalk& w) { return static_cast<int>(DosPathOf(w).size()) > MaxDosPath; }
+
+void GoUp(DirWalk& w) {
+    if (w.Host.empty()) return;
+    w.Host.pop_back();
+    w.Dos.pop_back();
+}
+
+std::vector<std::string> SplitComponents(std::string_view path, std::string_view separators) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of(separators, start);
+        if (end == std::string_view::npos) end = path.size();
+        if (end > start) parts.emplace_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+int CurrentHostDir(std::string& cwd) {
+    std::string buf(4096, '\0');
+    while (!getcwd(buf.data(), buf.size())) {
+        if (errno != ERANGE) return ErrPathNotFound;
+        buf.resize(buf.size() * 2);
+    }
+    cwd = buf.c_str();
+    return DosOk;
+}
+
+// The components of an absolute host path, "." and ".." taken lexically.
+std::vector<std::string> NormalHostComponents(std::string_view absolutePath) {
+    std::vector<std::string> out;
+    for (auto& c : SplitComponents(absolutePath, "/")) {
+        if (c == ".") continue;
+        if (c == "..") {
+            if (!out.empty()) out.pop_back();
+        } else {
+            out.push_back(std::move(c));
+        }
+    }
+    return out;
+}
+
+// Finds the entry of the walk's directory whose 8.3 name (when byShort) or
+// host name equals name; 2 when there is none.
+int FindEntry(const DirWalk& w, std::string_view name, bool byShort, ShortNameEntry& found) {
+    std::vector<ShortNameEntry> entries;
+    if (int e = ListShortNames(HostPathOf(w), entries)) return e;
+    std::string key = byShort ? UpperAscii(name) : std::string(name);
+    for (auto& e : entries) {
+        if (e.Short.empty()) continue;
+        if ((byShort ? e.Short : e.Host) == key) {
+            found = std::move(e);
+            return DosOk;
+        }
+    }
+    return ErrFileNotFound;
+}
+
+// Names every component of an absolute host path by its 8.3 name.
+int WalkHostComponents(const std::vector<std::string>& components, DirWalk& w) {
+    w = DirWalk{};
+    for (size_t i = 0; i < components.size(); ++i) {
+        ShortNameEntry e;
+        int err = FindEntry(w, components[i], false, e);
+        if (err == ErrFileNotFound && i + 1 < components.size()) err = ErrPathNotFound;
+        if (err) return err;
+        w.Host.push_back(std::move(e.Host));
+        w.Dos.push_back(std::move(e.Short));
+    }
+    return DosOk;
+}
+
+int WalkToCurrentDir(DirWalk& w) {
+    std::string cwd;
+    if (int e = CurrentHostDir(cwd)) return e;
+    return WalkHostComponents(NormalHostComponents(cwd), w);
+}
+
+// A DOS path taken apart. NamesDirectory: the path ends in a directory
+// (nothing after the drive, a trailing backslash, "." or ".."), so there is
+// no last name to look up.
+struct DosPath {
+    bool Absolute = false;
+    std::vector<std::string> Components;
+    bool NamesDirectory = false;
+};
+
+int ParseDosPath(std::string_view path, DosPath& p) {
+    if (path.find('\0') != std::string_view::npos) return ErrPathNotFound;
+    if (path.size() >= 2 && path[1] == ':') {
+        if (path[0] != 'C' && path[0] != 'c') return ErrInvalidDrive;
+        path.remove_prefix(2);
+    }
+    // The slash separates components too, as it always has in DOS system
+    // calls; it must never reach a host name.
+    constexpr std::string_view separators = "\\/";
+    p.Absolute = !path.empty() && separators.find(path.front()) != std::string_view::npos;
+    p.Components = SplitComponents(path, separators);
+    p.NamesDirectory = p.Components.empty() || separators.find(path.back()) != std::string_view::npos ||
+                       p.Components.back() == "." || p.Components.back() == "..";
+    return DosOk;
+}
+
+int EnterDirectory(DirWalk& w, const std::string& component) {
+    if (component == ".") return DosOk;
+    if (component == "..") {
+        GoUp(w);
+        return DosOk;
+    }
+    ShortNameEntry e;
+    int err = FindEntry(w, component, true, e);
+    if (err) return err == ErrFileNotFound ? ErrPathNotFound : err;
+    struct stat st;
+    if (stat(HostChildPath(HostPathOf(w), e.Host).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return ErrPathNotFound;
+    w.Host.push_back(std::move(e.Host));
+    w.Dos.push_back(std::move(e.Short));
+    return DosOk;
+}
+
+// Walks to the directory named by the first count components.
+int WalkToDirectory(const DosPath& p, size_t count, DirWalk& w) {
+    w = DirWalk{};
+    int err = p.Absolute ? DosOk : WalkToCurrentDir(w);
+    for (size_t i = 0; i < count && !err; ++i) err = EnterDirectory(w, p.Components[i]);
+    return err;
+}
+
+// The host path of a file name in a directory: an existing entry when the
+// name is one of its 8.3 names, else the name itself in upper case, which is
+// how new files are created.
+int HostPathInDirectory(const DirWalk& w, const std::string& name, std::string& hostPath) {
+    ShortNameEntry e;
+    int err = FindEntry(w, name, true, e);
+    if (err == ErrFileNotFound) {
+        if (!IsValidShortName(name)) return ErrPathNotFound;
+        hostPath = HostChildPath(HostPathOf(w), UpperAscii(name));
+        return DosOk;
+    }
+    if (err) return err;
+    hostPath = HostChildPath(HostPathOf(w), e.Host);
+    struct stat st;
+    if (stat(hostPath.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
+        hostPath.clear();
+        return ErrAccessDenied;
+    }
+    return DosOk;
 }
 } // namespace
 
 int DosToHostPath(std::string_view dosPath, std::string& hostPath) {
-    std::string p(dosPath);
-    if (p.size() >= 2 && p[1] == ':') {
-        if (p[0] != 'C' && p[0] != 'c') return ErrInvalidDrive;
-        p.erase(0, 2);
+    hostPath.clear();
+    if (dosPath.empty()) return ErrPathNotFound;
+    DosPath p;
+    if (int e = ParseDosPath(dosPath, p)) return e;
+    size_t dirCount = p.Components.size() - (p.NamesDirectory ? 0 : 1);
+    DirWalk w;
+    if (int e = WalkToDirectory(p, dirCount, w)) return e;
+    if (TooDeep(w)) return ErrPathNotFound;
+    if (p.NamesDirectory) {
+        hostPath = HostPathOf(w);
+        return DosOk;
     }
-    for (auto& c : p)
-        if (c == '\\') c = '/';
-    hostPath = p;
-    return DosOk;
+    return HostPathInDirectory(w, p.Components.back(), hostPath);
 }
 
 int HostToDosPath(std::string_view hostPath, std::string& dosPath) {
-    std::string p = "C:" + Upper(std::string(hostPath));
-    for (auto& c : p)
-        if (c == '/') c = '\\';
-    dosPath = p;
+    dosPath.clear();
+    if (hostPath.empty()) return ErrFileNotFound;
+    std::string absolute(hostPath);
+    if (absolute.front() != '/') {
+        std::string cwd;
+        if (int e = CurrentHostDir(cwd)) return e;
+        absolute = HostChildPath(cwd, hostPath);
+    }
+    DirWalk w;
+    if (int e = WalkHostComponents(NormalHostComponents(absolute), w)) return e;
+    dosPath = DosPathOf(w);
     return DosOk;
 }
 
 std::string GetCurrentDir() {
-    char buf[4096];
-    if (!getcwd(buf, sizeof buf)) RunError(ErrPathNotFound, ".");
-    std::string dos;
-    HostToDosPath(buf, dos);
-    return dos;
+    DirWalk w;
+    if (int e = WalkToCurrentDir(w)) {
+        std::string cwd;
+        CurrentHostDir(cwd);
+        RunError(e, cwd);
+    }
+    return DosPathOf(w);
 }
 
 int TryChangeDir(std::string_view dosPath) {
-    std::string host;
-    if (int e = DosToHostPath(dosPath, host)) return e;
-    return chdir(host.c_str()) == 0 ? DosOk : ErrPathNotFound;
+    if (dosPath.empty()) return ErrPathNotFound;
+    DosPath p;
+    if (int e = ParseDosPath(dosPath, p)) return e;
+    DirWalk w;
+    if (int e = WalkToDirectory(p, p.Components.size(), w)) return e;
+    if (TooDeep(w)) return ErrPathNotFound;
+    if (chdir(HostPathOf(w).c_str()) != 0)
+        return errno == ENOENT ? ErrPathNotFound : DosErrorFromErrno(errno);
+    return DosOk;
 }
 
 void ChangeDir(std::string_view dosPath) {
     if (int e = TryChangeDir(dosPath)) RunError(e, dosPath);
 }
 
-int FindFirst(std::string_view, uint8_t, SearchRec&) { return ErrNoMoreFiles; }
-int FindNext(SearchRec&) { return ErrNoMoreFiles; }
-
 void SplitPath(std::string_view path, std::string& dir, std::string& name, std::string& ext) {
-    size_t slash = path.find_last_of("\\:");
-    size_t start = slash == std::string_view::npos ? 0 : slash + 1;
-    dir = std::string(path.substr(0, start));
+    size_t cut = path.find_last_of("\\:");
+    size_t start = cut == std::string_view::npos ? 0 : cut + 1;
+    dir = std::string(path.substr(0, start).substr(0, MaxDosPath));
     std::string_view rest = path.substr(start);
-    size_t dot = rest.find('.');
-    name = std::string(rest.substr(0, dot));
-    ext = dot == std::string_view::npos ? "" : std::string(rest.substr(dot));
+    size_t dot = rest.rfind('.');
+    name = std::string(rest.substr(0, dot).substr(0, 8));
+    ext = dot == std::string_view::npos ? "" : std::string(rest.substr(dot).substr(0, 4));
 }

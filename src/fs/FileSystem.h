@@ -131,3 +131,20 @@ struct DosTextFile {
 void CreateTextFile(DosTextFile& t, std::string_view dosName);
 void WriteLine(DosTextFile& t, std::string_view line);
 void CloseTextFile(DosTextFile& t);
+
+// ---- Names, paths and directory search: details -----------------------------
+// DosToHostPath refuses with error 5 a name whose entry is a device, FIFO,
+// socket or broken link (nothing may open it), and with error 3 a missing
+// last component that is not a valid 8.3 name (a file created under it would
+// not show under the name it was created with). A directory whose DOS path is
+// longer than MaxDosPath cannot be entered or hold a named file (error 3).
+
+// The characters a DOS name may hold besides the dot: A-Z a-z 0-9 and
+// @ ` ! # $ % & ' ( ) - ^ _ { } ~.
+bool IsDosNameChar(char c);
+// True for NAME or NAME.EXT: 1 to 8 name characters, then optionally a dot
+// and 1 to 3 more. Either case.
+bool IsValidShortName(std::string_view name);
+// A host time (seconds since the epoch) as a packed DOS time in local time;
+// times before 1980 and after 2107 are clamped to the first and last DOS time.
+int32_t PackHostTime(int64_t seconds);
