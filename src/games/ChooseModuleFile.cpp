@@ -31,7 +31,8 @@ ListCursor PlaceOnGamesModule(int sel) {
     int shown = std::min(Picker.DirEntryCount, ListRows);
     ListCursor list{0, sel, shown, Picker.DirEntryCount};
     for (int i = 0; i < Picker.DirEntryCount; ++i) {
-        if (UpperCaseText(Picker.DirEntry[i].DirName.Str()) == Games.EditedGame.ModuleFileName.Str()) {
+        if (UpperCaseText(Picker.DirEntry[i].DirName.Str()) ==
+            Games.EditedGame.ModuleFileName.Str()) {
             list.Sel = i;
             list.Top = CentreTop(i, shown);
         }
@@ -39,12 +40,15 @@ ListCursor PlaceOnGamesModule(int sel) {
     return list;
 }
 
-std::string EntryText(int i) { return PadRight(Picker.DirEntry[i].DirName.Str(), 12); }
+std::string EntryText(int i) {
+    return PadRight(Picker.DirEntry[i].DirName.Str(), 12);
+}
 
 void DrawChooserList(const ListCursor& list) {
     SetTextBackground(Brown);
     SetTextColor(Yellow);
-    for (int r = 0; r < list.Shown; ++r) WriteAt(ListX, ListY + r, EntryText(list.Top + r));
+    for (int r = 0; r < list.Shown; ++r)
+        WriteAt(ListX, ListY + r, EntryText(list.Top + r));
     WriteAt(ListX, ListY + list.Sel - list.Top, list.Sel == 0 ? White + Blinking : White,
             EntryText(list.Sel));
     SetTextColor(Yellow);
@@ -98,7 +102,8 @@ void ChooseModuleFile() {
         } else if (KeyEvent.Char == KeyEsc) {
             return LeaveWithEsc();
         } else if (KeyEvent.Char == KeyEnter && list.Sel > 0) {
-            Games.EditedGame.ModuleFileName.Set(UpperCaseText(Picker.DirEntry[list.Sel].DirName.Str()));
+            Games.EditedGame.ModuleFileName.Set(
+                UpperCaseText(Picker.DirEntry[list.Sel].DirName.Str()));
             return;
         } else if (KeyEvent.Char == KeyEnter && EnterNewModuleName()) {
             return;

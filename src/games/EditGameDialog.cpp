@@ -13,8 +13,11 @@ void DrawDialogFrame() {
     DrawFrame(41, 3, 79, 25);
     DrawTitle(49, 3, "Add/Edit Game Data");
     WriteColoured(42, 25,
-                  {{LightGrey, "\xB5"}, {Cyan, " <ESC>"}, {LightGrey, " to abort  "},
-                   {Cyan, "<ENTER>"}, {LightGrey, " to accept \xC6"}});
+                  {{LightGrey, "\xB5"},
+                   {Cyan, " <ESC>"},
+                   {LightGrey, " to abort  "},
+                   {Cyan, "<ENTER>"},
+                   {LightGrey, " to accept \xC6"}});
 }
 
 // Step 1. Enter without a change keeps the old name.
@@ -38,7 +41,8 @@ void ShowChosen(int y, std::string_view label, std::string_view value) {
 }
 
 std::string WithoutTrailingBackslashes(std::string path) {
-    while (!path.empty() && path.back() == '\\') path.pop_back();
+    while (!path.empty() && path.back() == '\\')
+        path.pop_back();
     return path;
 }
 } // namespace
@@ -47,8 +51,13 @@ void ChooseSaveFile() {
     SetTextBackground(Black);
     WriteAt(43, 7, LightGrey, "Choose a SAVED GAME FILE to edit.");
     WriteColoured(43, 8,
-                  {{LightGrey, "Sort by "}, {Cyan, "N"}, {LightGrey, ")ame, "}, {Cyan, "S"},
-                   {LightGrey, ")ize or "}, {Cyan, "T"}, {LightGrey, ")ime."}});
+                  {{LightGrey, "Sort by "},
+                   {Cyan, "N"},
+                   {LightGrey, ")ame, "},
+                   {Cyan, "S"},
+                   {LightGrey, ")ize or "},
+                   {Cyan, "T"},
+                   {LightGrey, ")ime."}});
     WriteColoured(43, 9, {{Cyan, "C"}, {LightGrey, ")hange drive."}});
     const GameRecord& game = Games.EditedGame;
     std::string start = game.SaveDirectory.Str();

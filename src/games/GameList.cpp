@@ -7,13 +7,14 @@
 
 GameListState Games;
 
-void ResetGameListState() { std::memset(&Games, 0, sizeof Games); }
+void ResetGameListState() {
+    std::memset(&Games, 0, sizeof Games);
+}
 
 namespace {
 // A length byte beyond its field (a damaged or foreign file) is clamped, and
 // the bytes after the text become zeros, so the record is written back clean.
-template <int N>
-void Normalise(FixedText<N>& text) {
+template <int N> void Normalise(FixedText<N>& text) {
     text.Set(text.Str());
 }
 

@@ -196,7 +196,8 @@ bool AskDeleteGame() {
 // place, or on the new last game.
 void RemoveHighlightedGame() {
     Games.CurrentGame = Games.GameListTop + Games.GameBarRow;
-    for (int i = Games.CurrentGame; i < Games.GameCount - 1; ++i) Games.GameList[i] = Games.GameList[i + 1];
+    for (int i = Games.CurrentGame; i < Games.GameCount - 1; ++i)
+        Games.GameList[i] = Games.GameList[i + 1];
     --Games.GameCount;
     if (Games.GameListRows > Games.GameCount) {
         Games.GameListRows = Games.GameCount;
@@ -357,8 +358,10 @@ void ActOnKey() {
     }
     switch (KeyEvent.Char) {
     case KeyEnter: OpenHighlightedGame(); break;
-    case 'A': case 'a': AddGame(); break;
-    case 'M': case 'm': ModifyHighlightedGame(); break;
+    case 'A':
+    case 'a': AddGame(); break;
+    case 'M':
+    case 'm': ModifyHighlightedGame(); break;
     default: break; // Esc ends the loop
     }
 }

@@ -12,6 +12,7 @@ std::string ChangeDirectory(std::string path) {
         }
         path = (error == ErrPathNotFound ? path : HomeDirectory).substr(0, 2);
     }
-    while (!path.empty() && path.back() == '\\') path.pop_back();
+    while (!path.empty() && path.back() == '\\')
+        path.pop_back();
     return path;
 }

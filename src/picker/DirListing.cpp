@@ -22,7 +22,9 @@ void ResetPickerState() {
     Picker.SortOrder = SortByName;
 }
 
-bool IsDirectoryEntry(const DirEntryRecord& entry) { return entry.DirAttr == AttrDirectory; }
+bool IsDirectoryEntry(const DirEntryRecord& entry) {
+    return entry.DirAttr == AttrDirectory;
+}
 
 namespace {
 constexpr int LineWidth = 37;
@@ -39,7 +41,8 @@ bool IsListed(const SearchRec& rec) {
 }
 
 void StoreEntry(DirEntryRecord& entry, const SearchRec& rec) {
-    entry.DirName.Set(rec.Attr == AttrDirectory ? UpperCaseText(rec.Name) : LowerCaseText(rec.Name));
+    entry.DirName.Set(rec.Attr == AttrDirectory ? UpperCaseText(rec.Name)
+                                                : LowerCaseText(rec.Name));
     entry.DirSize = rec.Size;
     entry.DirTime = rec.Time;
     entry.DirAttr = rec.Attr;
@@ -61,7 +64,9 @@ std::string DirEntryLine(int k) {
     return line.substr(0, LineWidth);
 }
 
-void DrawDirEntry(int k) { WriteText(DirEntryLine(k)); }
+void DrawDirEntry(int k) {
+    WriteText(DirEntryLine(k));
+}
 
 void ReadDirectoryEntries() {
     Picker.DirEntryCount = 0;

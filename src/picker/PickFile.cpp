@@ -23,7 +23,8 @@ struct PickSession {
 };
 
 std::string WithoutTrailingBackslashes(std::string path) {
-    while (!path.empty() && path.back() == '\\') path.pop_back();
+    while (!path.empty() && path.back() == '\\')
+        path.pop_back();
     return path;
 }
 
@@ -108,7 +109,9 @@ void LeaveWithEsc(PickSession& s) {
     s.Done = true;
 }
 
-bool IsLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsLetter(uint8_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 // Asks for a drive letter in the header; any other key leaves the drive as
 // it was. The directory is listed again either way.
@@ -150,10 +153,14 @@ void ActOnKey(PickSession& s) {
     switch (KeyEvent.Char) {
     case KeyEnter: EnterSelectedEntry(s); break;
     case KeyEsc: LeaveWithEsc(s); break;
-    case 'C': case 'c': ChangeDrive(s); break;
-    case 'N': case 'n': SortList(s, SortByName); break;
-    case 'S': case 's': SortList(s, SortBySize); break;
-    case 'T': case 't': SortList(s, SortByTime); break;
+    case 'C':
+    case 'c': ChangeDrive(s); break;
+    case 'N':
+    case 'n': SortList(s, SortByName); break;
+    case 'S':
+    case 's': SortList(s, SortBySize); break;
+    case 'T':
+    case 't': SortList(s, SortByTime); break;
     default: break;
     }
 }

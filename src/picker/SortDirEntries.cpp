@@ -12,8 +12,10 @@ bool NamesOutOfOrder(const DirEntryRecord& before, const DirEntryRecord& after) 
     int la = before.DirName.Size(), lb = after.DirName.Size();
     if (la == 0 || lb == 0) return false;
     int j = 0;
-    while (j < la - 1 && j < lb - 1 && before.DirName.Chars[j] == after.DirName.Chars[j]) ++j;
-    return static_cast<uint8_t>(after.DirName.Chars[j]) < static_cast<uint8_t>(before.DirName.Chars[j]);
+    while (j < la - 1 && j < lb - 1 && before.DirName.Chars[j] == after.DirName.Chars[j])
+        ++j;
+    return static_cast<uint8_t>(after.DirName.Chars[j]) <
+           static_cast<uint8_t>(before.DirName.Chars[j]);
 }
 
 // Largest first.
@@ -26,7 +28,9 @@ bool TimesOutOfOrder(const DirEntryRecord& before, const DirEntryRecord& after) 
     return before.DirTime < after.DirTime;
 }
 
-bool IsParent(const DirEntryRecord& entry) { return entry.DirName.Str() == ".."; }
+bool IsParent(const DirEntryRecord& entry) {
+    return entry.DirName.Str() == "..";
+}
 
 // Directories above files and ".." above everything. ".." never gives way,
 // even when it is not a plain directory, so the sort always ends.

@@ -6,8 +6,8 @@
 #include "games/GameList.h"
 
 // A record with every text set (tails zero, as the program keeps them).
-inline GameRecord MakeGame(std::string_view name, std::string_view directory,
-                           std::string_view file, std::string_view module) {
+inline GameRecord MakeGame(std::string_view name, std::string_view directory, std::string_view file,
+                           std::string_view module) {
     GameRecord game;
     game.GameName.Set(name);
     game.SaveDirectory.Set(directory);
@@ -26,7 +26,8 @@ inline std::string ModuleName(int n) {
 // module GAMEnnn.MDL and the saved game file C:\SAVE.DAT.
 inline void FillGameList(int count) {
     for (int i = 0; i < count; ++i)
-        Games.GameList[i] = MakeGame("Game " + std::to_string(i + 1), "C:", "SAVE.DAT", ModuleName(i + 1));
+        Games.GameList[i] =
+            MakeGame("Game " + std::to_string(i + 1), "C:", "SAVE.DAT", ModuleName(i + 1));
     Games.GameCount = count;
 }
 
@@ -38,6 +39,7 @@ inline std::string RecordBytes(const GameRecord& game) {
 // The names of the games in list order, joined by commas.
 inline std::string GameNames() {
     std::string s;
-    for (int i = 0; i < Games.GameCount; ++i) s += (i ? "," : "") + Games.GameList[i].GameName.Str();
+    for (int i = 0; i < Games.GameCount; ++i)
+        s += (i ? "," : "") + Games.GameList[i].GameName.Str();
     return s;
 }

@@ -3,7 +3,7 @@
 #include "app/Program.h"
 #include "fs/FileSystem.h"
 #include "games/GameFixtures.h"
-#include "support/ScratchDirectory.h"
+#include "support/ScratchHome.h"
 
 namespace {
 // One field of a record on disk: the length byte, the text and its tail.
@@ -23,9 +23,9 @@ std::string DiskRecord(std::string_view name, std::string_view dir, std::string_
 } // namespace
 
 class GameListTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetGameListState(); }
-    ScratchDirectory dir;
+    ScratchHome dir;
 };
 
 TEST_F(GameListTest, RecordLayoutIsByteExact) {
@@ -35,7 +35,8 @@ TEST_F(GameListTest, RecordLayoutIsByteExact) {
     std::string bytes = dir.ReadFile("GAMEDAT.TSL");
     ASSERT_EQ(bytes.size(), 125u);
     EXPECT_EQ(bytes, DiskRecord("Quest", "C:\\GAMES\\QUEST", "SAVE1.DAT", "GAME001.MDL"));
-    EXPECT_EQ(bytes.substr(31, 15), "\x0E" "C:\\GAMES\\QUEST");
+    EXPECT_EQ(bytes.substr(31, 15), "\x0E"
+                                    "C:\\GAMES\\QUEST");
     EXPECT_EQ(bytes.substr(99, 10), "\x09SAVE1.DAT");
     EXPECT_EQ(bytes.substr(112, 12), "\x0BGAME001.MDL");
 }
@@ -46,7 +47,7 @@ TEST_F(GameListTest, LoadKeepsFileOrderAndSavesCleanRecords) {
     std::string first = DiskRecord("First", "C:", "A.DAT", "GAME001.MDL", '\x7F');
     std::string second = DiskRecord("Second", "C:\\X", "B.DAT", "GAME002.MDL", 'z');
     second[0] = static_cast<char>(200);
-    dir.WriteFile("GAMEDAT.TSL", first + second);
+    dir.MakeFile("GAMEDAT.TSL", first + second);
 
     LoadGameList();
     ASSERT_EQ(Games.GameCount, 2);
@@ -58,11 +59,12 @@ TEST_F(GameListTest, LoadKeepsFileOrderAndSavesCleanRecords) {
     std::string written = dir.ReadFile("GAMEDAT.TSL");
     ASSERT_EQ(written.size(), 250u);
     EXPECT_EQ(written.substr(0, 125), DiskRecord("First", "C:", "A.DAT", "GAME001.MDL"));
-    EXPECT_EQ(written.substr(125), DiskRecord("Second" + std::string(24, 'z'), "C:\\X", "B.DAT", "GAME002.MDL"));
+    EXPECT_EQ(written.substr(125),
+              DiskRecord("Second" + std::string(24, 'z'), "C:\\X", "B.DAT", "GAME002.MDL"));
 }
 
 TEST_F(GameListTest, EmptyFileIsAnEmptyList) {
-    dir.WriteFile("GAMEDAT.TSL", "");
+    dir.MakeFile("GAMEDAT.TSL", "");
     Games.GameCount = 5;
     LoadGameList();
     EXPECT_EQ(Games.GameCount, 0);
@@ -71,8 +73,9 @@ TEST_F(GameListTest, EmptyFileIsAnEmptyList) {
 
 TEST_F(GameListTest, OnlyTheFirst256RecordsAreLoaded) {
     std::string bytes;
-    for (int i = 1; i <= 258; ++i) bytes += DiskRecord("G" + std::to_string(i), "C:", "S.DAT", ModuleName(1));
-    dir.WriteFile("GAMEDAT.TSL", bytes);
+    for (int i = 1; i <= 258; ++i)
+        bytes += DiskRecord("G" + std::to_string(i), "C:", "S.DAT", ModuleName(1));
+    dir.MakeFile("GAMEDAT.TSL", bytes);
     LoadGameList();
     EXPECT_EQ(Games.GameCount, 256);
     EXPECT_EQ(Games.UnlistedRecords, 2);
@@ -81,7 +84,7 @@ TEST_F(GameListTest, OnlyTheFirst256RecordsAreLoaded) {
 
 TEST_F(GameListTest, PartialLastRecordStopsTheProgramAndLeavesTheFile) {
     std::string bytes = DiskRecord("Whole", "C:", "S.DAT", "GAME001.MDL") + std::string(60, 'x');
-    dir.WriteFile("GAMEDAT.TSL", bytes);
+    dir.MakeFile("GAMEDAT.TSL", bytes);
     EXPECT_EXIT(LoadGameList(), ::testing::ExitedWithCode(ErrDiskRead), "Runtime error 100");
     EXPECT_EQ(dir.ReadFile("GAMEDAT.TSL"), bytes);
 }
