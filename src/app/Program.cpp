@@ -44,9 +44,10 @@ void ClearToLightGreyOnBlack() {
 } // namespace
 
 int RunTessaly() {
+    InstallOutOfMemoryStop();
+    ReadCountryInfo();
     // The start-up directory must fit the 67 characters of a DOS path before
     // anything is drawn.
-    ReadCountryInfo();
     HomeDirectory = GetCurrentDir();
     if (static_cast<int>(HomeDirectory.size()) > MaxDosPath) {
         std::fprintf(stderr, "tessaly: the current directory %s is longer than %d characters as a DOS path\n",

@@ -97,6 +97,7 @@ struct DosFile {
     int Handle = -1;
     int RecordSize = 1;
     bool Writable = false;
+    int64_t Position = 0; // byte offset of the next ReadRecord or WriteRecord
 };
 void AssignFile(DosFile& f, std::string_view dosName);
 int TryOpenFile(DosFile& f, int recordSize);         // existing file, read and write
@@ -131,6 +132,26 @@ struct DosTextFile {
 void CreateTextFile(DosTextFile& t, std::string_view dosName);
 void WriteLine(DosTextFile& t, std::string_view line);
 void CloseTextFile(DosTextFile& t);
+
+// ---- File half: additions --------------------------------------------------
+
+// Notes on the file operations above: ReadBytesAt and WriteBytesAt leave
+// DosFile.Position alone; a write that would make the file longer stops with
+// 101. Opening for reading and writing (TryOpenFile, OpenFile, CreateFile) and
+// erasing refuse a file that the permission bits mark read-only with 5, even
+// for root; TryOpenFileForReading accepts it. Anything but a regular file (or
+// a link to one) is refused with 5 and never opened. CloseFile on a file that
+// is not open stops with 103.
+
+// Run-time error codes beyond the DOS ones.
+enum RunErrorCode : int {
+    ErrDiskSeek = 156,     // a negative record number or byte offset
+    ErrHeapOverflow = 203, // out of memory
+};
+
+// Makes a failed memory reservation stop the program with run-time error 203
+// (the terminal restored first), like every other untested failure.
+void InstallOutOfMemoryStop();
 
 // ---- Names, paths and directory search: details -----------------------------
 // DosToHostPath refuses with error 5 a name whose entry is a device, FIFO,

@@ -1,0 +1,34 @@
+#pragma once
+// File tests: each test runs in a fresh scratch directory that is its current
+// directory, so DOS names such as "GAMEDAT.TSL" stand for files in it.
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/ScratchDir.h"
+
+class FileTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::unique_ptr<ScratchDir> Scratch;
+};
+
+// Host files, by path relative to the scratch directory.
+void WriteHostFile(const std::string& path, const std::string& bytes, mode_t mode = 0644);
+std::string ReadHostFile(const std::string& path);
+bool HostPathExists(const std::string& path); // without following a last link
+// The names in a host directory, sorted, without "." and "..".
+std::vector<std::string> HostDirNames(const std::string& dir = ".");
+
+// Runs body in a child process as an ordinary user (nobody, when the tests run
+// as root), so that the kernel refuses what it would refuse any user. Returns
+// the child's exit status; -1 when the user could not be changed.
+int RunAsOrdinaryUser(const std::function<int()>& body);
+// The user and group RunAsOrdinaryUser runs as.
+uid_t OrdinaryUid();
+gid_t OrdinaryGid();
