@@ -32,7 +32,7 @@ TEST_F(GameListTest, RecordLayoutIsByteExact) {
     Games.GameList[0] = MakeGame("Quest", "C:\\GAMES\\QUEST", "SAVE1.DAT", "GAME001.MDL");
     Games.GameCount = 1;
     SaveGameList();
-    std::string bytes = dir.ReadFile("GAMEDAT.TSL");
+    std::string bytes = ReadHostFile("GAMEDAT.TSL");
     ASSERT_EQ(bytes.size(), 125u);
     EXPECT_EQ(bytes, DiskRecord("Quest", "C:\\GAMES\\QUEST", "SAVE1.DAT", "GAME001.MDL"));
     EXPECT_EQ(bytes.substr(31, 15), "\x0E"
@@ -56,7 +56,7 @@ TEST_F(GameListTest, LoadKeepsFileOrderAndSavesCleanRecords) {
     EXPECT_EQ(Games.GameList[1].SaveDirectory.Str(), "C:\\X") << "nothing is read past a field";
 
     SaveGameList();
-    std::string written = dir.ReadFile("GAMEDAT.TSL");
+    std::string written = ReadHostFile("GAMEDAT.TSL");
     ASSERT_EQ(written.size(), 250u);
     EXPECT_EQ(written.substr(0, 125), DiskRecord("First", "C:", "A.DAT", "GAME001.MDL"));
     EXPECT_EQ(written.substr(125),
@@ -86,5 +86,5 @@ TEST_F(GameListTest, PartialLastRecordStopsTheProgramAndLeavesTheFile) {
     std::string bytes = DiskRecord("Whole", "C:", "S.DAT", "GAME001.MDL") + std::string(60, 'x');
     dir.MakeFile("GAMEDAT.TSL", bytes);
     EXPECT_EXIT(LoadGameList(), ::testing::ExitedWithCode(ErrDiskRead), "Runtime error 100");
-    EXPECT_EQ(dir.ReadFile("GAMEDAT.TSL"), bytes);
+    EXPECT_EQ(ReadHostFile("GAMEDAT.TSL"), bytes);
 }

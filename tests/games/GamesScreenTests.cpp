@@ -157,12 +157,12 @@ TEST_F(GamesScreenTest, EmptyListOnlyAddAndEscAct) {
     EXPECT_EQ(Games.GameCount, 0);
     EXPECT_EQ(BarRow(), -1);
     EXPECT_EQ(TextAt(2, 4, 38), std::string(38, ' '));
-    EXPECT_FALSE(dir.Exists("GAMEDAT.TSL")) << "leaving with an empty list erases the file";
+    EXPECT_FALSE(HostPathExists("GAMEDAT.TSL")) << "leaving with an empty list erases the file";
 }
 
 TEST_F(GamesScreenTest, LeavingWithoutGamesCreatesNoFile) {
     EXPECT_TRUE(Run({Esc}));
-    EXPECT_FALSE(dir.Exists("GAMEDAT.TSL"));
+    EXPECT_FALSE(HostPathExists("GAMEDAT.TSL"));
 }
 
 TEST_F(GamesScreenTest, DeleteAsksFirst) {
@@ -223,10 +223,10 @@ TEST_F(GamesScreenTest, DeletingTheOnlyGameEmptiesTheListAndTheFile) {
     EXPECT_EQ(Games.GameCount, 0);
     EXPECT_EQ(TextAt(2, 4, 38), std::string(38, ' '));
     EXPECT_EQ(BarRow(), -1);
-    EXPECT_TRUE(dir.Exists("GAMEDAT.TSL")) << "a delete changes only memory";
+    EXPECT_TRUE(HostPathExists("GAMEDAT.TSL")) << "a delete changes only memory";
     PushKey(KeyEsc);
     EXPECT_TRUE(RunScreen(GamesScreen));
-    EXPECT_FALSE(dir.Exists("GAMEDAT.TSL"));
+    EXPECT_FALSE(HostPathExists("GAMEDAT.TSL"));
 }
 
 TEST_F(GamesScreenTest, MovesStopAtTheEndsAndTheBarFollows) {
@@ -274,7 +274,7 @@ TEST_F(GamesScreenTest, DeleteAndReorderReachTheFileOnLeaving) {
     std::string expected;
     for (int i = 0; i < 3; ++i)
         expected += RecordBytes(Games.GameList[i]);
-    EXPECT_EQ(dir.ReadFile("GAMEDAT.TSL"), expected);
+    EXPECT_EQ(ReadHostFile("GAMEDAT.TSL"), expected);
 }
 
 TEST_F(GamesScreenTest, MissingSavedGameFileShowsTheBox) {
@@ -295,6 +295,14 @@ TEST_F(GamesScreenTest, MissingSavedGameFileShowsTheBox) {
     FillGameList(1);
     EXPECT_FALSE(Run({Enter, Esc})) << "the Esc closes only the box";
     EXPECT_EQ(TextAt(46, 3, 28), "\xB5 Games Screen Help Window \xC6");
+}
+
+TEST_F(GamesScreenTest, ReadOnlySavedGameFileCountsAsMissing) {
+    WriteHostFile("SAVE.DAT", "data", 0444);
+    Games.GameList[0] = MakeGame("Quest", HomeDirectory, "SAVE.DAT", "GAME001.MDL");
+    Games.GameCount = 1;
+    EXPECT_FALSE(Run({Enter}));
+    EXPECT_EQ(TextAt(53, 7, 14), "was not found!");
 }
 
 TEST_F(GamesScreenTest, StoredModuleNameMustBeABareModuleName) {
@@ -344,7 +352,7 @@ TEST_F(GamesScreenTest, AddIsRefusedWhenNothingIsFree) {
     SetUp();
     EXPECT_FALSE(Run({{'A', 0}, {'x', 0}}));
     EXPECT_EQ(Games.GameCount, 0);
-    EXPECT_FALSE(dir.Exists("GAMEDAT.TSL"));
+    EXPECT_FALSE(HostPathExists("GAMEDAT.TSL"));
 }
 
 TEST_F(GamesScreenTest, AddOffersTheFirstFreeModuleName) {
@@ -364,7 +372,7 @@ TEST_F(GamesScreenTest, AddOrModifyLeftWithEscChangesNothing) {
                       std::vector<Key>{{'m', 0}, {'X', 0}, Enter, Enter, {'z', 0}, Esc}}) {
         EXPECT_FALSE(Run(keys));
         EXPECT_EQ(GameNames(), "Game 1,Game 2");
-        EXPECT_FALSE(dir.Exists("GAMEDAT.TSL"));
+        EXPECT_FALSE(HostPathExists("GAMEDAT.TSL"));
         EXPECT_EQ(TextAt(46, 3, 28), "\xB5 Games Screen Help Window \xC6");
     }
 }
@@ -380,5 +388,5 @@ TEST_F(GamesScreenTest, ExtraRecordsAreReportedOnce) {
     Games.UnlistedRecords = 3;
     EXPECT_TRUE(Run({Esc, Esc})) << "the first Esc closes the box";
     EXPECT_EQ(Games.UnlistedRecords, 0);
-    EXPECT_EQ(dir.ReadFile("GAMEDAT.TSL").size(), 256u * 125u);
+    EXPECT_EQ(ReadHostFile("GAMEDAT.TSL").size(), 256u * 125u);
 }

@@ -2,6 +2,8 @@
 
 #include "app/Program.h"
 #include "games/GameFixtures.h"
+#include <sys/stat.h>
+
 #include "support/ScratchHome.h"
 
 TEST(ModuleNames, WhatMayBeTyped) {
@@ -78,7 +80,7 @@ TEST_F(FreeModuleNameTest, SkipsNamesOnDiskAndInTheList) {
 TEST_F(FreeModuleNameTest, ReadOnlyFileIsTaken) {
     // Its first save could only fail.
     dir.MakeFile("GAME001.MDL");
-    dir.SetMode("GAME001.MDL", 0444);
+    chmod("GAME001.MDL", 0444);
     EXPECT_EQ(FreeModuleName(), "GAME002.MDL");
 }
 

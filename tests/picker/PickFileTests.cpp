@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include "app/Program.h"
 #include "fs/FileSystem.h"
 #include "games/GameList.h"
@@ -42,7 +44,7 @@ TEST_F(PickFileTest, ListsTheStartDirectoryWithItsFileSelected) {
     dir.SetTime("SAVE1.DAT", 1993, 7, 3, 21, 5);
     dir.MakeFile("EMPTY.DAT");   // empty with only the archive bit: not listed
     dir.MakeFile("EMPTYRO.DAT"); // empty but read-only: listed
-    dir.SetMode("EMPTYRO.DAT", 0444);
+    chmod("EMPTYRO.DAT", 0444);
     EXPECT_FALSE(Pick(Home("\\SAVE1.DAT")));
     std::string header = Home("\\");
     EXPECT_EQ(TextAt(X, Y - 2, static_cast<int>(header.size())), header);

@@ -5,9 +5,6 @@
 #include <unistd.h>
 
 #include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "app/Program.h"
@@ -16,21 +13,6 @@
 ScratchHome::ScratchHome() {
     if (chdir(Path().c_str()) != 0) throw std::runtime_error("cannot enter " + Path());
     HomeDirectory = GetCurrentDir();
-}
-
-std::string ScratchHome::ReadFile(std::string_view relative) const {
-    std::ifstream in(*this / relative, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-bool ScratchHome::Exists(std::string_view relative) const {
-    return std::filesystem::exists(*this / relative);
-}
-
-void ScratchHome::SetMode(std::string_view relative, int mode) const {
-    chmod((*this / relative).c_str(), static_cast<mode_t>(mode));
 }
 
 void ScratchHome::SetTime(std::string_view relative, int year, int month, int day, int hour,
