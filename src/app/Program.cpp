@@ -4,6 +4,7 @@
 
 #include "fs/FileSystem.h"
 #include "games/GameList.h"
+#include "module/VariableDialogs.h"
 #include "module/VariableTable.h"
 #include "picker/Country.h"
 #include "picker/Picker.h"
@@ -30,6 +31,7 @@ void SetStartingValues() {
     ResetPickerState();
     ResetKeyEvent();
     ResetModuleState();
+    ResetVariableDialogState();
     ResetToolsState();
     ResetLineEditorState();
 }

@@ -16,8 +16,11 @@ enum VariableType : int8_t {
 constexpr int FirstType = -4;
 constexpr int LastType = 20;
 
+// A code outside -4..20 (from a damaged module file) has size 0, entry width
+// 0, and a neutral "?" label and range, padded like the others.
 bool IsValidType(int code);
 bool IsNumericType(int code);       // -4..0
+bool IsTextType(int code);          // 1..20
 int TypeSize(int code);             // bytes; 0 for an invalid code
 std::string_view TypeLabel(int code);     // 10 characters
 std::string_view TypeRangeText(int code); // 17 characters
@@ -26,8 +29,22 @@ int EntryWidth(int code);           // width of the entry field and of the bar's
 // Result of the last TextToNumber: 0, or the 1-based position where it failed.
 extern int ConversionCode;
 
+// Leading spaces, an optional sign, then decimal digits (magnitude at most
+// 2147483647) or "$" and hexadecimal digits (at most 32 significant bits,
+// taken as a signed number). Sets ConversionCode; 0 on failure.
 int32_t TextToNumber(std::string_view text);
+// A newly typed value: converts and lies in the type's range (numbers), or
+// fits the field (texts).
 bool CheckValueText(int type, std::string_view text);
+
+// The value text of a variable's bytes, before any file is involved.
+std::string NumberValueText(int type, const uint8_t* bytes); // TypeSize(type) bytes
+std::string TextValueText(const uint8_t* bytes, int count);  // stops at the first 0
+// The bytes that storing a value writes: the low TypeSize bytes of the
+// number, least significant first; or the text's characters and, when it is
+// shorter than the field, one 0 byte. Empty when nothing is to be written.
+std::string ValueBytes(int type, std::string_view valueText);
+
 std::string ReadValueText(int index);    // of Module.Records[index] from Module.SaveFile
 void WriteValue();                       // ValueTexts[CurrentVariable] into the file
 std::string DisplayForm(std::string_view text); // 7, 8, 10, 11, 12, 13, 255 become blanks

@@ -3,6 +3,7 @@
 // the saved game file they describe. The table lives while the module screen
 // is open; the module file is rewritten whole after every change.
 #include <cstdint>
+#include <string>
 
 #include "fs/FileSystem.h"
 #include "fs/FixedText.h"
@@ -38,13 +39,31 @@ struct ModuleState {
 extern ModuleState Module;
 
 void ResetModuleState();
+// Offset >= 0, a valid type, and Offset + TypeSize - 1 < SaveFileSize. Only
+// such a variable's value is read, shown and changed.
 bool LiesInsideSaveFile(const VariableRecord& record);
 
-void LoadModule();
+// The open game's files: the module by its bare name in the start-up
+// directory, the saved game file by its directory and name.
+std::string ModuleFileName();
+std::string SaveFilePath();
+
+// A module file that would lose records at the next save is not loaded.
+enum ModuleFileCheck {
+    ModuleFileSound,
+    ModuleFileTooLong,       // more than MaxVariables records
+    ModuleFilePartialRecord, // its length is not a multiple of 26
+};
+// Fills the table from the module file and reads every value; a missing file
+// is an empty module. A damaged file leaves the table empty.
+ModuleFileCheck LoadModule();
 void SaveModule();
 void AppendVariable(const VariableRecord& record);
 void ReplaceVariable(); // Records[CurrentVariable] := EditedVariable
 void DeleteVariable();  // removes Records[CurrentVariable]
 void SortVariables();
+
+// The stable sort by Offset over plain arrays; current follows its record.
+void SortByOffset(VariableRecord* records, ValueText* values, int count, int& current);
 
 void ModuleScreen();

@@ -1,0 +1,187 @@
+#include "module/ValueCodec.h"
+
+#include "module/VariableTable.h"
+
+int ConversionCode;
+
+namespace {
+struct TypeInfoRow {
+    int Size;
+    std::string_view Label;     // 10 characters
+    std::string_view RangeText; // 17 characters
+    int EntryWidth;
+};
+
+// Indexed by code + 4.
+constexpr TypeInfoRow TypeInfo[] = {
+    {4, "4 bytes   ", "+/- 2,147,483,648", 11},
+    {2, "2 bytes   ", "  0 thru 65,535  ", 5},
+    {2, "2 bytes   ", "   +/- 32,767    ", 6},
+    {1, "1 byte    ", "   0 thru 255    ", 3},
+    {1, "1 byte    ", "     +/- 127     ", 4},
+    {1, "1 letter  ", "      TEXT       ", 1},
+    {2, "2 letters ", "      TEXT       ", 2},
+    {3, "3 letters ", "      TEXT       ", 3},
+    {4, "4 letters ", "      TEXT       ", 4},
+    {5, "5 letters ", "      TEXT       ", 5},
+    {6, "6 letters ", "      TEXT       ", 6},
+    {7, "7 letters ", "      TEXT       ", 7},
+    {8, "8 letters ", "      TEXT       ", 8},
+    {9, "9 letters ", "      TEXT       ", 9},
+    {10, "10 letters", "      TEXT       ", 10},
+    {11, "11 letters", "      TEXT       ", 11},
+    {12, "12 letters", "      TEXT       ", 12},
+    {13, "13 letters", "      TEXT       ", 13},
+    {14, "14 letters", "      TEXT       ", 14},
+    {15, "15 letters", "      TEXT       ", 15},
+    {16, "16 letters", "      TEXT       ", 16},
+    {17, "17 letters", "      TEXT       ", 17},
+    {18, "18 letters", "      TEXT       ", 18},
+    {19, "19 letters", "      TEXT       ", 19},
+    {20, "20 letters", "      TEXT       ", 20},
+};
+constexpr TypeInfoRow InvalidType = {0, "?         ", "?                ", 0};
+
+const TypeInfoRow& Info(int code) { return IsValidType(code) ? TypeInfo[code - FirstType] : InvalidType; }
+
+// The accepted range of a numeric type. SignedLong refuses both extremes of
+// the 32-bit range although they fit in its four bytes.
+struct NumberRange {
+    int64_t Low, High;
+};
+NumberRange RangeOf(int code) {
+    switch (code) {
+    case SignedLong: return {-2147483647LL, 2147483646LL};
+    case UnsignedWord: return {0, 65535};
+    case SignedWord: return {-32768, 32767};
+    case UnsignedByte: return {0, 255};
+    default: return {-128, 127};
+    }
+}
+
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+int32_t ConversionFailedAt(size_t index) {
+    ConversionCode = static_cast<int>(index) + 1;
+    return 0;
+}
+
+bool IsDisplayBlank(uint8_t c) { return c == 7 || c == 8 || (c >= 10 && c <= 13) || c == 255; }
+} // namespace
+
+bool IsValidType(int code) { return code >= FirstType && code <= LastType; }
+bool IsNumericType(int code) { return code >= FirstType && code <= SignedByte; }
+bool IsTextType(int code) { return code >= 1 && code <= LastType; }
+int TypeSize(int code) { return Info(code).Size; }
+std::string_view TypeLabel(int code) { return Info(code).Label; }
+std::string_view TypeRangeText(int code) { return Info(code).RangeText; }
+int EntryWidth(int code) { return Info(code).EntryWidth; }
+
+int32_t TextToNumber(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    bool hex = i < text.size() && text[i] == '$';
+    if (hex) ++i;
+    if (i == text.size()) return ConversionFailedAt(i);
+
+    // Accumulated as an unsigned magnitude so that no step can overflow.
+    uint32_t magnitude = 0;
+    for (; i < text.size(); ++i) {
+        if (hex) {
+            int d = HexDigitValue(text[i]);
+            if (d < 0 || magnitude > 0x0FFFFFFFu) return ConversionFailedAt(i);
+            magnitude = magnitude << 4 | static_cast<uint32_t>(d);
+        } else {
+            if (text[i] < '0' || text[i] > '9') return ConversionFailedAt(i);
+            uint64_t next = uint64_t(magnitude) * 10 + static_cast<uint32_t>(text[i] - '0');
+            if (next > 2147483647u) return ConversionFailedAt(i);
+            magnitude = static_cast<uint32_t>(next);
+        }
+    }
+    ConversionCode = 0;
+    // Hexadecimal bits are a two's complement number: $FFFFFFFF is -1.
+    return static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
+}
+
+bool CheckValueText(int type, std::string_view text) {
+    if (IsTextType(type)) return static_cast<int>(text.size()) <= TypeSize(type);
+    if (!IsNumericType(type)) return false;
+    int32_t n = TextToNumber(text);
+    NumberRange range = RangeOf(type);
+    return ConversionCode == 0 && n >= range.Low && n <= range.High;
+}
+
+std::string NumberValueText(int type, const uint8_t* bytes) {
+    uint32_t raw = 0;
+    for (int i = TypeSize(type) - 1; i >= 0; --i) raw = raw << 8 | bytes[i];
+    int64_t value = 0;
+    switch (type) {
+    case SignedLong: value = static_cast<int32_t>(raw); break;
+    case UnsignedWord: value = static_cast<uint16_t>(raw); break;
+    case SignedWord: value = static_cast<int16_t>(raw); break;
+    case UnsignedByte: value = static_cast<uint8_t>(raw); break;
+    case SignedByte: value = static_cast<int8_t>(raw); break;
+    default: return {};
+    }
+    return std::to_string(value);
+}
+
+std::string TextValueText(const uint8_t* bytes, int count) {
+    std::string text;
+    for (int i = 0; i < count && bytes[i] != 0; ++i) text.push_back(static_cast<char>(bytes[i]));
+    return text;
+}
+
+std::string ValueBytes(int type, std::string_view valueText) {
+    std::string bytes;
+    if (IsNumericType(type)) {
+        int32_t n = TextToNumber(valueText);
+        if (ConversionCode != 0) return {};
+        auto v = static_cast<uint32_t>(n);
+        for (int i = 0; i < TypeSize(type); ++i, v >>= 8) bytes.push_back(static_cast<char>(v & 0xFF));
+    } else if (IsTextType(type)) {
+        // The rest of the field after the ending 0 is left as it was.
+        bytes = valueText.substr(0, static_cast<size_t>(TypeSize(type)));
+        if (static_cast<int>(bytes.size()) < TypeSize(type)) bytes.push_back('\0');
+    }
+    return bytes;
+}
+
+std::string ReadValueText(int index) {
+    if (index < 0 || index >= TableSlots) return {};
+    const VariableRecord& record = Module.Records[index];
+    int32_t offset = record.Offset;
+    if (!IsValidType(record.Type) || offset < 0) return {};
+    // Bytes past the end of the file are not read: they count as 0 in a
+    // number, and end a text.
+    uint8_t bytes[LastType] = {};
+    int size = TypeSize(record.Type);
+    auto got = static_cast<int>(ReadBytesAt(Module.SaveFile, offset, bytes, size));
+    if (IsNumericType(record.Type)) return NumberValueText(record.Type, bytes);
+    return TextValueText(bytes, got);
+}
+
+void WriteValue() {
+    int i = Module.CurrentVariable;
+    if (i < 0 || i >= TableSlots) return;
+    const VariableRecord& record = Module.Records[i];
+    // Never extends the saved game file: only a variable that lies wholly
+    // inside it is written.
+    if (!LiesInsideSaveFile(record)) return;
+    std::string bytes = ValueBytes(record.Type, Module.ValueTexts[i].Str());
+    if (!bytes.empty()) WriteBytesAt(Module.SaveFile, int32_t(record.Offset), bytes.data(), std::ssize(bytes));
+}
+
+std::string DisplayForm(std::string_view text) {
+    std::string shown(text);
+    for (auto& c : shown)
+        if (IsDisplayBlank(static_cast<uint8_t>(c))) c = ' ';
+    return shown;
+}
