@@ -326,7 +326,7 @@ TEST_F(GamesScreenTest, EnterOpensTheGameWithFreshState) {
     Games.EditedGame = MakeGame("old", "C:", "OLD.DAT", "OLD.MDL");
     Tools.SplitScreen = true;
     Tools.SecondFileName = "C:\\OTHER.DAT";
-    EXPECT_FALSE(Run({Enter}));
+    EXPECT_FALSE(Run({Enter, Esc})) << "the Esc leaves only the module screen";
     EXPECT_FALSE(Tools.SplitScreen);
     EXPECT_EQ(Tools.SecondFileName, "");
     EXPECT_TRUE(Games.EditedGame.GameName.Empty() && Games.EditedGame.ModuleFileName.Empty());
