@@ -49,6 +49,9 @@ void LoadGameList();
 void SaveGameList();
 
 void GamesScreen();
+// Puts EditedGame at the end of the list and saves the list; the view moves
+// down one row and the bar goes to the last row.
+void AppendEditedGame();
 void TitleHeader();
 void DrawGameLine(int index);
 void GamesScreenHelp();

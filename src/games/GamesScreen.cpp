@@ -61,6 +61,20 @@ void GamesScreenHelp() {
     SetTextBackground(Blue);
 }
 
+// The view moves down by one row, so it shows the new game only when it
+// already showed the end of the list.
+void AppendEditedGame() {
+    Games.GameList[Games.GameCount++] = Games.EditedGame;
+    if (Games.GameListRows < GameListRowsMax) ++Games.GameListRows;
+    if (Games.GameCount - Games.GameListRows > Games.GameListTop) {
+        ++Games.GameListTop;
+    } else {
+        Games.GameListTop = Games.GameCount - Games.GameListRows;
+    }
+    Games.GameBarRow = Games.GameListRows - 1;
+    SaveGameList();
+}
+
 namespace {
 // ---- Boxes on the right-half panel -----------------------------------------
 
@@ -273,20 +287,6 @@ void OpenHighlightedGame() {
     } else {
         RunModuleScreen();
     }
-}
-
-// The new game goes to the end of the list; the view moves down one row and
-// the bar goes to the last row.
-void AppendEditedGame() {
-    Games.GameList[Games.GameCount++] = Games.EditedGame;
-    if (Games.GameListRows < GameListRowsMax) ++Games.GameListRows;
-    if (Games.GameCount - Games.GameListRows > Games.GameListTop) {
-        ++Games.GameListTop;
-    } else {
-        Games.GameListTop = Games.GameCount - Games.GameListRows;
-    }
-    Games.GameBarRow = Games.GameListRows - 1;
-    SaveGameList();
 }
 
 void AddGame() {

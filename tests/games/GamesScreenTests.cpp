@@ -366,6 +366,70 @@ TEST_F(GamesScreenTest, AddOffersTheFirstFreeModuleName) {
     EXPECT_EQ(AttrAt(55, 12), Attr(White, Red));
 }
 
+TEST_F(GamesScreenTest, AddStartsThePickerAtTheRootOfTheStartUpDrive) {
+    EXPECT_FALSE(Run({{'a', 0}, Enter, Enter, Enter}));
+    EXPECT_EQ(TextAt(42, 10, 4), "C:\\ ");
+    EXPECT_EQ(Games.EditedGame.GameName.Str(), "Game name");
+    EXPECT_EQ(Games.EditedGame.ModuleFileName.Str(), "GAME001.MDL");
+}
+
+TEST_F(GamesScreenTest, AddedGameGoesToTheEndOfTheList) {
+    struct Case {
+        int games, top; // before the Add
+        int newTop, newBar;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0}, {5, 0, 0, 5}, {20, 0, 0, 20}, {21, 0, 1, 20},
+        {30, 0, 1, 20}, // the view moves one row; the new game is not in it
+        {30, 9, 10, 20}, // the view was at the end: the new game is on the last row
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        FillGameList(c.games);
+        Games.GameListRows = std::min(c.games, 21);
+        Games.GameListTop = c.top;
+        Games.EditedGame = MakeGame("New", "C:", "NEW.DAT", "NEW.MDL");
+        AppendEditedGame();
+        EXPECT_EQ(Games.GameCount, c.games + 1);
+        EXPECT_EQ(Games.GameListRows, std::min(c.games + 1, 21));
+        EXPECT_EQ(Games.GameListTop, c.newTop) << c.games << " " << c.top;
+        EXPECT_EQ(Games.GameBarRow, c.newBar) << c.games << " " << c.top;
+        std::string file = ReadHostFile("GAMEDAT.TSL");
+        ASSERT_EQ(file.size(), 125u * static_cast<size_t>(c.games + 1));
+        EXPECT_EQ(file.substr(file.size() - 125), RecordBytes(Games.EditedGame));
+    }
+}
+
+TEST_F(GamesScreenTest, ModifyThroughTheDialogRewritesTheFile) {
+    dir.MakeFile("OLD.DAT", "x");
+    dir.MakeFile("SAVE1.DAT", "x");
+    dir.MakeFile("QUEST.MDL");
+    FillGameList(2);
+    Games.GameList[1] = MakeGame("Old name", HomeDirectory, "OLD.DAT", "QUEST.MDL");
+    std::vector<Key> keys = {Down, {'m', 0}};
+    for (char c : std::string("Quest")) keys.push_back({static_cast<uint8_t>(c), 0});
+    keys = keys + std::vector<Key>{Enter, Enter,  // the name; the game's own module
+                                   End, Enter};   // save1.dat, the last entry
+    EXPECT_FALSE(Run(keys));
+    GameRecord expected = MakeGame("Quest", HomeDirectory, "SAVE1.DAT", "QUEST.MDL");
+    EXPECT_EQ(RecordBytes(Games.GameList[1]), RecordBytes(expected));
+    EXPECT_EQ(ReadHostFile("GAMEDAT.TSL"), RecordBytes(Games.GameList[0]) + RecordBytes(expected));
+    EXPECT_EQ(TextAt(3, 5, 12), "   2 \x1AQuest ");
+    EXPECT_EQ(GetCurrentDir(), HomeDirectory);
+}
+
+TEST_F(GamesScreenTest, EscInThePickerAbandonsTheModify) {
+    dir.MakeFile("OLD.DAT", "x");
+    dir.MakeFile("SAVE1.DAT", "x");
+    Games.GameList[0] = MakeGame("Old name", HomeDirectory, "OLD.DAT", "QUEST.MDL");
+    Games.GameCount = 1;
+    GameRecord before = Games.GameList[0];
+    EXPECT_FALSE(Run({{'M', 0}, {'X', 0}, Enter, Enter, Enter, End, Esc}));
+    EXPECT_EQ(RecordBytes(Games.GameList[0]), RecordBytes(before));
+    EXPECT_FALSE(HostPathExists("GAMEDAT.TSL"));
+    EXPECT_EQ(TextAt(46, 3, 28), "\xB5 Games Screen Help Window \xC6");
+}
+
 TEST_F(GamesScreenTest, AddOrModifyLeftWithEscChangesNothing) {
     FillGameList(2);
     for (auto keys : {std::vector<Key>{{'a', 0}, Esc}, std::vector<Key>{{'a', 0}, Enter, Esc},
