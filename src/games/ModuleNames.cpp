@@ -1,23 +1,25 @@
 #include <cstdio>
+#include <set>
 #include <string>
 
-#include "app/Program.h"
 #include "fs/FileSystem.h"
 #include "games/GameList.h"
 #include "picker/Country.h"
 
 namespace {
-bool IsModuleNameChar(char c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
-    return std::string_view("@`!#$%&'()-.^_{}~").find(c) != std::string_view::npos;
-}
+bool IsModuleNameChar(char c) { return c == '.' || IsDosNameChar(c); }
 
-// True when something of that name is in the current directory, whatever
-// its permissions: a read-only file is as taken as any other, since the
-// first save of a module under its name could only fail.
-bool NameTakenOnDisk(std::string_view name) {
+// The names of everything in the current directory that could stand in the
+// way of a GAMEnnn.MDL, whatever its permissions: a read-only file is as
+// taken as any other, since the first save of a module under its name could
+// only fail. One search, however many names are tried.
+std::set<std::string> NamesTakenOnDisk() {
+    std::set<std::string> names;
     SearchRec rec;
-    return FileExists(name) || FindFirst(name, AttrDirectory | AttrHidden, rec) == DosOk;
+    for (int e = FindFirst("GAME???.MDL", AttrDirectory | AttrHidden, rec); e == DosOk;
+         e = FindNext(rec))
+        names.insert(rec.Name);
+    return names;
 }
 
 bool NameUsedInList(std::string_view name) {
@@ -46,10 +48,11 @@ bool IsBareModuleName(std::string_view name) {
 }
 
 std::string FreeModuleName() {
+    std::set<std::string> onDisk = NamesTakenOnDisk();
     for (int n = 1; n <= 255; ++n) {
         char name[16];
         std::snprintf(name, sizeof name, "GAME%03d.MDL", n);
-        if (!NameTakenOnDisk(name) && !NameUsedInList(name)) return name;
+        if (onDisk.count(name) == 0 && !NameUsedInList(name)) return name;
     }
     return "";
 }
