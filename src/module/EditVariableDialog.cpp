@@ -1,3 +1,4 @@
+#include "module/ModuleScreen.h"
 #include "module/ValueCodec.h"
 #include "module/VariableDialogs.h"
 #include "module/VariableTable.h"
@@ -101,10 +102,7 @@ bool AskType(VariableRecord& working) {
 void EditVariableDialog() {
     VariableRecord working = Module.EditedVariable;
     Module.ModuleChanged = false;
-    SetTextBackground(Black);
-    SetTextColor(LightGrey);
-    DrawFrame(47, 9, 79, 25);
-    DrawTitle(54, 9, "Edit Variable");
+    DrawHelpArea(Black, 54, "Edit Variable");
     if (AskName(working) && AskOffset(working) && AskType(working))
         Module.EditedVariable = working;
     else

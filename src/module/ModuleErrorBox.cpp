@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "module/ModuleScreen.h"
 #include "module/VariableDialogs.h"
 #include "module/VariableTable.h"
 #include "ui/ScreenKit.h"
@@ -84,10 +85,7 @@ int CentredColumn(const std::string& text) { return 48 + (31 - static_cast<int>(
 } // namespace
 
 void ModuleErrorBox(int n) {
-    SetTextBackground(Red);
-    SetTextColor(LightGrey);
-    DrawFrame(47, 9, 79, 25);
-    WriteAt(58, 9, "\xB5 Error \xC6");
+    DrawHelpArea(Red, 58, "Error");
     for (const auto& line : MessageLines(n)) WriteAt(line.X ? line.X : CentredColumn(line.Text), line.Y, line.Text);
     WriteAt(51, 24, "Hit any key to continue.");
     ReadKeyEvent();

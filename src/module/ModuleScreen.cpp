@@ -196,10 +196,7 @@ void ShowNoVariables() {
 }
 
 void ChangeValueHelp() {
-    SetTextBackground(Black);
-    SetTextColor(LightGrey);
-    DrawFrame(47, 9, 79, 25);
-    DrawTitle(49, 9, "Change Value Help Window");
+    DrawHelpArea(Black, 49, "Change Value Help Window");
     WriteAt(56, 11, "CHANGE A VALUE");
     WriteAt(53, 13, "Type in a new value");
     WriteAt(54, 14, "for this variable.");
@@ -233,11 +230,15 @@ void DrawListFrame() {
     SetTextColor(LightGrey);
 }
 
-void ModuleScreenHelp() {
-    SetTextBackground(Black);
+void DrawHelpArea(int background, int titleX, std::string_view title) {
+    SetTextBackground(background);
     SetTextColor(LightGrey);
     DrawFrame(47, 9, 79, 25);
-    DrawTitle(49, 9, "Module Screen Help Window");
+    DrawTitle(titleX, 9, title);
+}
+
+void ModuleScreenHelp() {
+    DrawHelpArea(Black, 49, "Module Screen Help Window");
     WriteKeyHelp(53, 11, "\x18\x19 PgUp PgDn HOME END", "");
     WriteAt(53, 12, "to move highlight bar.");
     WriteKeyHelp(49, 14, "<ENTER>", " on highlighted entry");
@@ -344,10 +345,7 @@ void AskDeleteVariable() {
     SetTextColor(White + Blinking);
     WriteText(ShownName(i) + "  " + ShownValue(i, EntryWidth(Module.Records[i].Type)));
 
-    SetTextBackground(Black);
-    SetTextColor(LightGrey);
-    DrawFrame(47, 9, 79, 25);
-    DrawTitle(49, 9, "Delete Variable from list");
+    DrawHelpArea(Black, 49, "Delete Variable from list");
     WriteAt(52, 12, "Do you wish to remove");
     WriteAt(49, 13, "this VARIABLE from the list?");
     DrawYesNo(57, 15);
@@ -367,10 +365,7 @@ void DeleteHighlighted() {
 
 void WriteListingCommand() {
     if (Module.VariableCount > 0) {
-        SetTextBackground(Black);
-        SetTextColor(LightGrey);
-        DrawFrame(47, 9, 79, 25);
-        WriteAt(51, 9, "\xB5 Write A Listing File \xC6");
+        DrawHelpArea(Black, 51, "Write A Listing File");
         WriteAt(57, 16, "Writing File");
         WriteAt(56, 18, "Please wait...");
         WriteListing();

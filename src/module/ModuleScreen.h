@@ -36,6 +36,10 @@ void CentreListOn(ModuleListState& list, int current, int count);
 std::string FitText(std::string_view text, int width);
 
 void DrawListFrame();
+// The help area (47,9)-(79,25) framed in light grey on the background, with
+// its title on the top edge at column titleX; the dialogs and boxes of the
+// module screen draw there.
+void DrawHelpArea(int background, int titleX, std::string_view title);
 void ModuleScreenHelp();
 
 // The listing report: NAME.LST for the module NAME.MDL, beside it.

@@ -1,5 +1,8 @@
 #include <sys/stat.h>
 
+#include <climits>
+#include <filesystem>
+
 #include "module/ModuleScreen.h"
 #include "module/ModuleTest.h"
 #include "module/VariableDialogs.h"
@@ -418,6 +421,25 @@ TEST_F(ModuleScreenTest, AGameThatCannotBeEditedSafelyIsNotOpened) {
         EXPECT_EQ(ReadHostFile("SAVE.DAT"), "abcd") << c.what;
         EXPECT_EQ(Module.SaveFile.Handle, -1) << c.what;
     }
+}
+
+TEST_F(ModuleScreenTest, ASavedGameFileBeyondThe32BitOffsetsIsRefused) {
+    WriteModule({Var("a", 0, UnsignedByte)});
+    const std::string module = ReadHostFile("GAME.MDL");
+    WriteHostFile("SAVE.DAT", "");
+    std::filesystem::resize_file("SAVE.DAT", uintmax_t(1) << 31); // sparse: takes no room
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_EQ(TextAt(56, 12, 15), "2 GB or larger.");
+    EXPECT_EQ(Module.VariableCount, 0) << "nothing was read";
+    PushKey(KeyEnter);
+    ASSERT_TRUE(RunModuleScreen());
+    EXPECT_EQ(ReadHostFile("GAME.MDL"), module);
+    EXPECT_EQ(std::filesystem::file_size("SAVE.DAT"), uintmax_t(1) << 31);
+    std::filesystem::resize_file("SAVE.DAT", (uintmax_t(1) << 31) - 1); // the largest that fits
+    HeadlessReset();
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_EQ(Module.SaveFileSize, INT32_MAX);
+    EXPECT_EQ(TextAt(3, 2, 25), "a                     0  ");
 }
 
 TEST_F(ModuleScreenTest, AMissingSavedGameFileReturnsAtOnce) {

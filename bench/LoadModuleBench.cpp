@@ -1,0 +1,96 @@
+// Opening a game reads the module file and the value of every variable from
+// the saved game file. The baseline reads the same bytes with plain host
+// calls and converts nothing; LoadModule adds the DOS name resolution, the
+// checks and the value texts.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/Program.h"
+#include "games/GameList.h"
+#include "module/ValueCodec.h"
+#include "module/VariableTable.h"
+#include "ui/HeadlessConsole.h"
+
+namespace {
+constexpr int SaveSize = 64 * 1024;
+
+// A start-up directory with a saved game file and a module of n variables
+// of every type, spread over the file; the game open as the module screen
+// leaves it.
+class GameDir {
+public:
+    explicit GameDir(int n) {
+        char tmpl[] = "/tmp/TMXXXXXX";
+        if (!mkdtemp(tmpl)) std::abort();
+        path_ = tmpl;
+        saved_ = std::filesystem::current_path().string();
+        std::filesystem::current_path(path_);
+
+        std::string save(SaveSize, '\0');
+        for (int i = 0; i < SaveSize; ++i) save[static_cast<size_t>(i)] = static_cast<char>('A' + i % 26);
+        std::ofstream("SAVE.DAT", std::ios::binary) << save;
+        for (int i = 0; i < n; ++i) {
+            VariableRecord r{};
+            r.Name.Set("Variable " + std::to_string(i));
+            r.Offset = i * (SaveSize / n);
+            r.Type = static_cast<int8_t>(FirstType + i % (LastType - FirstType + 1));
+            records_.push_back(r);
+        }
+        std::ofstream("GAME.MDL", std::ios::binary)
+            .write(reinterpret_cast<const char*>(records_.data()),
+                   static_cast<std::streamsize>(records_.size() * sizeof(VariableRecord)));
+
+        HeadlessReset(); // the console of a run without a terminal
+        SetStartingValues();
+        GameRecord& game = Games.GameList[0];
+        game.SaveDirectory.Set(GetCurrentDir());
+        game.SaveFileName.Set("SAVE.DAT");
+        game.ModuleFileName.Set("GAME.MDL");
+        AssignFile(Module.SaveFile, SaveFilePath());
+        OpenFile(Module.SaveFile, 1);
+        Module.SaveFileSize = static_cast<int32_t>(FileSizeInBytes(Module.SaveFile));
+    }
+    ~GameDir() {
+        CloseFile(Module.SaveFile);
+        std::filesystem::current_path(saved_);
+        std::filesystem::remove_all(path_);
+    }
+    const std::vector<VariableRecord>& Records() const { return records_; }
+
+private:
+    std::string path_;
+    std::string saved_;
+    std::vector<VariableRecord> records_;
+};
+
+void BM_ReadSameBytesPlainly(benchmark::State& state) {
+    GameDir dir(static_cast<int>(state.range(0)));
+    std::vector<VariableRecord> records(dir.Records().size());
+    uint8_t bytes[LastType];
+    for (auto _ : state) {
+        int module = open("GAME.MDL", O_RDONLY);
+        benchmark::DoNotOptimize(read(module, records.data(), records.size() * sizeof(VariableRecord)));
+        close(module);
+        int save = open("SAVE.DAT", O_RDONLY);
+        for (const auto& r : records)
+            benchmark::DoNotOptimize(pread(save, bytes, static_cast<size_t>(TypeSize(r.Type)), int32_t(r.Offset)));
+        close(save);
+    }
+}
+
+void BM_LoadModule(benchmark::State& state) {
+    GameDir dir(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(LoadModule());
+    if (Module.VariableCount != state.range(0)) state.SkipWithError("the module did not load");
+}
+} // namespace
+
+BENCHMARK(BM_ReadSameBytesPlainly)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadModule)->Arg(1000)->Unit(benchmark::kMicrosecond);
