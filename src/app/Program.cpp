@@ -7,6 +7,7 @@
 #include "module/VariableDialogs.h"
 #include "module/VariableTable.h"
 #include "picker/Country.h"
+#include "picker/Picker.h"
 #include "tools/ToolsState.h"
 #include "ui/Console.h"
 #include "ui/LineEditor.h"
@@ -27,6 +28,7 @@ bool FileExists(std::string_view name) {
 
 void SetStartingValues() {
     ResetGameListState();
+    ResetPickerState();
     ResetKeyEvent();
     ResetModuleState();
     ResetVariableDialogState();

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "fs/FileSystem.h"
+#include "support/FileTest.h"
 
 namespace {
 bool SameTime(const DosDateTime& a, const DosDateTime& b) {
@@ -17,17 +18,6 @@ std::string Show(const DosDateTime& t) {
     return s;
 }
 
-int64_t LocalSeconds(int year, int month, int day, int hour, int min, int sec) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = min;
-    tm.tm_sec = sec;
-    tm.tm_isdst = -1;
-    return std::mktime(&tm);
-}
 } // namespace
 
 TEST(DosTime, PackingKeepsTheFieldsInTheirBits) {

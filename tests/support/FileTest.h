@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,8 @@ class FileTest : public ::testing::Test {
 void WriteHostFile(const std::string& path, const std::string& bytes, mode_t mode = 0644);
 std::string ReadHostFile(const std::string& path);
 bool HostPathExists(const std::string& path); // without following a last link
+// Seconds since the epoch of a local date and time, as file times are kept.
+int64_t LocalSeconds(int year, int month, int day, int hour, int min, int sec);
 // The names in a host directory, sorted, without "." and "..".
 std::vector<std::string> HostDirNames(const std::string& dir = ".");
 

@@ -1,0 +1,22 @@
+#pragma once
+// The PC character set (code page 437) as a terminal shows it: every code
+// 0..255 has a glyph, and none of them is a control character, so no byte of
+// a file or a record can ever act on the terminal.
+#include <cstdint>
+
+// The glyph in Unicode: Unicode's own mapping of code page 437 for 128..254,
+// the familiar symbols (smiley, card suits, arrows ...) for 1..31 and the
+// house for 127; 0 and 255 are blanks.
+char32_t Cp437ToUnicode(uint8_t code);
+
+// The code whose glyph is ch, for characters typed on a keyboard; 0 when the
+// character set has no such glyph.
+uint8_t UnicodeToCp437(char32_t ch);
+
+// Without Unicode output: the letter of the VT100 alternate character set
+// that draws the glyph ('l' upper left corner, 'q' horizontal line ...), or 0
+// when it has none. Double lines become single lines.
+char Cp437ToAcsLetter(uint8_t code);
+
+// Without Unicode output: a printable ASCII stand-in (32..126) for any code.
+char Cp437ToAscii(uint8_t code);

@@ -1,0 +1,70 @@
+#include "ui/ListCursor.h"
+
+#include <algorithm>
+
+#include "ui/Keys.h"
+
+namespace {
+void MoveUp(ListCursor& l) {
+    if (l.Sel > l.Top) {
+        --l.Sel;
+    } else if (l.Top > 0) {
+        --l.Top;
+        --l.Sel;
+    }
+}
+
+void MoveDown(ListCursor& l) {
+    if (l.Sel < l.Top + l.Shown - 1) {
+        ++l.Sel;
+    } else if (l.Top < l.Count - l.Shown) {
+        ++l.Top;
+        ++l.Sel;
+    }
+}
+
+// The first PgUp only takes the bar to the first row; the next ones turn the
+// page, stopping at the top.
+void PageUp(ListCursor& l) {
+    if (l.Sel > l.Top) {
+        l.Sel = l.Top;
+    } else {
+        l.Top = std::max(0, l.Top - l.Shown);
+        l.Sel = l.Top;
+    }
+}
+
+// The first PgDn only takes the bar to the last row; the next ones turn the
+// page, stopping with the last entry on the last row.
+void PageDown(ListCursor& l) {
+    if (l.Sel < l.Top + l.Shown - 1) {
+        l.Sel = l.Top + l.Shown - 1;
+    } else {
+        l.Top = std::min(l.Top + l.Shown, l.Count - l.Shown);
+        l.Sel = l.Top + l.Shown - 1;
+    }
+}
+
+void MoveEnd(ListCursor& l) {
+    if (l.Count == 0) return;
+    l.Top = l.Count - l.Shown;
+    l.Sel = l.Count - 1;
+}
+} // namespace
+
+bool MoveListCursor(ListCursor& list, uint8_t scan) {
+    bool moving = scan == ScanHome || scan == ScanUp || scan == ScanPgUp || scan == ScanEnd ||
+                  scan == ScanDown || scan == ScanPgDn;
+    // An empty list has no bar to move (the rules below would put it at -1).
+    if (moving && list.Count == 0) list = ListCursor{0, 0, 0, 0};
+    if (list.Count == 0) return moving;
+    switch (scan) {
+    case ScanHome: list.Top = 0, list.Sel = 0; return true;
+    case ScanUp: MoveUp(list); return true;
+    case ScanPgUp: PageUp(list); return true;
+    case ScanEnd: MoveEnd(list); return true;
+    case ScanDown: MoveDown(list); return true;
+    case ScanPgDn: PageDown(list); return true;
+    default: return false;
+    }
+}

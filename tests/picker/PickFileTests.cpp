@@ -1,0 +1,193 @@
+#include <sys/stat.h>
+
+#include "app/Program.h"
+#include "fs/FileSystem.h"
+#include "games/GameList.h"
+#include "picker/Picker.h"
+#include "support/ScratchHome.h"
+#include "support/ScreenTest.h"
+#include "ui/HeadlessConsole.h"
+#include "ui/ScreenKit.h"
+
+namespace {
+constexpr int X = 42, Y = 12, Rows = 13;
+
+std::string Row(int r) {
+    return TextAt(X, Y + r, 37);
+}
+std::string NameOnRow(int r) {
+    std::string s = TextAt(X, Y + r, 12);
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+// The list row drawn in white: the selection; -1 when none is.
+int SelectedRow() {
+    for (int r = 0; r < Rows; ++r)
+        if (AttrAt(X, Y + r) == Attr(White, Brown)) return r;
+    return -1;
+}
+} // namespace
+
+class PickFileTest : public ScreenTest {
+  protected:
+    ScratchHome dir;
+    std::string result;
+
+    bool Pick(std::string_view start) {
+        return RunScreen([&] { result = PickFile(start, Rows, X, Y); });
+    }
+    std::string Home(std::string_view rest = "") { return HomeDirectory + std::string(rest); }
+};
+
+TEST_F(PickFileTest, ListsTheStartDirectoryWithItsFileSelected) {
+    dir.MakeDir("SUB");
+    dir.MakeFile("SAVE1.DAT", std::string(512, 'x'));
+    dir.SetTime("SAVE1.DAT", 1993, 7, 3, 21, 5);
+    dir.MakeFile("EMPTY.DAT");   // empty with only the archive bit: not listed
+    dir.MakeFile("EMPTYRO.DAT"); // empty but read-only: listed
+    chmod("EMPTYRO.DAT", 0444);
+    EXPECT_FALSE(Pick(Home("\\SAVE1.DAT")));
+    std::string header = Home("\\");
+    EXPECT_EQ(TextAt(X, Y - 2, static_cast<int>(header.size())), header);
+    EXPECT_EQ(AttrAt(X + 36, Y - 1), Attr(LightGrey, Magenta));
+    EXPECT_EQ(Row(0), "..              <DIR>                ");
+    EXPECT_EQ(Row(1), "SUB             <DIR>                ");
+    EXPECT_EQ(NameOnRow(2), "emptyro.dat");
+    EXPECT_EQ(Row(3), "save1.dat         512  7/03/93  9:05p");
+    EXPECT_EQ(NameOnRow(4), "");
+    EXPECT_EQ(SelectedRow(), 3);
+    EXPECT_EQ(AttrAt(X, Y), Attr(Yellow, Brown));
+    EXPECT_EQ(AttrAt(X + 36, Y + Rows - 1), Attr(LightGrey, Brown))
+        << "the list box is cleared brown";
+    EXPECT_EQ(Games.EditedGame.SaveDirectory.Str(), HomeDirectory);
+    EXPECT_EQ(Games.EditedGame.SaveFileName.Str(), "SAVE1.DAT");
+}
+
+TEST_F(PickFileTest, PreselectionIsCentredAndADirectoryStartSelectsTheFirst) {
+    for (int n = 10; n < 40; ++n)
+        dir.MakeFile("F" + std::to_string(n) + ".DAT", "x");
+    EXPECT_FALSE(Pick(Home("\\F25.DAT")));
+    EXPECT_EQ(NameOnRow(6), "f25.dat");
+    EXPECT_EQ(SelectedRow(), 6);
+    EXPECT_EQ(NameOnRow(0), "f19.dat");
+
+    SetUp();
+    EXPECT_FALSE(Pick(Home("\\")));
+    EXPECT_EQ(SelectedRow(), 0);
+    EXPECT_EQ(NameOnRow(0), "..");
+}
+
+TEST_F(PickFileTest, EnterOnAFileReturnsItsPathAndGoesHome) {
+    dir.MakeFile("GAMES/QUEST/SAVE1.DAT", "x");
+    dir.MakeFile("GAMES/QUEST/SAVE2.DAT", "y");
+    PushScan(ScanDown);
+    PushScan(ScanDown);
+    PushKey(KeyEnter); // GAMES
+    PushScan(ScanDown);
+    PushKey(KeyEnter); // QUEST
+    PushScan(ScanEnd);
+    PushKey(KeyEnter); // save2.dat
+    ASSERT_TRUE(Pick(Home("\\")));
+    EXPECT_EQ(result, Home("\\GAMES\\QUEST\\SAVE2.DAT"));
+    EXPECT_EQ(KeyEvent.Char, KeyEnter);
+    EXPECT_EQ(Games.EditedGame.SaveDirectory.Str(), Home("\\GAMES\\QUEST"));
+    EXPECT_EQ(Games.EditedGame.SaveFileName.Str(), "SAVE2.DAT");
+    EXPECT_EQ(GetCurrentDir(), HomeDirectory);
+    EXPECT_EQ(GetTextAttr(), Attr(LightGrey, Black));
+}
+
+TEST_F(PickFileTest, ParentEntryLeadsUpAndIsAlwaysFirst) {
+    dir.MakeFile("GAMES/ZZZ.DAT", "x");
+    dir.MakeFile("AAA.DAT", "x");
+    PushKey(KeyEnter); // ".." of GAMES
+    EXPECT_FALSE(Pick(Home("\\GAMES\\")));
+    std::string header = Home("\\");
+    EXPECT_EQ(TextAt(X, Y - 2, static_cast<int>(header.size())), header);
+    EXPECT_EQ(NameOnRow(0), "..");
+    EXPECT_EQ(NameOnRow(1), "GAMES");
+    EXPECT_EQ(SelectedRow(), 0) << "a later listing selects its first entry";
+}
+
+TEST_F(PickFileTest, EscReturnsTheStartPathAndGoesHome) {
+    dir.MakeFile("GAMES/SAVE1.DAT", "x");
+    PushScan(ScanDown);
+    PushKey(KeyEsc);
+    std::string start = Home("\\GAMES\\SAVE1.DAT");
+    ASSERT_TRUE(Pick(start));
+    EXPECT_EQ(result, start);
+    EXPECT_EQ(KeyEvent.Char, KeyEsc);
+    EXPECT_EQ(Games.EditedGame.SaveDirectory.Str(), Home("\\GAMES"));
+    EXPECT_EQ(Games.EditedGame.SaveFileName.Str(), "SAVE1.DAT");
+    EXPECT_EQ(GetCurrentDir(), HomeDirectory);
+}
+
+TEST_F(PickFileTest, SortKeysKeepTheSelectionCentred) {
+    // Sizes and times run against the names, so each order reverses the list.
+    for (int n = 10; n < 40; ++n) {
+        std::string name = "F" + std::to_string(n) + ".DAT";
+        dir.MakeFile(name, std::string(static_cast<size_t>(n), 'x'));
+        dir.SetTime(name, 2000, 1, 1, 0, n);
+    }
+    struct Case {
+        char key;
+        const char* top;
+    };
+    const Case cases[] = {{'s', "f31.dat"}, {'T', "f31.dat"}, {'n', "f19.dat"}};
+    for (const auto& c : cases) {
+        SetUp();
+        PushKey(static_cast<uint8_t>(c.key));
+        EXPECT_FALSE(Pick(Home("\\F25.DAT")));
+        EXPECT_EQ(NameOnRow(6), "f25.dat") << c.key;
+        EXPECT_EQ(SelectedRow(), 6) << c.key;
+        EXPECT_EQ(NameOnRow(0), c.top) << c.key;
+    }
+}
+
+TEST_F(PickFileTest, EnteringADirectorySortsByNameAgain) {
+    dir.MakeFile("SUB/B.DAT", "xx");
+    dir.MakeFile("SUB/A.DAT", "x");
+    dir.MakeFile("BIG.DAT", std::string(100, 'x'));
+    PushKey('s');
+    PushScan(ScanDown);
+    PushKey(KeyEnter); // SUB
+    EXPECT_FALSE(Pick(Home("\\")));
+    EXPECT_EQ(Picker.SortOrder, SortByName);
+    EXPECT_EQ(NameOnRow(1), "a.dat");
+    EXPECT_EQ(NameOnRow(2), "b.dat");
+}
+
+TEST_F(PickFileTest, DriveChange) {
+    PushKey('c');
+    EXPECT_FALSE(Pick(Home("\\")));
+    EXPECT_EQ(TextAt(X, Y - 2, 30), "C   Type the new DRIVE letter ");
+    EXPECT_EQ(TextAt(X + 4, Y - 1, 25), "or any other key to abort");
+    EXPECT_EQ(AttrAt(X, Y - 2), Attr(White, Magenta));
+    EXPECT_EQ(AttrAt(X + 4, Y - 2), Attr(Red, LightGrey));
+    EXPECT_TRUE(IsCursorVisible());
+    EXPECT_EQ(CursorColumn(), X);
+    EXPECT_EQ(CursorRow(), Y - 2);
+
+    for (char letter : {'q', 'C'}) { // no drive Q: the root of the home drive
+        SetUp();
+        PushKey('c');
+        PushKey(static_cast<uint8_t>(letter));
+        EXPECT_FALSE(Pick(Home("\\")));
+        EXPECT_EQ(TextAt(X, Y - 2, 4), "C:\\ ") << letter;
+        EXPECT_FALSE(IsCursorVisible());
+    }
+
+    SetUp();
+    PushKey('C');
+    PushKey(KeyEsc); // any other key keeps the directory
+    EXPECT_FALSE(Pick(Home("\\")));
+    std::string header = Home("\\");
+    EXPECT_EQ(TextAt(X, Y - 2, static_cast<int>(header.size())), header);
+}
+
+TEST_F(PickFileTest, FileAtTheRootAndAStartWithoutADirectory) {
+    // "SAVE1.DAT" has no directory: its first letter names the drive, which
+    // does not exist, so the root of the home drive is listed.
+    EXPECT_FALSE(Pick("SAVE1.DAT"));
+    EXPECT_EQ(TextAt(X, Y - 2, 4), "C:\\ ");
+    EXPECT_EQ(SelectedRow(), 0);
+    EXPECT_NE(NameOnRow(0), "..");
+}
