@@ -1,15 +1,137 @@
+// The tools screen: the byte view of the saved game file, the cursor keys and
+// the tool commands, each a modal dialog in the bottom band.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "module/ValueCodec.h"
+#include "module/VariableTable.h"
+#include "tools/CursorKeys.h"
 #include "tools/ToolsState.h"
+#include "ui/ScreenKit.h"
 
 ToolsStateRecord Tools;
+
+void ResetSearchState() {
+    Tools.Search = SearchStateRecord{};
+    Tools.Search.Kind = SearchNumeric;
+}
 
 void ResetToolsState() {
     Tools = ToolsStateRecord{};
     Tools.RowWidth = 12;
     Tools.ColumnsShown = 12;
-    Tools.RowsShown = 17;
+    Tools.RowsShown = MaxRowsShown;
+    ResetSearchState();
+    Tools.Cluster.NameTemplate = "Variable ##";
+    Tools.Cluster.Quantity = 2;
+    Tools.Cluster.Stride = 1;
 }
 
-// Placeholders until the tools screen is built.
-void KeepCursorInView() {}
-void ToolsScreen() {}
-void ResetSearchState() {}
+namespace {
+// The command protocol: a command that was cancelled or refused its input
+// returns with Esc, and then the view stays where it was. Whatever happened,
+// the Esc is used up here, so it never also leaves the tools screen.
+void FinishCommand(bool keepCursorInView) {
+    if (keepCursorInView && KeyEvent.Char != KeyEsc) KeepCursorInView();
+    DrawToolsHelp(Tools.SplitScreen);
+    KeyEvent.Char = 0;
+}
+
+void RunFindValue() {
+    FindValue();
+    FinishCommand(true);
+}
+
+void RunGotoOffset() {
+    GotoOffset();
+    FinishCommand(true);
+}
+
+void RunAlterByte() {
+    AlterByte();
+    FinishCommand(false);
+}
+
+void RunChangeScreenWidth() {
+    ChangeScreenWidth();
+    Tools.ColumnsShown = std::min(Tools.RowWidth, MaxColumnsShown);
+    if (KeyEvent.Char != KeyEsc) KeepCursorInView();
+    SetTextBackground(Black);
+    SetTextColor(LightGrey);
+    ClearRect(1, 1, 80, 18);
+    FinishCommand(false);
+}
+
+// A new variable starts at the cursor as an unsigned byte with a numbered
+// name; the module file is rewritten as soon as it is added.
+void RunMakeVariable() {
+    if (Module.VariableCount >= MaxVariables) {
+        ShowToolError(TooManyVariables);
+    } else {
+        char name[21];
+        std::snprintf(name, sizeof name, "Variable %04d", Module.VariableCount + 1);
+        Module.EditedVariable.Name.Set(name);
+        Module.EditedVariable.Offset = Tools.CursorOffset;
+        Module.EditedVariable.Type = UnsignedByte;
+        MakeVariable();
+        if (KeyEvent.Char != KeyEsc) AppendVariable(Module.EditedVariable);
+    }
+    FinishCommand(false);
+}
+
+// The cluster adds its own records; only the module file is left to write.
+void RunMakeVariableCluster() {
+    Module.EditedVariable.Name.Set(Tools.Cluster.NameTemplate);
+    MakeVariableCluster();
+    if (KeyEvent.Char != KeyEsc) SaveModule();
+    FinishCommand(false);
+}
+
+void MoveToolsCursor(uint8_t scan) { SetCursorView(MoveCursor(CurrentCursorView(), scan)); }
+
+// The second file stays open between visits while the screen is split; it
+// is opened afresh so that a handle left over is never kept twice.
+void ReopenSecondFile() {
+    if (Tools.SecondFile.Handle >= 0) CloseFile(Tools.SecondFile);
+    AssignFile(Tools.SecondFile, Tools.SecondFileName);
+    OpenFile(Tools.SecondFile, 1);
+}
+
+void ActOnToolsKey() {
+    if (KeyEvent.Char == 0) {
+        if (IsCursorKey(KeyEvent.Scan))
+            MoveToolsCursor(KeyEvent.Scan);
+        else if (KeyEvent.Scan == ScanIns)
+            RunMakeVariableCluster();
+        return;
+    }
+    switch (std::toupper(KeyEvent.Char)) {
+    case 'F': RunFindValue(); break;
+    case 'M': RunMakeVariable(); break;
+    case 'D': RunChangeScreenWidth(); break;
+    case 'G': RunGotoOffset(); break;
+    case 'A': RunAlterByte(); break;
+    default: break; // Esc ends the loop; other keys only redraw
+    }
+}
+} // namespace
+
+void ToolsScreen() {
+    Tools.ColumnsShown = std::min(Tools.RowWidth, MaxColumnsShown);
+    std::memset(Tools.ViewBytes, 0, sizeof Tools.ViewBytes);
+    SetTextBackground(Black);
+    SetTextColor(LightGrey);
+    ClearWindow();
+    DrawToolsHelp(Tools.SplitScreen);
+    if (Tools.SplitScreen) ReopenSecondFile();
+    KeyEvent.Char = 0;
+    do {
+        DrawByteView();
+        ReadKeyEvent();
+        HoldCursorCell();
+        ActOnToolsKey();
+    } while (KeyEvent.Char != KeyEsc);
+    KeyEvent.Char = 0;
+}

@@ -469,7 +469,7 @@ TEST_F(ModuleScreenTest, LeavingClosesTheFilesTheToolsLeftOpen) {
 TEST_F(ModuleScreenTest, ToolsAndBackRedrawsTheScreen) {
     WriteHostFile("SAVE.DAT", std::string(30, 'x'));
     WriteModule(ThirtyBytes());
-    Keys({Scan(ScanEnd), Key('t')});
+    Keys({Scan(ScanEnd), Key('t'), Key(KeyEsc)}); // Esc leaves the tools screen only
     EXPECT_FALSE(RunModuleScreen());
     EXPECT_EQ(TextAt(49, 9, 29), "\xB5 Module Screen Help Window \xC6");
     EXPECT_EQ(TextAt(3, 24, 8), "Byte 30 ");

@@ -1,0 +1,65 @@
+#include <algorithm>
+
+#include "module/ValueCodec.h"
+#include "tools/ToolsState.h"
+#include "ui/LineEditor.h"
+#include "ui/ScreenKit.h"
+
+namespace {
+constexpr int MaxGroupBytes = 10;
+
+void WriteGroupPrompt() {
+    SetTextBackground(Black);
+    WriteAt(3, 21, LightGrey, "Enter a group of BYTES to search for.  Each BYTE is number from 0-255.");
+    WriteAt(3, 22, LightGrey, "Hit ");
+    WriteAt(7, 22, Cyan, "<ENTER>");
+    WriteAt(14, 22, LightGrey, " on a blank entry when finished, or ");
+    WriteAt(50, 22, Cyan, "<ESC>");
+    WriteAt(55, 22, LightGrey, " to abort this FIND.");
+}
+
+// An error stays on row 24 while the same field is asked again.
+void ShowGroupError(std::string_view text) {
+    SetTextBackground(Black);
+    WriteAt(3, 24, White + Blinking, text);
+    SetTextColor(LightGrey);
+}
+
+// The group becomes the pattern only once it is complete, so an abandoned
+// entry leaves the last search as it was for R)epeat.
+void UseGroup(const uint8_t* bytes, int count) {
+    std::copy(bytes, bytes + count, Tools.Search.Pattern);
+    std::fill(Tools.Search.Pattern + count, Tools.Search.Pattern + MaxSearchLength, 0);
+    Tools.Search.Length = count;
+    KeyEvent.Char = 0;
+}
+} // namespace
+
+void EnterByteGroup() {
+    WriteGroupPrompt();
+    uint8_t bytes[MaxGroupBytes];
+    for (int k = 1; k <= MaxGroupBytes;) {
+        const std::string text = EditLine((k - 1) * 4 + 3, 23, 3, "   ");
+        if (KeyEvent.Char == KeyEsc) return;
+        if (text.empty()) {
+            if (k == 1) {
+                KeyEvent.Char = KeyEsc; // nothing entered: the Find is abandoned
+                return;
+            }
+            UseGroup(bytes, k - 1);
+            return;
+        }
+        const int32_t value = TextToNumber(text);
+        if (ConversionCode != 0) {
+            ShowGroupError("ERROR : Value does not convert to NUMERIC!  Try again!");
+        } else if (value < 0 || value > 255) {
+            ShowGroupError("ERROR : Bytes must be in the range 0-255!  Try again!");
+        } else {
+            bytes[k - 1] = static_cast<uint8_t>(value);
+            SetTextBackground(Black);
+            ClearRect(3, 24, 77, 24);
+            ++k;
+        }
+    }
+    UseGroup(bytes, MaxGroupBytes);
+}

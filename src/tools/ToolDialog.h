@@ -1,0 +1,25 @@
+#pragma once
+// Pieces the tool commands' dialogs share. Every dialog stands in the bottom
+// band, light grey on black, titled on its top edge; the variable dialogs
+// list accepted values on the left half and ask on the right half.
+#include <cstdint>
+#include <string_view>
+
+void DrawToolDialog(int titleColumn, std::string_view title);
+// An accepted value on the left half: the label on black, the value on blue.
+void EchoToolValue(int y, std::string_view label, std::string_view value);
+// Empties the right half and writes a two-line question at column 40.
+void AskQuestion(std::string_view line1, std::string_view line2);
+
+// How a number field was left.
+enum class NumberEntry { Cancelled, Kept, Typed, NotANumber };
+// A number field at (40, 23) offering 'offered'. Kept: the field was left
+// empty and value is the offered number; Typed: value is the number typed.
+NumberEntry AskNumber(int width, int64_t offered, int64_t& value);
+// The name of Module.EditedVariable in a 20-wide field; an empty entry keeps
+// the offered name. False on Esc.
+bool AskVariableName();
+// The type of Module.EditedVariable from the type chooser. False on Esc.
+bool AskVariableType();
+// Shows the message and ends the dialog as if Esc had been pressed.
+void RefuseToolInput(int code);

@@ -1,0 +1,72 @@
+#include "tools/ToolsTest.h"
+
+class ToolsScreenTest : public ToolsTest {};
+
+TEST_F(ToolsScreenTest, EscLeavesWithTheKeyUsedUp) {
+    OpenSave(100);
+    ASSERT_TRUE(RunTools());
+    EXPECT_EQ(KeyEvent.Char, 0);
+    EXPECT_TRUE(Shows(29, 19, "\xB5 Tools Help Window \xC6"));
+}
+
+// Esc in any dialog, or a key that ends an error box, must come back to the
+// tools screen, which is then still waiting for a key.
+TEST_F(ToolsScreenTest, EscInsideADialogNeverLeavesTheToolsScreen) {
+    const struct {
+        const char* what;
+        std::vector<Key> keys;
+    } cases[] = {
+        {"Find, at the question", {{'f', 0}, {KeyEsc, 0}}},
+        {"Find, in the value field", {{'F', 0}, {'t', 0}, {KeyEsc, 0}}},
+        {"Find, in a group field", {{'F', 0}, {'g', 0}, {'1', 0}, {KeyEnter, 0}, {KeyEsc, 0}}},
+        {"Make a new variable, name", {{'m', 0}, {KeyEsc, 0}}},
+        {"Make a new variable, type", {{'M', 0}, {KeyEnter, 0}, {KeyEnter, 0}, {KeyEsc, 0}}},
+        {"Cluster, quantity", {Scan(ScanIns), {KeyEsc, 0}}},
+        {"Display width", {{'d', 0}, {KeyEsc, 0}}},
+        {"Display width refused, the box closed with Esc", {{'D', 0}, {'1', 0}, {KeyEnter, 0}, {KeyEsc, 0}}},
+        {"Goto offset", {{'g', 0}, {KeyEsc, 0}}},
+        {"Alter a byte", {{'a', 0}, {KeyEsc, 0}}},
+        {"Find's message closed with Esc", {{'f', 0}, {'t', 0}, {'Q', 0}, {'Q', 0}, {KeyEnter, 0}, {KeyEsc, 0}}},
+    };
+    for (const auto& c : cases) {
+        SetUpToolsAgain();
+        OpenSave(100);
+        for (Key k : c.keys) Push({k});
+        EXPECT_TRUE(ToolsStillRunning()) << c.what;
+        EXPECT_TRUE(Shows(29, 19, "\xB5 Tools Help Window \xC6")) << c.what << "\n" << ScreenDump();
+    }
+}
+
+TEST_F(ToolsScreenTest, CursorKeysMoveTheCursorOnScreen) {
+    OpenSave(335);
+    Tools.RowWidth = 20;
+    Push({Scan(ScanPgDn), Scan(ScanPgDn)});
+    ASSERT_TRUE(ToolsStillRunning());
+    EXPECT_EQ(Tools.ViewTop, 3);
+    EXPECT_EQ(Tools.CursorOffset, 334);
+    EXPECT_TRUE(Shows(34, 1, "OFFSET=334"));
+    EXPECT_TRUE(Shows(1, 18, "     323\xCD\x10"));
+    EXPECT_EQ(AttrAt(13 + 4 * 11, 18), Attr(LightGrey + Blinking, Magenta));
+}
+
+TEST_F(ToolsScreenTest, OtherKeysOnlyRedraw) {
+    OpenSave(100);
+    Tools.CursorOffset = 5;
+    Push({{'x', 0}, {'S', 0}, {'u', 0}, {'C', 0}, {'7', 0}, Scan(0x3B)});
+    ASSERT_TRUE(RunTools());
+    EXPECT_EQ(Tools.CursorOffset, 5);
+    EXPECT_FALSE(Tools.SplitScreen);
+}
+
+TEST_F(ToolsScreenTest, MakeWithAThousandVariablesIsRefusedAtOnce) {
+    OpenSave(100);
+    for (int i = 0; i < MaxVariables; ++i) AddVariable("V", i % 100, UnsignedByte);
+    Push({{'m', 0}});
+    EXPECT_TRUE(ToolsStillRunning());
+    EXPECT_TRUE(Shows(12, 21, "Too many variables.  There may be up to 1000 variables."));
+    EXPECT_TRUE(Shows(13, 22, "There are already 1000 variables.  Operation aborted."));
+    PushKey(KeyEnter);
+    ASSERT_TRUE(RunTools());
+    EXPECT_EQ(Module.VariableCount, MaxVariables);
+    EXPECT_FALSE(ModuleFileExists());
+}
