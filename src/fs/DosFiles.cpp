@@ -141,6 +141,12 @@ void CloseFile(DosFile& f) {
     if (close(fd) != 0 && errno != EINTR && f.Writable) RunError(ErrDiskWrite, f.Name);
 }
 
+bool IsSameOpenFile(const DosFile& a, const DosFile& b) {
+    struct stat sa, sb;
+    if (a.Handle < 0 || b.Handle < 0 || fstat(a.Handle, &sa) != 0 || fstat(b.Handle, &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 int TryEraseFile(DosFile& f) {
     if (f.Handle >= 0) return ErrAccessDenied;
     std::string host;

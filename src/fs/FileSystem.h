@@ -111,6 +111,9 @@ int64_t FileSizeInRecords(DosFile& f);
 int64_t FileSizeInBytes(DosFile& f);
 bool AtEndOfFile(DosFile& f);
 void CloseFile(DosFile& f);
+// Both files open and the same file on disk, whatever names reached it (a
+// link, another alias or another case of the same name).
+bool IsSameOpenFile(const DosFile& a, const DosFile& b);
 int TryEraseFile(DosFile& f); // the file must be closed
 void EraseFile(DosFile& f);
 

@@ -35,6 +35,10 @@ void WriteMessage(int code) {
         WriteAt(12, 21, "INVALID OFFSET.  The offset of the SECOND file must be");
         WriteAt(9, 22, "higher than the offset of the FIRST file.  Operation aborted.");
         break;
+    case SecondFileUnreadable:
+        WriteAt(20, 21, "Second file cannot be opened for reading.");
+        WriteAt(28, 22, "The screen is not split.");
+        break;
     default: break;
     }
 }

@@ -91,12 +91,30 @@ void RunMakeVariableCluster() {
 
 void MoveToolsCursor(uint8_t scan) { SetCursorView(MoveCursor(CurrentCursorView(), scan)); }
 
-// The second file stays open between visits while the screen is split; it
-// is opened afresh so that a handle left over is never kept twice.
-void ReopenSecondFile() {
-    if (Tools.SecondFile.Handle >= 0) CloseFile(Tools.SecondFile);
-    AssignFile(Tools.SecondFile, Tools.SecondFileName);
-    OpenFile(Tools.SecondFile, 1);
+// Compare needs a byte after the cursor in both files.
+void RunCompareFiles() {
+    if (!Tools.SplitScreen || Tools.CursorOffset >= Module.SaveFileSize - 1) return;
+    CompareFiles();
+    FinishCommand(false);
+}
+
+void RunSplit() {
+    if (!Tools.SplitScreen) Split();
+}
+
+void RunUnsplit() {
+    if (Tools.SplitScreen) Unsplit();
+}
+
+// The second file of a split left on by an earlier visit is opened afresh;
+// one that has gone or become unreadable meanwhile unsplits the screen, and
+// the user is told so over the single view.
+void ReopenSplit() {
+    if (ReopenSecondFile()) return;
+    ClearWindow();
+    DrawByteView();
+    ShowToolError(SecondFileUnreadable);
+    DrawToolsHelp(false);
 }
 
 void ActOnToolsKey() {
@@ -113,6 +131,9 @@ void ActOnToolsKey() {
     case 'D': RunChangeScreenWidth(); break;
     case 'G': RunGotoOffset(); break;
     case 'A': RunAlterByte(); break;
+    case 'S': RunSplit(); break;
+    case 'U': RunUnsplit(); break;
+    case 'C': RunCompareFiles(); break;
     default: break; // Esc ends the loop; other keys only redraw
     }
 }
@@ -125,7 +146,7 @@ void ToolsScreen() {
     SetTextColor(LightGrey);
     ClearWindow();
     DrawToolsHelp(Tools.SplitScreen);
-    if (Tools.SplitScreen) ReopenSecondFile();
+    if (Tools.SplitScreen) ReopenSplit();
     KeyEvent.Char = 0;
     do {
         DrawByteView();

@@ -20,6 +20,9 @@ enum ToolError : int {
     TooManyVariables = 5,
     NoMoreMatches = 6,
     OffsetNotHigher = 7,
+    // The second file could not be opened (gone, or not readable): the
+    // screen is not split, instead of the program stopping.
+    SecondFileUnreadable = 8,
 };
 
 enum SearchKindCode : uint8_t { SearchNumeric = 0, SearchText = 1, SearchGroup = 2 };
@@ -59,7 +62,12 @@ struct ToolsStateRecord {
     int ColumnsShown;
     int RowsShown;
     bool SplitScreen;
+    // Open, for reading only, while SplitScreen is set; closed by Unsplit and
+    // when the module screen is left. While split, SaveFileSize is the
+    // smaller of the two files' sizes, so every offset the tools reach
+    // exists in both.
     DosFile SecondFile;
+    // Full path; kept between splits of one game, so the next Split offers it.
     std::string SecondFileName;
     // The primary file's bytes of the cells on screen, read afresh by every
     // draw; the cursor cell is repainted from here while a dialog is open.
@@ -89,6 +97,17 @@ void GotoOffset();
 void AlterByte();
 void MakeVariable();
 void MakeVariableCluster();
+void CompareFiles();
+
+// The split screen. Split and Unsplit redraw the whole tools screen and
+// return with KeyEvent.Char 0.
+void Split();
+void Unsplit();
+void ChooseSecondFile(); // the picker; KeyEvent.Char 27 when aborted
+void GuessSecondFile();  // SecondFileName := the newest other file of the save's size, if any
+// On entering the tools screen while split. False when the second file can
+// no longer be opened: the screen is then unsplit and the caller says so.
+bool ReopenSecondFile();
 
 // How a scan of the saved game file ended.
 struct ScanOutcome {
@@ -99,3 +118,6 @@ struct ScanOutcome {
 // Scans the saved game file for the remembered search pattern from the byte
 // after the cursor (from the cursor itself when it is on the last byte).
 ScanOutcome ScanSaveFile();
+// Compares the saved game file with the second file from the byte after the
+// cursor up to SaveFileSize; on a difference CursorOffset moves to it.
+ScanOutcome ScanForDifference();

@@ -160,6 +160,33 @@ TEST_F(DosFilesTest, ALinkToAFileOpensLikeTheFile) {
     CloseFile(f);
 }
 
+// Names that reach one file through a hard link, a symbolic link or a
+// linked directory are the same file; a copy with the same bytes is not.
+TEST_F(DosFilesTest, TheSameFileIsKnownWhateverNameReachedIt) {
+    WriteHostFile("SAVE.DAT", "same");
+    WriteHostFile("COPY.DAT", "same");
+    ASSERT_EQ(link("SAVE.DAT", "HARD.DAT"), 0);
+    ASSERT_EQ(symlink("SAVE.DAT", "SOFT.DAT"), 0);
+    ASSERT_EQ(symlink(".", "HERE"), 0);
+    const struct {
+        const char* name;
+        bool same;
+    } cases[] = {{"SAVE.DAT", true}, {"save.dat", true},      {"HARD.DAT", true},
+                 {"SOFT.DAT", true}, {"HERE\\SAVE.DAT", true}, {"COPY.DAT", false}};
+    DosFile save;
+    AssignFile(save, "SAVE.DAT");
+    ASSERT_EQ(TryOpenFile(save, 1), DosOk);
+    for (const auto& c : cases) {
+        DosFile other;
+        AssignFile(other, c.name);
+        ASSERT_EQ(TryOpenFileForReading(other, 1), DosOk) << c.name;
+        EXPECT_EQ(IsSameOpenFile(save, other), c.same) << c.name;
+        CloseFile(other);
+        EXPECT_FALSE(IsSameOpenFile(save, other)) << "a closed file is no file";
+    }
+    CloseFile(save);
+}
+
 namespace {
 struct SpecialName {
     const char* name;

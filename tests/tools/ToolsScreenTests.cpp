@@ -52,7 +52,7 @@ TEST_F(ToolsScreenTest, CursorKeysMoveTheCursorOnScreen) {
 TEST_F(ToolsScreenTest, OtherKeysOnlyRedraw) {
     OpenSave(100);
     Tools.CursorOffset = 5;
-    Push({{'x', 0}, {'S', 0}, {'u', 0}, {'C', 0}, {'7', 0}, Scan(0x3B)});
+    Push({{'x', 0}, {'u', 0}, {'C', 0}, {'7', 0}, Scan(0x3B)});
     ASSERT_TRUE(RunTools());
     EXPECT_EQ(Tools.CursorOffset, 5);
     EXPECT_FALSE(Tools.SplitScreen);

@@ -1,0 +1,176 @@
+#include <algorithm>
+#include <random>
+
+#include "tools/CompareFiles.h"
+#include "tools/ToolsTest.h"
+
+// The first difference is found wherever it lies relative to the spans that
+// are compared at once, and nowhere past n.
+TEST(FirstDifference, FindsTheFirstDifferingByteOnly) {
+    const int64_t n = 3 * 4096 + 100;
+    const FileBytes a(n + 1, 0x5A);
+    EXPECT_EQ(FirstDifference(a.data(), a.data(), n), n) << "equal";
+    EXPECT_EQ(FirstDifference(a.data(), a.data(), 0), 0) << "empty";
+    for (int64_t at : {int64_t(0), int64_t(1), int64_t(4095), int64_t(4096), int64_t(4097), 2 * int64_t(4096) - 1,
+                       n - 1}) {
+        FileBytes b = a;
+        b[at] ^= 0x80;
+        b[n] = 0; // beyond the end: never looked at
+        EXPECT_EQ(FirstDifference(a.data(), b.data(), n), at) << at;
+        b[std::min(at + 7, n - 1)] ^= 1;
+        EXPECT_EQ(FirstDifference(a.data(), b.data(), n), at) << at << ", with a later difference too";
+    }
+    FileBytes b = a;
+    b[n] = 0;
+    EXPECT_EQ(FirstDifference(a.data(), b.data(), n), n) << "a difference just past n";
+}
+
+class CompareFilesTest : public ToolsTest {
+protected:
+    // The saved game file and a second file, the screen split on them.
+    void SplitOn(const FileBytes& save, const FileBytes& second) {
+        OpenSave(save);
+        WriteHostFile("SECOND.DAT", TextOf(second));
+        Tools.SecondFileName = GetCurrentDir() + "\\SECOND.DAT";
+        Tools.SplitScreen = true;
+        Tools.RowsShown = SplitRowsShown;
+        ASSERT_TRUE(ReopenSecondFile());
+        ASSERT_EQ(Module.SaveFileSize, static_cast<int32_t>(std::min(save.size(), second.size())));
+    }
+    bool ShowsNoMoreDifferences() { return TextAt(23, 21, 33) == "No more DIFFERENCES were found..."; }
+
+    // C from the cursor; true when the message box shows (and waits).
+    bool Compare() {
+        PushKey('c');
+        EXPECT_TRUE(ToolsStillRunning());
+        return ShowsNoMoreDifferences();
+    }
+    // Every offset Compare stops at from the cursor on, until the message or
+    // the last byte, where C does nothing.
+    std::vector<int32_t> StepThroughDifferences() {
+        std::vector<int32_t> stops;
+        while (Tools.CursorOffset < Module.SaveFileSize - 1 && !Compare() && stops.size() < 100)
+            stops.push_back(Tools.CursorOffset);
+        return stops;
+    }
+};
+
+TEST_F(CompareFilesTest, StepsFromDifferenceToDifference) {
+    const struct {
+        const char* what;
+        size_t saveSize, secondSize;
+        std::vector<int> differences;
+        int32_t cursor;
+        std::vector<int32_t> stops;
+    } cases[] = {
+        {"a few bytes apart", 200, 200, {5, 6, 50, 199}, 0, {5, 6, 50, 199}},
+        {"the byte under the cursor is never compared", 200, 200, {5, 6, 50}, 5, {6, 50}},
+        {"just before a difference: one step", 200, 200, {100}, 99, {100}},
+        {"a difference at the first byte is behind the cursor", 200, 200, {0, 3}, 0, {3}},
+        {"equal files", 200, 200, {}, 0, {}},
+        {"equal from the cursor on", 200, 200, {2}, 2, {}},
+        {"a longer second file: its extra bytes are never compared", 100, 150, {20, 100, 120}, 0, {20}},
+        {"a shorter second file: the save's extra bytes are never compared", 150, 100, {99, 100, 120}, 0, {99}},
+        // The files are read in blocks of 256 KiB from the byte after the cursor.
+        {"the last byte of the first block", 700000, 700000, {262144, 262145}, 0, {262144, 262145}},
+        {"the first byte of the second block", 700000, 700000, {262145}, 0, {262145}},
+        {"the last byte of a last, short block", 700000, 700000, {524290, 699999}, 1, {524290, 699999}},
+    };
+    for (const auto& c : cases) {
+        SetUpToolsAgain();
+        FileBytes save(c.saveSize), second(c.secondSize);
+        for (size_t i = 0; i < save.size(); ++i) save[i] = static_cast<uint8_t>(i * 7);
+        for (size_t i = 0; i < second.size(); ++i) second[i] = static_cast<uint8_t>(i * 7);
+        for (int d : c.differences) (size_t(d) < second.size() ? second : save)[d] ^= 0x40;
+        SplitOn(save, second);
+        Tools.CursorOffset = c.cursor;
+        KeepCursorInView();
+        const int32_t last = c.stops.empty() ? c.cursor : c.stops.back();
+        EXPECT_EQ(StepThroughDifferences(), c.stops) << c.what;
+        EXPECT_EQ(Tools.CursorOffset, last) << c.what << ": the message leaves the cursor where it was";
+    }
+}
+
+// A difference off screen becomes the top-left cell; one on screen leaves
+// the view alone.
+TEST_F(CompareFilesTest, TheCursorIsKeptInView) {
+    FileBytes save(500, 1), second(500, 1);
+    second[30] = second[400] = 2;
+    SplitOn(save, second);
+    EXPECT_FALSE(Compare());
+    EXPECT_EQ(Tools.CursorOffset, 30);
+    EXPECT_EQ(Tools.ViewTop, 0);
+    EXPECT_TRUE(Shows(34, 1, "OFFSET=30 "));
+    EXPECT_EQ(AttrAt(13 + 4 * 6, 4), Attr(LightGrey + Blinking, Magenta)) << "row 2 of the view, column 6";
+    EXPECT_EQ(AttrAt(13 + 4 * 6, 13), Attr(LightGrey + Blinking, Magenta)) << "and in the second half";
+    EXPECT_TRUE(Shows(13 + 4 * 6, 13, "  2"));
+    EXPECT_FALSE(Compare());
+    EXPECT_EQ(Tools.CursorOffset, 400);
+    EXPECT_EQ(Tools.ViewTop, 400);
+    EXPECT_TRUE(Shows(29, 19, "\xB5 Tools Help Window \xC6"));
+    EXPECT_TRUE(Shows(46, 24, "C)ompare files."));
+}
+
+TEST_F(CompareFilesTest, TheDialogShowsWhereTheScanStoppedAndPutsTheColoursBack) {
+    FileBytes save(100, 1), second(100, 1);
+    second[77] = 0;
+    SplitOn(save, second);
+    Tools.CursorOffset = 10;
+    SetTextAttr(Attr(Yellow, Cyan));
+    CompareFiles();
+    EXPECT_EQ(Tools.CursorOffset, 77);
+    EXPECT_TRUE(Shows(31, 19, "\xB5 Compare Files \xC6"));
+    EXPECT_TRUE(Shows(30, 21, "Searching...      77"));
+    EXPECT_EQ(AttrAt(30, 21), Attr(Blue, LightGrey));
+    EXPECT_EQ(GetTextAttr(), Attr(Yellow, Cyan));
+    EXPECT_EQ(KeyEvent.Char, 0);
+    EXPECT_EQ(KeyEvent.Scan, 0);
+
+    second[77] = 1;
+    SplitOn(save, second);
+    Tools.CursorOffset = 10;
+    EXPECT_TRUE(Compare());
+    EXPECT_TRUE(Shows(35, 19, "\xB5 Error \xC6"));
+    EXPECT_EQ(AttrAt(23, 21), Attr(LightGrey + Blinking, Red));
+    EXPECT_TRUE(Shows(27, 24, "Hit any key to continue."));
+    EXPECT_EQ(Tools.CursorOffset, 10);
+}
+
+// The key waiting when the scan tests for one stops it; the message box
+// takes that key, and a difference further on is not reached.
+TEST_F(CompareFilesTest, AWaitingKeyStopsALongScan) {
+    FileBytes save(3 << 20, 9), second(3 << 20, 9);
+    second[(3 << 20) - 5] = 0;
+    SplitOn(save, second);
+    Tools.CursorOffset = 7;
+    PushKey('C');
+    PushWaitingKey('q');
+    EXPECT_TRUE(ToolsStillRunning());
+    EXPECT_EQ(QueuedKeys(), 0) << "the key that stopped the scan closed the message";
+    EXPECT_EQ(Tools.CursorOffset, 7);
+    EXPECT_TRUE(Shows(29, 19, "\xB5 Tools Help Window \xC6"));
+
+    EXPECT_FALSE(Compare()) << "without a key the scan reaches the difference";
+    EXPECT_EQ(Tools.CursorOffset, (3 << 20) - 5);
+}
+
+// C does nothing without a split screen or without a byte after the cursor.
+TEST_F(CompareFilesTest, CompareNeedsASplitScreenAndAByteAfterTheCursor) {
+    FileBytes save(50, 1), second(50, 2);
+    OpenSave(save);
+    PushKey('C');
+    EXPECT_TRUE(ToolsStillRunning());
+    EXPECT_EQ(Tools.CursorOffset, 0);
+    EXPECT_TRUE(Shows(29, 19, "\xB5 Tools Help Window \xC6"));
+
+    SplitOn(save, second);
+    Tools.CursorOffset = 49;
+    KeepCursorInView();
+    PushKey('c');
+    EXPECT_TRUE(ToolsStillRunning());
+    EXPECT_EQ(Tools.CursorOffset, 49);
+    EXPECT_FALSE(ShowsNoMoreDifferences());
+    PushScan(ScanLeft);
+    EXPECT_FALSE(Compare());
+    EXPECT_EQ(Tools.CursorOffset, 49) << "from 48 the last byte is compared";
+}
