@@ -2,7 +2,11 @@
 // the saved game file, make it a variable there, and change it by name.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "e2e/support/TmuxSession.h"
@@ -109,4 +113,112 @@ TEST(Tools, FindANumberMakeItAVariableAndChangeItByName) {
     ASSERT_TRUE(s.WaitForText("Dragon Saga")) << s.Screen();
     s.Press("Escape");
     EXPECT_EQ(s.WaitForExit(), 0);
+}
+
+namespace {
+// Two saves of one game, before and after a change: hit points at 7, gold
+// at 123 (300, then 1500, so both of its bytes change) and a counter at 250.
+const int SaveDifferences[] = {7, 123, 124, 250};
+
+std::string SaveBeforeTheChange() {
+    std::string save = SaveWithGold();
+    save[7] = 40;
+    save[GoldOffset] = 0x2C;
+    save[GoldOffset + 1] = 0x01;
+    save[250] = 1;
+    return save;
+}
+
+void SetModificationYear(const TmuxSession& s, const std::string& name, int year) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = 5;
+    tm.tm_mday = 1;
+    tm.tm_hour = 12;
+    tm.tm_isdst = -1;
+    timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = std::mktime(&tm);
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    ASSERT_EQ(utimensat(AT_FDCWD, (s.Directory() + "/" + name).c_str(), times, 0), 0);
+}
+
+constexpr int TermBrown = 3;
+} // namespace
+
+// The road of a comparison: the older copy of the save is proposed, the two
+// are laid side by side, every difference is visited in turn, and one of
+// them becomes a variable.
+TEST(Tools, CompareTwoSavesStepByStepAndMakeAVariableAtADifference) {
+    TmuxSession s;
+    s.WriteFile("SAVE.DAT", SaveWithGold());
+    s.WriteFile("BEFORE.DAT", SaveBeforeTheChange());
+    s.WriteFile("NOTES.TXT", "not a save");
+    s.WriteFile("GAMEDAT.TSL", GameListFor(s));
+    SetModificationYear(s, "BEFORE.DAT", 2020);
+    std::string dosDirectory;
+    ASSERT_EQ(HostToDosPath(s.Directory(), dosDirectory), DosOk);
+    s.Start();
+    ASSERT_TRUE(s.WaitForText("Dragon Saga")) << s.Screen();
+    s.Press("Enter");
+    ASSERT_TRUE(s.WaitForText("No variables have")) << s.Screen();
+    s.Press("t");
+    ASSERT_TRUE(s.WaitForText("Tools Help Window")) << s.Screen();
+
+    s.Press("s");
+    ASSERT_TRUE(s.WaitForText("Split Screen Help Window")) << s.Screen();
+    ASSERT_TRUE(s.WaitFor([&] {
+        for (int y = 21; y <= 25; ++y)
+            if (s.Row(y).find("before.dat") != std::string::npos)
+                return s.CellAt(43, y).Style.Foreground == TermWhite && s.CellAt(43, y).Style.Background == TermBrown;
+        return false;
+    })) << "the older copy is offered\n" << s.Screen();
+    s.Press("Enter");
+    ASSERT_TRUE(s.WaitForText("U)nsplit screen.")) << s.Screen();
+    EXPECT_EQ(s.Row(10), " " + dosDirectory + "\\BEFORE.DAT") << s.Screen();
+    EXPECT_TRUE(s.Row(11).starts_with("       0\u2550\u25BA")) << s.Screen();
+
+    for (int offset : SaveDifferences) {
+        s.Press("c");
+        ASSERT_TRUE(s.WaitForText("OFFSET=" + std::to_string(offset) + " ")) << s.Screen();
+        if (offset != GoldOffset) continue;
+        // The gold, 1500 now and 300 before, is the top-left cell of both halves.
+        EXPECT_TRUE(s.Row(2).starts_with("     123\u2550\u25BA  220   5")) << s.Screen();
+        EXPECT_TRUE(s.Row(11).starts_with("     123\u2550\u25BA   44   1")) << s.Screen();
+        s.Press("m");
+        ASSERT_TRUE(s.WaitForText("Variable 0001")) << s.Screen();
+        s.Type("Gold");
+        s.Press("Enter");
+        ASSERT_TRUE(s.WaitForText("Enter the OFFSET")) << s.Screen();
+        s.Press("Enter");
+        ASSERT_TRUE(s.WaitForText("Choose TYPE of variable.")) << s.Screen();
+        s.Press("Up");
+        s.Press("Up");
+        s.Press("Enter");
+        ASSERT_TRUE(s.WaitForText("Tools Help Window")) << s.Screen();
+        ASSERT_TRUE(s.WaitFor([&] { return s.CellAt(17, 11).Style.Foreground == TermLightRed; }))
+            << "the variable's colour in the second half too\n" << s.Screen();
+        EXPECT_EQ(s.CellAt(13, 11).Style.Background, TermMagenta) << "the cursor in the second half";
+    }
+    s.Press("c");
+    ASSERT_TRUE(s.WaitForText("No more DIFFERENCES were found...")) << s.Screen();
+    s.Press("x");
+    ASSERT_TRUE(s.WaitForText("C)ompare files.")) << s.Screen();
+    EXPECT_TRUE(s.WaitForText("OFFSET=250 ")) << "the cursor stays on the last difference";
+
+    const std::string module = s.ReadFile("DRAGON.MDL");
+    ASSERT_EQ(module.size(), sizeof(VariableRecord));
+    VariableRecord gold;
+    std::memcpy(&gold, module.data(), sizeof gold);
+    EXPECT_EQ(gold.Name.Str(), "Gold");
+    EXPECT_EQ(int32_t(gold.Offset), GoldOffset);
+    EXPECT_EQ(gold.Type, -3);
+
+    s.Press("Escape");
+    ASSERT_TRUE(s.WaitForText("Gold                  1500")) << s.Screen();
+    s.Press("Escape");
+    ASSERT_TRUE(s.WaitForText("Dragon Saga")) << s.Screen();
+    s.Press("Escape");
+    EXPECT_EQ(s.WaitForExit(), 0);
+    EXPECT_EQ(s.ReadFile("SAVE.DAT"), SaveWithGold()) << "comparing changes neither file";
+    EXPECT_EQ(s.ReadFile("BEFORE.DAT"), SaveBeforeTheChange());
 }
