@@ -3,11 +3,11 @@
 #include "tools/CompareFiles.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <vector>
 
 #include "module/VariableTable.h"
+#include "tools/ScanPace.h"
 #include "tools/ToolDialog.h"
 #include "tools/ToolsState.h"
 #include "ui/LineEditor.h"
@@ -15,11 +15,9 @@
 
 namespace {
 // Both files are read in blocks small enough for the pair to stay in the
-// processor's cache between the read and the comparison. The position shown
-// and the test for a waiting key follow about every 50 ms, and always after
-// the first block, so a key still stops a long scan at once.
+// processor's cache between the read and the comparison (the best size
+// measured by the Compare benchmark).
 constexpr int64_t CompareBlockBytes = 256 << 10;
-constexpr auto ReportInterval = std::chrono::milliseconds(50);
 // memcmp says whether a span differs, not where: the span that does is
 // walked byte by byte, so it is kept short.
 constexpr int64_t MemcmpSpan = 4096;
@@ -58,8 +56,7 @@ ScanOutcome ScanForDifference() {
 
     const size_t blockBytes = static_cast<size_t>(std::min(CompareBlockBytes, size - position));
     std::vector<uint8_t> primary(blockBytes), second(blockBytes);
-    auto lastReport = std::chrono::steady_clock::now();
-    bool firstBlock = true;
+    ScanPace pace;
     for (;;) {
         const int64_t wanted = std::min<int64_t>(static_cast<int64_t>(blockBytes), size - position);
         const int64_t gotPrimary = ReadBytesAt(Module.SaveFile, position, primary.data(), wanted);
@@ -78,10 +75,7 @@ ScanOutcome ScanForDifference() {
             ShowSearchingPosition(position - 1);
             return outcome;
         }
-        const auto now = std::chrono::steady_clock::now();
-        if (firstBlock || now - lastReport >= ReportInterval) {
-            firstBlock = false;
-            lastReport = now;
+        if (ReportDue(pace)) {
             ShowSearchingPosition(position - 1);
             if (KeyWaiting()) {
                 outcome.StoppedByKey = true;

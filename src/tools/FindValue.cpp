@@ -1,13 +1,13 @@
 // Find: asks for a text, a number or a group of bytes (or repeats the last
 // search) and moves the cursor to the next place the saved game file holds it.
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 #include "module/ValueCodec.h"
 #include "module/VariableTable.h"
 #include "picker/Country.h"
 #include "tools/FindMatcher.h"
+#include "tools/ScanPace.h"
 #include "tools/ToolDialog.h"
 #include "tools/ToolsState.h"
 #include "ui/LineEditor.h"
@@ -18,7 +18,6 @@ namespace {
 // position shown and the test for a waiting key follow about every 50 ms,
 // and always after the first block, so a key still stops a long scan at once.
 constexpr int64_t ScanBlockBytes = 1 << 20;
-constexpr auto ReportInterval = std::chrono::milliseconds(50);
 
 void ShowReadingPosition(int64_t position) {
     WriteAt(60, 24, "Reading ");
@@ -151,8 +150,7 @@ ScanOutcome ScanSaveFile() {
     MatchAutomaton automaton;
     BuildMatchAutomaton(automaton, Tools.Search.Pattern, length, Tools.Search.Kind == SearchText);
     std::vector<uint8_t> block(static_cast<size_t>(std::min(ScanBlockBytes, size - position)));
-    auto lastReport = std::chrono::steady_clock::now();
-    bool firstBlock = true;
+    ScanPace pace;
     int j = 1;
     for (;;) {
         const int64_t wanted = std::min<int64_t>(static_cast<int64_t>(block.size()), size - position);
@@ -171,10 +169,7 @@ ScanOutcome ScanSaveFile() {
             ShowReadingPosition(position - 1);
             return outcome;
         }
-        const auto now = std::chrono::steady_clock::now();
-        if (firstBlock || now - lastReport >= ReportInterval) {
-            firstBlock = false;
-            lastReport = now;
+        if (ReportDue(pace)) {
             ShowReadingPosition(position - 1);
             if (KeyWaiting()) {
                 outcome.StoppedByKey = true;

@@ -41,19 +41,55 @@ std::string GameListFor(const TmuxSession& s) {
 }
 
 // Terminal colour numbers of the DOS colours used here.
-constexpr int TermLightRed = 9, TermMagenta = 5, TermWhite = 15, TermBlue = 4, TermCyan = 6;
+constexpr int TermLightRed = 9, TermMagenta = 5, TermWhite = 15, TermBlue = 4, TermCyan = 6, TermBrown = 3;
+
+::testing::AssertionResult Shown(const TmuxSession& s, std::string_view text) {
+    if (s.WaitForText(text)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no \"" << text << "\" on the screen:\n" << s.Screen();
+}
+
+// Starts the program on the one game and goes to its tools screen.
+::testing::AssertionResult StartInTheTools(TmuxSession& s) {
+    s.Start();
+    if (auto r = Shown(s, "Dragon Saga"); !r) return r;
+    s.Press("Enter");
+    if (auto r = Shown(s, "No variables have"); !r) return r;
+    s.Press("t");
+    return Shown(s, "Tools Help Window");
+}
+
+// M in the tools: a variable Gold at the cursor, a 2-byte unsigned number.
+::testing::AssertionResult MakeGoldAtTheCursor(const TmuxSession& s) {
+    s.Press("m");
+    if (auto r = Shown(s, "Make A New Variable"); !r) return r;
+    if (auto r = Shown(s, "Variable 0001"); !r) return r;
+    s.Type("Gold");
+    s.Press("Enter");
+    if (auto r = Shown(s, "Enter the OFFSET"); !r) return r;
+    s.Press("Enter"); // the offset offered: the cursor's
+    if (auto r = Shown(s, "Choose TYPE of variable."); !r) return r;
+    s.Press("Up"); // from 1-byte 0 thru 255 to 2-byte +/- 32,767
+    s.Press("Up"); // to 2-byte 0 thru 65,535
+    s.Press("Enter");
+    return Shown(s, "Tools Help Window");
+}
+
+void ExpectGoldInTheModuleFile(const TmuxSession& s) {
+    const std::string module = s.ReadFile("DRAGON.MDL");
+    ASSERT_EQ(module.size(), sizeof(VariableRecord)) << "the module file is written at once";
+    VariableRecord gold;
+    std::memcpy(&gold, module.data(), sizeof gold);
+    EXPECT_EQ(gold.Name.Str(), "Gold");
+    EXPECT_EQ(int32_t(gold.Offset), GoldOffset);
+    EXPECT_EQ(gold.Type, -3);
+}
 } // namespace
 
 TEST(Tools, FindANumberMakeItAVariableAndChangeItByName) {
     TmuxSession s;
     s.WriteFile("SAVE.DAT", SaveWithGold());
     s.WriteFile("GAMEDAT.TSL", GameListFor(s));
-    s.Start();
-    ASSERT_TRUE(s.WaitForText("Dragon Saga")) << s.Screen();
-    s.Press("Enter");
-    ASSERT_TRUE(s.WaitForText("No variables have")) << s.Screen();
-    s.Press("t");
-    ASSERT_TRUE(s.WaitForText("Tools Help Window")) << s.Screen();
+    ASSERT_TRUE(StartInTheTools(s));
 
     s.Press("f");
     ASSERT_TRUE(s.WaitForText("Will this value be")) << s.Screen();
@@ -63,32 +99,14 @@ TEST(Tools, FindANumberMakeItAVariableAndChangeItByName) {
     s.Press("Enter");
     ASSERT_TRUE(s.WaitForText("OFFSET=123 ")) << s.Screen();
 
-    s.Press("m");
-    ASSERT_TRUE(s.WaitForText("Make A New Variable")) << s.Screen();
-    ASSERT_TRUE(s.WaitForText("Variable 0001"));
-    s.Type("Gold");
-    s.Press("Enter");
-    ASSERT_TRUE(s.WaitForText("Enter the OFFSET")) << s.Screen();
-    s.Press("Enter"); // the offset offered: the cursor's
-    ASSERT_TRUE(s.WaitForText("Choose TYPE of variable.")) << s.Screen();
-    s.Press("Up"); // from 1-byte 0 thru 255 to 2-byte +/- 32,767
-    s.Press("Up"); // to 2-byte 0 thru 65,535
-    s.Press("Enter");
-    ASSERT_TRUE(s.WaitForText("Tools Help Window")) << s.Screen();
+    ASSERT_TRUE(MakeGoldAtTheCursor(s));
 
     // Offset 123 is row 10 of the view (screen row 12), column 3; 124 next to it.
     ASSERT_TRUE(s.WaitFor([&] { return s.CellAt(29, 12).Style.Foreground == TermLightRed; })) << s.Screen();
     EXPECT_TRUE(s.Row(12).starts_with("     120\u2550\u25BA")) << s.Screen();
     EXPECT_EQ(s.CellAt(25, 12).Style.Background, TermMagenta) << "the cursor on the first byte";
     EXPECT_EQ(s.CellAt(29, 12).Style.Background, 0);
-
-    const std::string module = s.ReadFile("DRAGON.MDL");
-    ASSERT_EQ(module.size(), sizeof(VariableRecord)) << "the module file is written at once";
-    VariableRecord gold;
-    std::memcpy(&gold, module.data(), sizeof gold);
-    EXPECT_EQ(gold.Name.Str(), "Gold");
-    EXPECT_EQ(int32_t(gold.Offset), GoldOffset);
-    EXPECT_EQ(gold.Type, -3);
+    ExpectGoldInTheModuleFile(s);
 
     s.Press("Escape");
     ASSERT_TRUE(s.WaitForText("Module Screen Help Window")) << s.Screen();
@@ -141,8 +159,6 @@ void SetModificationYear(const TmuxSession& s, const std::string& name, int year
     times[0].tv_nsec = times[1].tv_nsec = 0;
     ASSERT_EQ(utimensat(AT_FDCWD, (s.Directory() + "/" + name).c_str(), times, 0), 0);
 }
-
-constexpr int TermBrown = 3;
 } // namespace
 
 // The road of a comparison: the older copy of the save is proposed, the two
@@ -157,12 +173,7 @@ TEST(Tools, CompareTwoSavesStepByStepAndMakeAVariableAtADifference) {
     SetModificationYear(s, "BEFORE.DAT", 2020);
     std::string dosDirectory;
     ASSERT_EQ(HostToDosPath(s.Directory(), dosDirectory), DosOk);
-    s.Start();
-    ASSERT_TRUE(s.WaitForText("Dragon Saga")) << s.Screen();
-    s.Press("Enter");
-    ASSERT_TRUE(s.WaitForText("No variables have")) << s.Screen();
-    s.Press("t");
-    ASSERT_TRUE(s.WaitForText("Tools Help Window")) << s.Screen();
+    ASSERT_TRUE(StartInTheTools(s));
 
     s.Press("s");
     ASSERT_TRUE(s.WaitForText("Split Screen Help Window")) << s.Screen();
@@ -184,17 +195,7 @@ TEST(Tools, CompareTwoSavesStepByStepAndMakeAVariableAtADifference) {
         // The gold, 1500 now and 300 before, is the top-left cell of both halves.
         EXPECT_TRUE(s.Row(2).starts_with("     123\u2550\u25BA  220   5")) << s.Screen();
         EXPECT_TRUE(s.Row(11).starts_with("     123\u2550\u25BA   44   1")) << s.Screen();
-        s.Press("m");
-        ASSERT_TRUE(s.WaitForText("Variable 0001")) << s.Screen();
-        s.Type("Gold");
-        s.Press("Enter");
-        ASSERT_TRUE(s.WaitForText("Enter the OFFSET")) << s.Screen();
-        s.Press("Enter");
-        ASSERT_TRUE(s.WaitForText("Choose TYPE of variable.")) << s.Screen();
-        s.Press("Up");
-        s.Press("Up");
-        s.Press("Enter");
-        ASSERT_TRUE(s.WaitForText("Tools Help Window")) << s.Screen();
+        ASSERT_TRUE(MakeGoldAtTheCursor(s));
         ASSERT_TRUE(s.WaitFor([&] { return s.CellAt(17, 11).Style.Foreground == TermLightRed; }))
             << "the variable's colour in the second half too\n" << s.Screen();
         EXPECT_EQ(s.CellAt(13, 11).Style.Background, TermMagenta) << "the cursor in the second half";
@@ -205,13 +206,7 @@ TEST(Tools, CompareTwoSavesStepByStepAndMakeAVariableAtADifference) {
     ASSERT_TRUE(s.WaitForText("C)ompare files.")) << s.Screen();
     EXPECT_TRUE(s.WaitForText("OFFSET=250 ")) << "the cursor stays on the last difference";
 
-    const std::string module = s.ReadFile("DRAGON.MDL");
-    ASSERT_EQ(module.size(), sizeof(VariableRecord));
-    VariableRecord gold;
-    std::memcpy(&gold, module.data(), sizeof gold);
-    EXPECT_EQ(gold.Name.Str(), "Gold");
-    EXPECT_EQ(int32_t(gold.Offset), GoldOffset);
-    EXPECT_EQ(gold.Type, -3);
+    ExpectGoldInTheModuleFile(s);
 
     s.Press("Escape");
     ASSERT_TRUE(s.WaitForText("Gold                  1500")) << s.Screen();
