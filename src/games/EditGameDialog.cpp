@@ -74,7 +74,7 @@ void EditGameDialog() {
     DrawDialogFrame();
     EditGameName();
     if (KeyEvent.Char == KeyEsc) return;
-    ShowChosen(4, "GAME:", Games.EditedGame.GameName.Str());
+    ShowChosen(4, "GAME:", DisplayForm(Games.EditedGame.GameName.Str()));
     ChooseModuleFile();
     if (KeyEvent.Char == KeyEsc) return;
     ShowChosen(5, "MODULE FILE NAME: ", Games.EditedGame.ModuleFileName.Str());

@@ -36,7 +36,7 @@ void TitleHeader() {
 void DrawGameLine(int index) {
     WriteNumber(index + 1, 4);
     WriteText("  ");
-    WriteText(PadRight(Games.GameList[index].GameName.Str(), 30));
+    WriteText(PadRight(DisplayForm(Games.GameList[index].GameName.Str()), 30));
 }
 
 void GamesScreenHelp() {
@@ -167,7 +167,7 @@ void DrawGameList() {
     GotoXY(3, Games.GameBarRow + 4);
     WriteNumber(Games.CurrentGame + 1, 4);
     WriteText(" \x1A");
-    WriteText(PadRight(Games.GameList[Games.CurrentGame].GameName.Str(), 30));
+    WriteText(PadRight(DisplayForm(Games.GameList[Games.CurrentGame].GameName.Str()), 30));
     SetTextColor(LightGrey);
 }
 
@@ -189,7 +189,7 @@ void DrawGameInQuestion() {
     WriteNumber(Games.CurrentGame + 1, 4);
     WriteText("  ");
     SetTextColor(White + Blinking);
-    WriteText(PadRight(Games.GameList[Games.CurrentGame].GameName.Str(), 30));
+    WriteText(PadRight(DisplayForm(Games.GameList[Games.CurrentGame].GameName.Str()), 30));
 }
 
 bool AskDeleteGame() {

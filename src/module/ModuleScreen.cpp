@@ -136,7 +136,7 @@ void ClearStatusPanel() {
 }
 
 void WriteGameNameCentred() {
-    std::string name = OpenGame().GameName.Str();
+    std::string name = DisplayForm(OpenGame().GameName.Str());
     WriteAt((31 - static_cast<int>(name.size())) / 2 + 48, 2, name);
 }
 
@@ -165,8 +165,8 @@ void ShowEditorStatus() {
     WriteAt(57, 1, "EDITOR STATUS");
     WriteGameNameCentred();
     SetTextColor(DarkGrey);
-    WriteAt(48, 3, "SAVED GAME FILE -> " + OpenGame().SaveFileName.Str());
-    WriteAt(48, 4, "MODULE NAME -----> " + OpenGame().ModuleFileName.Str());
+    WriteAt(48, 3, "SAVED GAME FILE -> " + DisplayForm(OpenGame().SaveFileName.Str()));
+    WriteAt(48, 4, "MODULE NAME -----> " + DisplayForm(OpenGame().ModuleFileName.Str()));
     WriteAt(48, 5, "Variable Type : " + std::string(TypeKindText(record.Type)));
     WriteAt(48, 6, "Range : " + StatusRangeText(record.Type));
     WriteAt(48, 7, "OFFSET : " + std::to_string(int32_t(record.Offset)));

@@ -71,7 +71,6 @@ int32_t ConversionFailedAt(size_t index) {
     return 0;
 }
 
-bool IsDisplayBlank(uint8_t c) { return c == 7 || c == 8 || (c >= 10 && c <= 13) || c == 255; }
 } // namespace
 
 bool IsValidType(int code) { return code >= FirstType && code <= LastType; }
@@ -179,9 +178,3 @@ void WriteValue() {
     if (!bytes.empty()) WriteBytesAt(Module.SaveFile, int32_t(record.Offset), bytes.data(), std::ssize(bytes));
 }
 
-std::string DisplayForm(std::string_view text) {
-    std::string shown(text);
-    for (auto& c : shown)
-        if (IsDisplayBlank(static_cast<uint8_t>(c))) c = ' ';
-    return shown;
-}

@@ -47,4 +47,3 @@ std::string ValueBytes(int type, std::string_view valueText);
 
 std::string ReadValueText(int index);    // of Module.Records[index] from Module.SaveFile
 void WriteValue();                       // ValueTexts[CurrentVariable] into the file
-std::string DisplayForm(std::string_view text); // 7, 8, 10, 11, 12, 13, 255 become blanks

@@ -53,6 +53,15 @@ void DrawTitle(int x, int y, std::string_view title) {
     WriteText(TitleClose);
 }
 
+std::string DisplayForm(std::string_view text) {
+    std::string shown(text);
+    for (auto& c : shown) {
+        auto code = static_cast<uint8_t>(c);
+        if (code == 7 || code == 8 || (code >= 10 && code <= 13) || code == 255) c = ' ';
+    }
+    return shown;
+}
+
 void DrawYesNo(int x, int y) {
     WriteAt(x, y, Cyan, "Y");
     WriteAt(x + 1, y, LightGrey, ")es or ");

@@ -4,6 +4,7 @@
 // All drawing uses the current colours; only the helpers that take a colour
 // change it, and they leave it set.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "ui/Console.h"
@@ -30,6 +31,11 @@ constexpr std::string_view TitleClose = " \xC6"; // " ╞"
 void WriteAt(int x, int y, std::string_view text);
 void WriteAt(int x, int y, int colour, std::string_view text); // sets the text colour first
 void DrawTitle(int x, int y, std::string_view title);          // "╡ " title " ╞" at (x, y)
+
+// The text as the screen shows a stored name or value: the codes the console
+// would act on (7, 8, 10, 13), the form feeds and tabs 11 and 12, and the
+// blank-looking 255 become spaces, so a damaged record cannot break a layout.
+std::string DisplayForm(std::string_view text);
 
 // "Y)es or N)o" with the letters in cyan and the rest in light grey.
 void DrawYesNo(int x, int y);

@@ -454,3 +454,12 @@ TEST_F(GamesScreenTest, ExtraRecordsAreReportedOnce) {
     EXPECT_EQ(Games.UnlistedRecords, 0);
     EXPECT_EQ(ReadHostFile("GAMEDAT.TSL").size(), 256u * 125u);
 }
+
+TEST_F(GamesScreenTest, ControlBytesInADamagedNameCannotBreakTheList) {
+    FillGameList(2);
+    Games.GameList[0].GameName.Set("Bad\nname\r\b\x07!");
+    EXPECT_FALSE(Run({}));
+    EXPECT_EQ(TextAt(9, 4, 13), "Bad name   ! ");
+    EXPECT_EQ(TextAt(1, 5, 1), "\xBA") << "the frame below is intact";
+    EXPECT_EQ(TextAt(3, 5, 4), "   2");
+}

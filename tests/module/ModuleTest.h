@@ -10,29 +10,12 @@
 #include <vector>
 
 #include "games/GameList.h"
+#include "module/ModuleRecords.h"
 #include "module/ValueCodec.h"
 #include "module/VariableTable.h"
 #include "support/FileTest.h"
 #include "support/ScratchDir.h"
 #include "support/ScreenTest.h"
-
-inline VariableRecord Var(std::string_view name, int32_t offset, int type) {
-    VariableRecord r{};
-    r.Name.Set(name);
-    r.Offset = offset;
-    r.Type = static_cast<int8_t>(type);
-    return r;
-}
-
-inline std::string RecordBytes(const std::vector<VariableRecord>& records) {
-    return {reinterpret_cast<const char*>(records.data()), records.size() * sizeof(VariableRecord)};
-}
-
-inline std::string Bytes(std::initializer_list<int> values) {
-    std::string s;
-    for (int v : values) s.push_back(static_cast<char>(v));
-    return s;
-}
 
 class ModuleTest : public ScreenTest {
 protected:

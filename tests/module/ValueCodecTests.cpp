@@ -112,10 +112,6 @@ TEST(TypeInfo, WidthsAndLabelsFitTheirFields) {
     }
 }
 
-TEST(DisplayForm, BlanksOnlyTheCharactersTheConsoleWouldActOn) {
-    EXPECT_EQ(DisplayForm("a\x07" "b\x08\x0A\x0B\x0C\x0D\xFFz"), "a b      z");
-    EXPECT_EQ(DisplayForm("\x01\x06\x09\x0E\x1F\xFE"), "\x01\x06\x09\x0E\x1F\xFE");
-}
 
 class ValueFileTest : public ModuleTest {
 protected:

@@ -69,3 +69,8 @@ TEST_F(ScreenKitTest, TitlesSitBetweenTheMarks) {
     EXPECT_EQ(AttrAt(55, 15) & 0x0F, LightGrey);
     EXPECT_EQ(AttrAt(62, 15) & 0x0F, Cyan);
 }
+
+TEST(DisplayForm, BlanksOnlyTheCharactersTheConsoleWouldActOn) {
+    EXPECT_EQ(DisplayForm("a\x07" "b\x08\x0A\x0B\x0C\x0D\xFFz"), "a b      z");
+    EXPECT_EQ(DisplayForm("\x01\x06\x09\x0E\x1F\xFE"), "\x01\x06\x09\x0E\x1F\xFE");
+}
