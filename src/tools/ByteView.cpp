@@ -59,7 +59,7 @@ void DrawStatusLine(int y, std::string_view name) {
     SetTextBackground(Blue);
     SetTextColor(Yellow);
     ClearRect(1, y, 79, y);
-    WriteAt(2, y, name);
+    WriteAt(2, y, DisplayForm(name));
 }
 
 void DrawPrimaryStatusLine() {

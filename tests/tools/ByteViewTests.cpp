@@ -35,6 +35,12 @@ TEST_F(ByteViewTest, StatusLineOffsetsCellsAndCharacters) {
     EXPECT_EQ(TextAt(68, 4, 6), std::string("\x18\x19\x1A\x1B\x1C ", 6));
     EXPECT_EQ(AttrAt(NumberColumn(6), 4), Attr(LightGrey, Black)) << "a blank cell past the end";
     EXPECT_EQ(TextAt(61, 2, 1), " ") << "no continuation marks for a row width of 12";
+
+    // A stored name with codes the console would act on shows them as blanks.
+    Games.GameList[0].GameName.Set("Line\nFeed\a");
+    DrawByteView();
+    EXPECT_EQ(RowText(1, 1, 13), " Line Feed   ");
+    EXPECT_EQ(RowText(2, 1, 10), "       0\xCD\x10");
 }
 
 TEST_F(ByteViewTest, CellsAreColouredByTheirVariablesAndTheCursor) {
