@@ -29,15 +29,12 @@ void EditGameName() {
     Games.EditedGame.GameName.Set(typed.empty() ? oldName : typed);
 }
 
-// "label" followed by the value on blue, on an otherwise black panel.
+// Clears the panel from row y down and echoes an accepted value there.
 void ShowChosen(int y, std::string_view label, std::string_view value) {
     SetTextBackground(Black);
     SetTextColor(LightGrey);
     ClearRect(42, y, 78, 24);
-    WriteAt(43, y, label);
-    SetTextBackground(Blue);
-    WriteText(value);
-    SetTextBackground(Black);
+    WriteAcceptedValue(43, y, label, value);
 }
 
 std::string WithoutTrailingBackslashes(std::string path) {

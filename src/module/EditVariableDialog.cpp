@@ -14,15 +14,6 @@ void ResetVariableDialogState() {
 }
 
 namespace {
-// A field's accepted content: its label in light grey on black, the value on blue.
-void ShowAccepted(int y, std::string_view label, std::string_view value) {
-    SetTextBackground(Black);
-    WriteAt(49, y, LightGrey, label);
-    SetTextBackground(Blue);
-    WriteText(value);
-    SetTextBackground(Black);
-}
-
 // Ends the dialog as if Esc had been pressed: the caller stores nothing.
 void RefuseDefinition(int message) {
     ModuleErrorBox(message);
@@ -44,7 +35,7 @@ bool AskName(VariableRecord& working) {
         Module.ModuleChanged = true;
     }
     ClearRect(48, 10, 78, 24);
-    ShowAccepted(10, "NAME : ", DisplayForm(working.Name.Str()));
+    WriteAcceptedValue(49, 10, "NAME : ", DisplayForm(working.Name.Str()));
     return true;
 }
 
@@ -75,7 +66,7 @@ bool AskOffset(VariableRecord& working) {
         return false;
     }
     ClearRect(48, 11, 78, 24);
-    ShowAccepted(11, "OFFSET : ", std::to_string(int32_t(working.Offset)));
+    WriteAcceptedValue(49, 11, "OFFSET : ", std::to_string(int32_t(working.Offset)));
     return true;
 }
 

@@ -16,7 +16,7 @@ void MakeVariable() {
     DrawToolDialog(23, "Make A New Variable");
     AskQuestion("Enter a name or description for this", "variable.  Enter up to 20 letters.");
     if (!AskVariableName()) return;
-    EchoToolValue(21, "NAME : ", v.Name.Str());
+    WriteAcceptedValue(3, 21, "NAME : ", v.Name.Str());
 
     AskQuestion("Enter the OFFSET (start position)", "for this variable.");
     int64_t offset = 0;
@@ -25,7 +25,7 @@ void MakeVariable() {
     if (entry == NumberEntry::NotANumber || offset < 0) return RefuseToolInput(InvalidValue);
     v.Offset = static_cast<int32_t>(offset);
     if (offset >= Module.SaveFileSize) return RefuseToolInput(PastEndOfFile);
-    EchoToolValue(22, "OFFSET : ", std::to_string(offset));
+    WriteAcceptedValue(3, 22, "OFFSET : ", std::to_string(offset));
 
     if (!AskVariableType()) return;
     if (offset + TypeSize(v.Type) > Module.SaveFileSize) RefuseToolInput(PastEndOfFile);

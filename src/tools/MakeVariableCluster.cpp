@@ -53,7 +53,7 @@ bool AskQuantity(ClusterPlan& plan) {
     plan.Quantity = static_cast<int>(q);
     // A module may reach exactly MaxVariables.
     if (plan.Quantity + Module.VariableCount > MaxVariables) return Refuse(TooManyVariables);
-    EchoToolValue(20, "QUANTITY : ", std::to_string(plan.Quantity));
+    WriteAcceptedValue(3, 20, "QUANTITY : ", std::to_string(plan.Quantity));
     return true;
 }
 
@@ -61,7 +61,7 @@ bool AskClusterName(ClusterPlan& plan) {
     AskQuestion("Enter a NAME for this variable.", "# in name will number each variable.");
     if (!AskVariableName()) return false;
     plan.Name = Module.EditedVariable.Name.Str();
-    EchoToolValue(21, "NAME : ", plan.Name);
+    WriteAcceptedValue(3, 21, "NAME : ", plan.Name);
     return true;
 }
 
@@ -75,7 +75,7 @@ bool AskFirstOffset(ClusterPlan& plan) {
     }
     Module.EditedVariable.Offset = static_cast<int32_t>(plan.First);
     if (plan.First >= Module.SaveFileSize) return Refuse(PastEndOfFile);
-    EchoToolValue(22, "FIRST OFFSET : ", std::to_string(plan.First));
+    WriteAcceptedValue(3, 22, "FIRST OFFSET : ", std::to_string(plan.First));
     return true;
 }
 
@@ -91,7 +91,7 @@ bool AskSecondOffset(ClusterPlan& plan) {
     plan.Stride = second - plan.First;
     Tools.Cluster.Stride = static_cast<int32_t>(plan.Stride);
     if (LastOffset(plan) >= Module.SaveFileSize) return Refuse(PastEndOfFile);
-    EchoToolValue(23, "SECOND OFFSET : ", std::to_string(second));
+    WriteAcceptedValue(3, 23, "SECOND OFFSET : ", std::to_string(second));
     return true;
 }
 

@@ -16,13 +16,6 @@ void DrawToolDialog(int titleColumn, std::string_view title) {
     DrawTitle(titleColumn, 19, title);
 }
 
-void EchoToolValue(int y, std::string_view label, std::string_view value) {
-    SetTextBackground(Black);
-    WriteAt(3, y, LightGrey, label);
-    SetTextBackground(Blue);
-    WriteText(value);
-    SetTextBackground(Black);
-}
 
 void AskQuestion(std::string_view line1, std::string_view line2) {
     SetTextBackground(Black);

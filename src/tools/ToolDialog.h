@@ -6,8 +6,6 @@
 #include <string_view>
 
 void DrawToolDialog(int titleColumn, std::string_view title);
-// An accepted value on the left half: the label on black, the value on blue.
-void EchoToolValue(int y, std::string_view label, std::string_view value);
 // Empties the right half and writes a two-line question at column 40.
 void AskQuestion(std::string_view line1, std::string_view line2);
 

@@ -62,6 +62,14 @@ std::string DisplayForm(std::string_view text) {
     return shown;
 }
 
+void WriteAcceptedValue(int x, int y, std::string_view label, std::string_view value) {
+    SetTextBackground(Black);
+    WriteAt(x, y, LightGrey, label);
+    SetTextBackground(Blue);
+    WriteText(value);
+    SetTextBackground(Black);
+}
+
 void DrawYesNo(int x, int y) {
     WriteAt(x, y, Cyan, "Y");
     WriteAt(x + 1, y, LightGrey, ")es or ");

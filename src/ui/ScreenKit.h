@@ -37,6 +37,10 @@ void DrawTitle(int x, int y, std::string_view title);          // "╡ " title "
 // blank-looking 255 become spaces, so a damaged record cannot break a layout.
 std::string DisplayForm(std::string_view text);
 
+// An accepted entry echoed in a dialog: the label in light grey on black and
+// the value right after it on blue. Leaves the background black.
+void WriteAcceptedValue(int x, int y, std::string_view label, std::string_view value);
+
 // "Y)es or N)o" with the letters in cyan and the rest in light grey.
 void DrawYesNo(int x, int y);
 // Reads keys until Y, y, N, n or Esc; true only for Y or y.
