@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "fs/FileSystem.h"
+#include "fs/HostIo.h"
 
 namespace {
 constexpr size_t AliasBaseMax = 6;
@@ -153,31 +154,16 @@ std::string HostChildPath(std::string_view hostDir, std::string_view name) {
     return path.append(name);
 }
 
-int DosErrorFromErrno(int err) {
-    switch (err) {
-    case ENOENT: return ErrFileNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case ETXTBSY: return ErrAccessDenied;
-    case EMFILE:
-    case ENFILE: return ErrTooManyOpenFiles;
-    case ENOMEM: return ErrOutOfMemory;
-    default: return ErrPathNotFound;
-    }
-}
-
 int ListShortNames(const std::string& hostDir, std::vector<ShortNameEntry>& entries) {
     entries.clear();
     // O_NONBLOCK: should the path name a FIFO after all, opening it must not wait.
     int fd = open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? ErrPathNotFound : DosErrorFromErrno(errno);
+    if (fd < 0) return DirectoryErrorFromErrno(errno);
     DIR* dir = fdopendir(fd);
     if (!dir) {
         int err = errno;
         close(fd);
-        return DosErrorFromErrno(err);
+        return DirectoryErrorFromErrno(err);
     }
     std::vector<std::string> names;
     errno = 0;
@@ -188,7 +174,7 @@ int ListShortNames(const std::string& hostDir, std::vector<ShortNameEntry>& entr
     int err = errno;
     closedir(dir);
     // Names from a listing that broke off would give wrong aliases.
-    if (err != 0) return DosErrorFromErrno(err);
+    if (err != 0) return DirectoryErrorFromErrno(err);
     entries = AssignShortNames(std::move(names));
     return DosOk;
 }

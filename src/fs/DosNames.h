@@ -35,6 +35,3 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name);
 
 // The host path of an entry of a host directory.
 std::string HostChildPath(std::string_view hostDir, std::string_view name);
-
-// Maps errno from a host call to the DOS error it stands for.
-int DosErrorFromErrno(int err);

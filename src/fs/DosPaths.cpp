@@ -10,6 +10,7 @@
 
 #include "fs/DosNames.h"
 #include "fs/FileSystem.h"
+#include "fs/HostIo.h"
 
 namespace {
 // A directory reached while walking a path: the host components from the
@@ -231,8 +232,7 @@ int TryChangeDir(std::string_view dosPath) {
     DirWalk w;
     if (int e = WalkToDirectory(p, p.Components.size(), w)) return e;
     if (TooDeep(w)) return ErrPathNotFound;
-    if (chdir(HostPathOf(w).c_str()) != 0)
-        return errno == ENOENT ? ErrPathNotFound : DosErrorFromErrno(errno);
+    if (chdir(HostPathOf(w).c_str()) != 0) return DirectoryErrorFromErrno(errno);
     return DosOk;
 }
 

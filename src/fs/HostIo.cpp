@@ -48,6 +48,11 @@ int DosErrorFromErrno(int err, const std::string& hostPath, int otherwise) {
     }
 }
 
+int DirectoryErrorFromErrno(int err) {
+    if (err == ENOENT || err == ELOOP) return ErrPathNotFound;
+    return DosErrorFromErrno(err, "", ErrPathNotFound);
+}
+
 int OpenRegularFile(const std::string& hostPath, bool forWriting, int& fd) {
     fd = -1;
     struct stat st;

@@ -8,6 +8,9 @@
 // should hold the name exists and 3 when it does not; errors with no closer DOS
 // meaning become `otherwise` (100 for reads, 101 for writes, 5 for the rest).
 int DosErrorFromErrno(int err, const std::string& hostPath, int otherwise);
+// The DOS code for a directory that cannot be opened, entered or read: one
+// that is not there (or leads nowhere) is a path not found.
+int DirectoryErrorFromErrno(int err);
 
 // Opens an existing regular file; a symbolic link to one is fine. Anything else
 // (directory, device, FIFO, socket, broken link) is refused before it is opened,
