@@ -15,9 +15,6 @@ struct ShortNameEntry {
     std::string Short; // its 8.3 name in upper case; empty when none was left
 };
 
-// Upper case for the letters a to z only.
-std::string UpperAscii(std::string_view s);
-
 // Gives every host name of one directory its 8.3 name; the result is in byte
 // order of the host names.
 std::vector<ShortNameEntry> AssignShortNames(std::vector<std::string> hostNames);

@@ -169,6 +169,8 @@ bool IsDosNameChar(char c);
 // True for NAME or NAME.EXT: 1 to 8 name characters, then optionally a dot
 // and 1 to 3 more. Either case.
 bool IsValidShortName(std::string_view name);
+// Upper case for the letters a to z only; no other character changes.
+std::string UpperAscii(std::string_view s);
 // A host time (seconds since the epoch) as a packed DOS time in local time;
 // times before 1980 and after 2107 are clamped to the first and last DOS time.
 int32_t PackHostTime(int64_t seconds);

@@ -3,6 +3,8 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include "fs/FileSystem.h"
+
 CountrySettings Country;
 
 namespace {
@@ -117,12 +119,7 @@ std::string AmPmText(const TimeRecord& time) { return time.Hour < 12 ? "a.m." : 
 
 std::string MonthName(int month) { return month >= 1 && month <= 12 ? MonthNames[month - 1] : ""; }
 
-std::string UpperCaseText(std::string_view text) {
-    std::string s(text);
-    for (auto& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return s;
-}
+std::string UpperCaseText(std::string_view text) { return UpperAscii(text); }
 
 std::string LowerCaseText(std::string_view text) {
     std::string s(text);
