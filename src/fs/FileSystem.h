@@ -30,6 +30,12 @@ enum DosError : int {
     ErrFileNotOpen = 103,
 };
 
+// Run-time error codes beyond the DOS ones.
+enum RunErrorCode : int {
+    ErrDiskSeek = 156,     // a negative record number or byte offset
+    ErrHeapOverflow = 203, // out of memory
+};
+
 constexpr int MaxDosPath = 67;   // a directory path with its drive
 constexpr int MaxDosName = 12;   // NAME.EXT
 
@@ -50,6 +56,9 @@ std::string DosErrorMeaning(int code);
 using CleanupHook = void (*)();
 void SetRunErrorCleanup(CleanupHook hook);
 [[noreturn]] void RunError(int code, std::string_view dosPath);
+// Makes a failed memory reservation stop the program with run-time error 203
+// (the terminal restored first), like every other untested failure.
+void InstallOutOfMemoryStop();
 
 // Current directory, as "C:\" or "C:\HOME\USER".
 std::string GetCurrentDir();
@@ -58,14 +67,20 @@ void ChangeDir(std::string_view dosPath);
 
 // The host path a DOS path (absolute, or relative to the current directory)
 // stands for, resolved through the 8.3 names. Components that do not exist
-// yet map to their host name in upper case. Returns an error code.
+// yet map to their host name in upper case. Returns an error code: 5 for a
+// name whose entry is a device, FIFO, socket or broken link (nothing may open
+// it); 3 for a missing last component that is not a valid 8.3 name (a file
+// created under it would not show under the name it was created with), and
+// for a directory whose DOS path is longer than MaxDosPath, which cannot be
+// entered or hold a named file.
 int DosToHostPath(std::string_view dosPath, std::string& hostPath);
 // The DOS path of an existing host path ("" with an error when it has none).
 int HostToDosPath(std::string_view hostPath, std::string& dosPath);
 
 // Directory search. The pattern is a path whose last component may hold the
 // wildcards * and ?; the mask selects what is listed besides ordinary files:
-// AttrDirectory adds directories, AttrHidden adds hidden files (dot names).
+// AttrDirectory adds directories (dot directories among them), AttrHidden
+// adds hidden files (dot names).
 // Devices, FIFOs, sockets and broken links are never listed. Entries come in
 // byte order of the host names, "." and ".." first outside the root.
 struct SearchRec {
@@ -85,13 +100,29 @@ struct DosDateTime {
 };
 DosDateTime UnpackTime(int32_t packed);
 int32_t PackTime(const DosDateTime& t);
+// A host time (seconds since the epoch) as a packed DOS time in local time;
+// times before 1980 and after 2107 are clamped to the first and last DOS time.
+int32_t PackHostTime(int64_t seconds);
 
 // Splits a path into directory (with its trailing backslash), name (up to 8
 // characters) and extension (with its dot, up to 4).
 void SplitPath(std::string_view path, std::string& dir, std::string& name, std::string& ext);
 
+// The characters a DOS name may hold besides the dot: A-Z a-z 0-9 and
+// @ ` ! # $ % & ' ( ) - ^ _ { } ~.
+bool IsDosNameChar(char c);
+// True for NAME or NAME.EXT: 1 to 8 name characters, then optionally a dot
+// and 1 to 3 more. Either case.
+bool IsValidShortName(std::string_view name);
+// Upper case for the letters a to z only; no other character changes.
+std::string UpperAscii(std::string_view s);
+
 // Files of fixed-size records. The record size only sets the unit of
-// positions and sizes: the file is an ordinary byte file.
+// positions and sizes: the file is an ordinary byte file. Opening for reading
+// and writing (TryOpenFile, OpenFile, CreateFile) and erasing refuse a file
+// that the permission bits mark read-only with 5, even for root;
+// TryOpenFileForReading accepts it. Anything but a regular file (or a link to
+// one) is refused with 5 and never opened.
 struct DosFile {
     std::string Name; // the DOS name it is bound to
     int Handle = -1;
@@ -110,15 +141,17 @@ void SeekRecord(DosFile& f, int64_t n);
 int64_t FileSizeInRecords(DosFile& f);
 int64_t FileSizeInBytes(DosFile& f);
 bool AtEndOfFile(DosFile& f);
-void CloseFile(DosFile& f);
+void CloseFile(DosFile& f); // one that is not open stops with 103
 // Both files open and the same file on disk, whatever names reached it (a
 // link, another alias or another case of the same name).
 bool IsSameOpenFile(const DosFile& a, const DosFile& b);
 int TryEraseFile(DosFile& f); // the file must be closed
 void EraseFile(DosFile& f);
 
-// Positioned byte transfers, for the saved game file. A read past the end
-// returns fewer bytes; a write must move its whole length or the program stops.
+// Positioned byte transfers, for the saved game file; they leave
+// DosFile.Position alone. A read past the end returns fewer bytes; a write must
+// move its whole length inside the file, or the program stops (101 for one that
+// would make the file longer).
 int64_t ReadBytesAt(DosFile& f, int64_t offset, void* buffer, int64_t count);
 void WriteBytesAt(DosFile& f, int64_t offset, const void* buffer, int64_t count);
 
@@ -135,42 +168,3 @@ struct DosTextFile {
 void CreateTextFile(DosTextFile& t, std::string_view dosName);
 void WriteLine(DosTextFile& t, std::string_view line);
 void CloseTextFile(DosTextFile& t);
-
-// ---- File half: additions --------------------------------------------------
-
-// Notes on the file operations above: ReadBytesAt and WriteBytesAt leave
-// DosFile.Position alone; a write that would make the file longer stops with
-// 101. Opening for reading and writing (TryOpenFile, OpenFile, CreateFile) and
-// erasing refuse a file that the permission bits mark read-only with 5, even
-// for root; TryOpenFileForReading accepts it. Anything but a regular file (or
-// a link to one) is refused with 5 and never opened. CloseFile on a file that
-// is not open stops with 103.
-
-// Run-time error codes beyond the DOS ones.
-enum RunErrorCode : int {
-    ErrDiskSeek = 156,     // a negative record number or byte offset
-    ErrHeapOverflow = 203, // out of memory
-};
-
-// Makes a failed memory reservation stop the program with run-time error 203
-// (the terminal restored first), like every other untested failure.
-void InstallOutOfMemoryStop();
-
-// ---- Names, paths and directory search: details -----------------------------
-// DosToHostPath refuses with error 5 a name whose entry is a device, FIFO,
-// socket or broken link (nothing may open it), and with error 3 a missing
-// last component that is not a valid 8.3 name (a file created under it would
-// not show under the name it was created with). A directory whose DOS path is
-// longer than MaxDosPath cannot be entered or hold a named file (error 3).
-
-// The characters a DOS name may hold besides the dot: A-Z a-z 0-9 and
-// @ ` ! # $ % & ' ( ) - ^ _ { } ~.
-bool IsDosNameChar(char c);
-// True for NAME or NAME.EXT: 1 to 8 name characters, then optionally a dot
-// and 1 to 3 more. Either case.
-bool IsValidShortName(std::string_view name);
-// Upper case for the letters a to z only; no other character changes.
-std::string UpperAscii(std::string_view s);
-// A host time (seconds since the epoch) as a packed DOS time in local time;
-// times before 1980 and after 2107 are clamped to the first and last DOS time.
-int32_t PackHostTime(int64_t seconds);
