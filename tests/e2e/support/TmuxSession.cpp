@@ -90,6 +90,24 @@ std::string ChooseTerminalType() {
     return "screen";
 }
 
+// Applies one SGR code that takes no parameters of its own.
+void ApplySgrCode(CellStyle& style, int n) {
+    switch (n) {
+    case 0: style = CellStyle{}; return;
+    case 1: case 22: style.Bold = n == 1; return;
+    case 4: case 24: style.Underline = n == 4; return;
+    case 5: case 25: style.Blink = n == 5; return;
+    case 7: case 27: style.Reverse = n == 7; return;
+    case 39: style.Foreground = -1; return;
+    case 49: style.Background = -1; return;
+    default: break;
+    }
+    if (n >= 30 && n <= 37) style.Foreground = n - 30;
+    if (n >= 90 && n <= 97) style.Foreground = n - 90 + 8;
+    if (n >= 40 && n <= 47) style.Background = n - 40;
+    if (n >= 100 && n <= 107) style.Background = n - 100 + 8;
+}
+
 // Applies the parameters of one SGR sequence ("1;31", "38;5;200") to a style.
 void ApplySgr(CellStyle& style, const std::string& parameters) {
     std::vector<int> p;
@@ -99,45 +117,18 @@ void ApplySgr(CellStyle& style, const std::string& parameters) {
     if (p.empty()) p.push_back(0);
     for (size_t i = 0; i < p.size(); ++i) {
         int n = p[i];
-        if (n == 0)
-            style = CellStyle{};
-        else if (n == 1)
-            style.Bold = true;
-        else if (n == 4)
-            style.Underline = true;
-        else if (n == 5)
-            style.Blink = true;
-        else if (n == 7)
-            style.Reverse = true;
-        else if (n == 22)
-            style.Bold = false;
-        else if (n == 24)
-            style.Underline = false;
-        else if (n == 25)
-            style.Blink = false;
-        else if (n == 27)
-            style.Reverse = false;
-        else if (n >= 30 && n <= 37)
-            style.Foreground = n - 30;
-        else if (n == 39)
-            style.Foreground = -1;
-        else if (n >= 40 && n <= 47)
-            style.Background = n - 40;
-        else if (n == 49)
-            style.Background = -1;
-        else if (n >= 90 && n <= 97)
-            style.Foreground = n - 90 + 8;
-        else if (n >= 100 && n <= 107)
-            style.Background = n - 100 + 8;
-        else if (n == 38 || n == 48) {
-            int& colour = n == 38 ? style.Foreground : style.Background;
-            if (i + 2 < p.size() && p[i + 1] == 5) {
-                colour = p[i + 2];
-                i += 2;
-            } else if (i + 4 < p.size() && p[i + 1] == 2) {
-                colour = -2; // a direct colour: not one of the numbered ones
-                i += 4;
-            }
+        if (n != 38 && n != 48) {
+            ApplySgrCode(style, n);
+            continue;
+        }
+        // 38 and 48 take their colour from the parameters after them.
+        int& colour = n == 38 ? style.Foreground : style.Background;
+        if (i + 2 < p.size() && p[i + 1] == 5) {
+            colour = p[i + 2];
+            i += 2;
+        } else if (i + 4 < p.size() && p[i + 1] == 2) {
+            colour = -2; // a direct colour: not one of the numbered ones
+            i += 4;
         }
     }
 }
