@@ -2,11 +2,15 @@
 // glyphs, colours, keys, signals and a terminal that is too small.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <csignal>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "e2e/support/TmuxSession.h"
+#include "support/ScratchDir.h"
 #include "ui/Cp437.h"
 
 namespace {
@@ -59,6 +63,24 @@ TEST(Terminal, EscInAnEmptyDirectoryLeavesABlankScreenAndNoFile) {
     ExpectBlankScreen(s);
     ExpectTerminalRestored(s);
     EXPECT_EQ(s.Files(), std::vector<std::string>{});
+}
+
+// The start-up directory must have a DOS path of at most 67 characters; a
+// deeper one is refused before the terminal is touched.
+TEST(Terminal, StartedTooDeepItRefusesBeforeTouchingTheTerminal) {
+    ScratchDir scratch;
+    std::string deep = scratch.MakeDir("ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCDEFGH");
+    std::string command = "cd '" + deep + "' && exec '" TESSALY_BINARY "' </dev/null 2>&1";
+    FILE* program = popen(command.c_str(), "r");
+    ASSERT_NE(program, nullptr);
+    std::string output;
+    char buffer[256];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, program)) > 0;) output.append(buffer, n);
+    int status = pclose(program);
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+    EXPECT_NE(output.find("longer than 67 characters"), std::string::npos) << output;
+    EXPECT_EQ(output.find('\x1B'), std::string::npos) << "the terminal was touched";
 }
 
 TEST(Terminal, EveryCodeShowsItsGlyph) {
