@@ -9,7 +9,6 @@
 #include <cstdint>
 
 #include "fs/FileSystem.h"
-#include "fs/HostFiles.h"
 #include "fs/HostIo.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "fs/DosNames.h"
 #include "fs/FileSystem.h"
-#include "fs/HostFiles.h"
+#include "fs/HostIo.h"
 
 namespace {
 SearchRec DirectoryRec(std::string name, const struct stat& st) {

@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 #include "fs/FileSystem.h"
-#include "fs/HostFiles.h"
 
 std::string HostDirectoryOf(const std::string& hostPath) {
     size_t slash = hostPath.find_last_of('/');
@@ -17,11 +17,33 @@ std::string HostDirectoryOf(const std::string& hostPath) {
 }
 
 namespace {
+bool InGroup(gid_t gid) {
+    if (gid == getegid()) return true;
+    int n = getgroups(0, nullptr);
+    if (n <= 0) return false;
+    std::vector<gid_t> groups(static_cast<size_t>(n));
+    n = getgroups(n, groups.data());
+    for (int i = 0; i < n; ++i)
+        if (groups[static_cast<size_t>(i)] == gid) return true;
+    return false;
+}
+
 bool DirectoryExists(const std::string& hostPath) {
     struct stat st;
     return stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 } // namespace
+
+bool IsReadOnlyForUser(const struct stat& st) {
+    mode_t writeBit;
+    if (st.st_uid == geteuid())
+        writeBit = S_IWUSR;
+    else if (InGroup(st.st_gid))
+        writeBit = S_IWGRP;
+    else
+        writeBit = S_IWOTH;
+    return (st.st_mode & writeBit) == 0;
+}
 
 int DosErrorFromErrno(int err, const std::string& hostPath, int otherwise) {
     switch (err) {

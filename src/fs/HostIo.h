@@ -1,8 +1,15 @@
 #pragma once
 // POSIX calls as the file layer needs them: every failure becomes a DOS error
 // code, every transfer is checked for its whole length.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <string>
+
+// The DOS read-only attribute follows the file's write permission bit for
+// this user (owner, group or other, whichever applies). Root is not exempt:
+// a file the bits mark read-only is treated as read-only for everybody.
+bool IsReadOnlyForUser(const struct stat& st);
 
 // The DOS code for a failed host call. ENOENT becomes 2 when the directory that
 // should hold the name exists and 3 when it does not; errors with no closer DOS

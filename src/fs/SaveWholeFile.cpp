@@ -10,7 +10,6 @@
 #include <cstdlib>
 
 #include "fs/FileSystem.h"
-#include "fs/HostFiles.h"
 #include "fs/HostIo.h"
 
 namespace {
