@@ -4,10 +4,13 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Flags given to an already configured build reach its cache too.
+APPLY_FLAGS = $(if $(CMAKE_FLAGS),cmake -S . -B $(BUILD) $(CMAKE_FLAGS))
 
 .PHONY: all deps run test asan-test bench clean configure
 
 all: $(BUILD)/Makefile
+	$(APPLY_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target tessaly
 
 $(BUILD)/Makefile:
@@ -23,6 +26,7 @@ run: all
 	./$(BUILD)/tessaly
 
 test: deps $(BUILD)/Makefile
+	$(APPLY_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure
 
@@ -32,6 +36,7 @@ asan-test: deps
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure
 
 bench: $(BUILD)/Makefile
+	$(APPLY_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target tessaly_bench
 	./$(BUILD)/tessaly_bench
 
