@@ -247,7 +247,7 @@ void ModuleScreenHelp() {
     WriteKeyHelp(51, 19, "T", ")ools. Create variables.");
     WriteKeyHelp(50, 21, "<DELETE>", " an entry in list.");
     WriteKeyHelp(50, 23, "<ALT-P>", " Output this list to ");
-    WriteAt(58, 24, White, ListingFileName());
+    WriteAt(58, 24, White, DisplayForm(ListingFileName()));
     WriteAt(53, 25, LightGrey, "\xB5");
     WriteKeyHelp(54, 25, " <ESC>", " when finished \xC6");
     SetTextBackground(Blue);

@@ -178,6 +178,20 @@ TEST_F(ModuleScreenTest, ShowsEveryVariableWithItsValue) {
     EXPECT_EQ(AttrAt(55, 25), Attr(Cyan, Black));
 }
 
+TEST_F(ModuleScreenTest, ControlBytesInStoredNamesCannotBreakTheScreen) {
+    // A game list or module from elsewhere may hold any bytes in its names.
+    WriteHostFile("SAVE.DAT", "abcd");
+    WriteModule({Var("Bad\nname\r", 0, UnsignedByte)});
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_EQ(TextAt(3, 2, 25), "Bad name              97 ");
+
+    Games.GameList[0].ModuleFileName.Set("GA\rM.MDL");
+    HeadlessReset();
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_EQ(TextAt(58, 24, 8), "GA M.LST");
+    for (int y = 2; y <= 24; ++y) EXPECT_EQ(TextAt(1, y, 1), "\xBA") << "the list frame is intact on row " << y;
+}
+
 TEST_F(ModuleScreenTest, TheBarIsAsWideAsTheTypesEntry) {
     WriteHostFile("SAVE.DAT", std::string(40, 'x'));
     WriteModule({Var("b", 0, SignedByte), Var("t", 1, 12), Var("bad", 2, 30)});
