@@ -314,7 +314,6 @@ void ChangeValue() {
     ChangeValueHelp();
     EntryText = EditLine(25, ModuleList.BarRow + 2, EntryWidth(record.Type), Module.ValueTexts[i].Str());
     if (KeyEvent.Char != KeyEsc && !EntryText.empty()) {
-        InputNumber = TextToNumber(EntryText);
         if (CheckValueText(record.Type, EntryText)) {
             // The list keeps the text as typed ("007", "$FF") until the next load.
             Module.ValueTexts[i].Set(EntryText);
