@@ -122,6 +122,19 @@ TEST(Listing, LinesStandInFixedColumns) {
     EXPECT_EQ(header.find("RANGE") + 1, 57u);
 }
 
+TEST(Listing, IsNamedAfterTheModule) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"GAME001.MDL", "GAME001.LST"},
+        {"A.B.C", "A.LST"},
+        {"GAME", "GAME.LST"},
+    };
+    Games.CurrentGame = 0;
+    for (auto [module, listing] : cases) {
+        Games.GameList[0].ModuleFileName.Set(module);
+        EXPECT_EQ(ListingFileName(), listing) << module;
+    }
+}
+
 class ModuleScreenTest : public ModuleTest {
 protected:
     // Runs the module screen on the queued keys; true when it returned.
