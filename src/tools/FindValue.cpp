@@ -52,7 +52,7 @@ void WriteQuestion() {
 uint8_t ReadKindKey() {
     for (;;) {
         ReadKeyEvent();
-        const uint8_t c = KeyEvent.Char >= 'a' && KeyEvent.Char <= 'z' ? KeyEvent.Char - 32 : KeyEvent.Char;
+        const uint8_t c = FoldLetter(KeyEvent.Char);
         if (c == KeyEsc || c == 'G' || c == 'N' || c == 'T') return c;
         if (c == 'R' && Tools.Search.LastSearchDefined) return c;
     }
