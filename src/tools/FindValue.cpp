@@ -86,12 +86,6 @@ void WriteValuePrompt(bool numeric) {
     }
 }
 
-void UseAsPattern(const uint8_t* bytes, int length) {
-    std::copy(bytes, bytes + length, Tools.Search.Pattern);
-    std::fill(Tools.Search.Pattern + length, Tools.Search.Pattern + MaxSearchLength, 0);
-    Tools.Search.Length = length;
-}
-
 // Asks for a number or a text and turns it into the pattern. False when Find
 // is to end here (Esc, an empty entry, or a number it cannot seek).
 bool EnterValue() {
@@ -111,10 +105,10 @@ bool EnterValue() {
             return false;
         }
         uint8_t bytes[4];
-        UseAsPattern(bytes, NumericPattern(InputNumber, bytes));
+        UseAsSearchPattern(bytes, NumericPattern(InputNumber, bytes));
     } else {
         Tools.Search.Text = UpperCaseText(Tools.Search.Text);
-        UseAsPattern(reinterpret_cast<const uint8_t*>(Tools.Search.Text.data()),
+        UseAsSearchPattern(reinterpret_cast<const uint8_t*>(Tools.Search.Text.data()),
                      static_cast<int>(Tools.Search.Text.size()));
     }
     return true;
@@ -133,6 +127,12 @@ bool EnterPattern() {
 }
 
 } // namespace
+
+void UseAsSearchPattern(const uint8_t* bytes, int length) {
+    std::copy(bytes, bytes + length, Tools.Search.Pattern);
+    std::fill(Tools.Search.Pattern + length, Tools.Search.Pattern + MaxSearchLength, 0);
+    Tools.Search.Length = length;
+}
 
 ScanOutcome ScanSaveFile() {
     ScanOutcome outcome{};
