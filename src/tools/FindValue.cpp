@@ -155,7 +155,7 @@ ScanOutcome ScanSaveFile() {
     for (;;) {
         const int64_t wanted = std::min<int64_t>(static_cast<int64_t>(block.size()), size - position);
         const int64_t got = ReadBytesAt(Module.SaveFile, position, block.data(), wanted);
-        const int64_t used = RunMatchStep(automaton, j, block.data(), std::max<int64_t>(got, 0));
+        const int64_t used = RunMatchStep(automaton, j, block.data(), got);
         position += used;
         // The file may have been shortened behind the program's back, so
         // its physical end can come before SaveFileSize.
