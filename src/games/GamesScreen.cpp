@@ -33,10 +33,17 @@ void TitleHeader() {
     SetTextColor(LightGrey);
 }
 
+namespace {
+// The name as a list row shows it: control bytes as blanks, padded to 30.
+std::string ShownGameName(int index) {
+    return PadRight(DisplayForm(Games.GameList[index].GameName.Str()), 30);
+}
+} // namespace
+
 void DrawGameLine(int index) {
     WriteNumber(index + 1, 4);
     WriteText("  ");
-    WriteText(PadRight(DisplayForm(Games.GameList[index].GameName.Str()), 30));
+    WriteText(ShownGameName(index));
 }
 
 void GamesScreenHelp() {
@@ -167,7 +174,7 @@ void DrawGameList() {
     GotoXY(3, Games.GameBarRow + 4);
     WriteNumber(Games.CurrentGame + 1, 4);
     WriteText(" \x1A");
-    WriteText(PadRight(DisplayForm(Games.GameList[Games.CurrentGame].GameName.Str()), 30));
+    WriteText(ShownGameName(Games.CurrentGame));
     SetTextColor(LightGrey);
 }
 
@@ -189,7 +196,7 @@ void DrawGameInQuestion() {
     WriteNumber(Games.CurrentGame + 1, 4);
     WriteText("  ");
     SetTextColor(White + Blinking);
-    WriteText(PadRight(DisplayForm(Games.GameList[Games.CurrentGame].GameName.Str()), 30));
+    WriteText(ShownGameName(Games.CurrentGame));
 }
 
 bool AskDeleteGame() {
