@@ -178,12 +178,21 @@ void DrawGameList() {
     SetTextColor(LightGrey);
 }
 
-void MoveGameBar(uint8_t scan) {
-    ListCursor list{Games.GameListTop, Games.GameListTop + Games.GameBarRow, Games.GameListRows,
-                    Games.GameCount};
-    MoveListCursor(list, scan);
+ListCursor GameListCursor() {
+    return ListCursor{Games.GameListTop, Games.GameListTop + Games.GameBarRow, Games.GameListRows,
+                      Games.GameCount};
+}
+
+void TakeGameListCursor(const ListCursor& list) {
     Games.GameListTop = list.Top;
     Games.GameBarRow = list.Sel - list.Top;
+    Games.GameListRows = list.Shown;
+}
+
+void MoveGameBar(uint8_t scan) {
+    ListCursor list = GameListCursor();
+    MoveListCursor(list, scan);
+    TakeGameListCursor(list);
 }
 
 // ---- Delete ------------------------------------------------------------------
@@ -220,18 +229,11 @@ void RemoveHighlightedGame() {
     for (int i = Games.CurrentGame; i < Games.GameCount - 1; ++i)
         Games.GameList[i] = Games.GameList[i + 1];
     --Games.GameCount;
-    if (Games.GameListRows > Games.GameCount) {
-        Games.GameListRows = Games.GameCount;
-        TitleHeader(); // wipes the row no longer in use
-    }
-    if (Games.GameListRows + Games.GameListTop > Games.GameCount) {
-        Games.GameListTop = Games.GameCount - Games.GameListRows;
-        Games.GameBarRow = Games.CurrentGame - Games.GameListTop;
-    }
-    if (Games.CurrentGame >= Games.GameCount || Games.GameBarRow >= Games.GameListRows) {
-        Games.CurrentGame = Games.GameCount > 0 ? Games.GameCount - 1 : 0;
-        Games.GameBarRow = Games.GameListRows > 0 ? Games.GameListRows - 1 : 0;
-    }
+    ListCursor list = GameListCursor();
+    bool shrunk = PlaceListCursorAfterDelete(list);
+    TakeGameListCursor(list);
+    Games.CurrentGame = list.Sel;
+    if (shrunk) TitleHeader(); // wipes the row no longer in use
 }
 
 // Only memory changes; the file follows when the screen is left or at the

@@ -65,3 +65,13 @@ bool MoveListCursor(ListCursor& list, uint8_t scan) {
     default: return false;
     }
 }
+
+bool PlaceListCursorAfterDelete(ListCursor& list) {
+    bool shrunk = list.Shown > list.Count;
+    if (shrunk) list.Shown = list.Count;
+    if (list.Top + list.Shown > list.Count) list.Top = list.Count - list.Shown;
+    // Only a removed last entry leaves Sel past the end; the view then ends
+    // at the new last entry, so the bar lands on the last row.
+    if (list.Sel >= list.Count) list.Sel = std::max(list.Count - 1, 0);
+    return shrunk;
+}

@@ -50,3 +50,28 @@ TEST(ListCursor, EmptyListAndOtherKeysLeaveItAlone) {
     EXPECT_FALSE(MoveListCursor(l, ScanDel));
     EXPECT_EQ(Show(l), "top 4 sel 9");
 }
+
+// The cursor as it was before the delete, with Count already one less.
+TEST(ListCursor, AfterADeleteTheBarStaysOnTheNextOrTheNewLastEntry) {
+    struct Case {
+        ListCursor from;
+        int top, sel, shown;
+        bool shrunk;
+    };
+    const Case cases[] = {
+        {{0, 1, 3, 2}, 0, 1, 2, true},       // the middle of three: the next one
+        {{0, 2, 3, 2}, 0, 1, 2, true},       // the last of three: the new last
+        {{0, 0, 1, 0}, 0, 0, 0, true},       // the only entry
+        {{5, 10, 21, 29}, 5, 10, 21, false}, // the view is not at the end: it stays
+        {{9, 15, 21, 29}, 8, 15, 21, false}, // the view was at the end: it follows
+        {{9, 29, 21, 29}, 8, 28, 21, false}, // the last of a long list
+        {{1, 21, 21, 21}, 0, 20, 21, false}, // 22 to 21 entries: the view goes to the top
+        {{1, 1, 21, 21}, 0, 1, 21, false},   // same, bar on the first row
+    };
+    for (const auto& c : cases) {
+        ListCursor l = c.from;
+        EXPECT_EQ(PlaceListCursorAfterDelete(l), c.shrunk) << Show(c.from);
+        EXPECT_EQ(Show(l), Show(ListCursor{c.top, c.sel, 0, 0})) << Show(c.from);
+        EXPECT_EQ(l.Shown, c.shown) << Show(c.from);
+    }
+}
