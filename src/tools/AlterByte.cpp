@@ -25,11 +25,8 @@ void AlterByte() {
     const std::string text = EditLine(3, 21, 3, "");
     if (KeyEvent.Char == KeyEsc || text.empty()) return;
     InputNumber = TextToNumber(text);
-    if (ConversionCode != 0 || InputNumber < 0 || InputNumber > 255 || Tools.CursorOffset >= Module.SaveFileSize) {
-        ShowToolError(InvalidValue);
-        KeyEvent.Char = KeyEsc;
-        return;
-    }
+    if (ConversionCode != 0 || InputNumber < 0 || InputNumber > 255 || Tools.CursorOffset >= Module.SaveFileSize)
+        return RefuseToolInput(InvalidValue);
     const auto byte = static_cast<uint8_t>(InputNumber);
     WriteBytesAt(Module.SaveFile, Tools.CursorOffset, &byte, 1);
     RefreshValuesAt(Tools.CursorOffset);

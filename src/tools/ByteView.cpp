@@ -20,13 +20,12 @@ constexpr int FirstRowOfView = 2;
 int NumberCellColumn(int col) { return 13 + 4 * col; } // col counted from 0
 int CharCellColumn(int col) { return 68 + col; }
 
-// What a cell shows at its character place: codes the console would act on,
-// and the blank-looking 255, appear as a blank.
+// What a cell shows at its character place: the byte as stored text is
+// shown, so codes the console would act on, and the blank-looking 255,
+// appear as a blank.
 uint8_t CellGlyph(uint8_t byte) {
-    switch (byte) {
-    case 7: case 8: case 10: case 11: case 12: case 13: case 255: return ' ';
-    default: return byte;
-    }
+    const char c = static_cast<char>(byte);
+    return static_cast<uint8_t>(DisplayForm(std::string_view(&c, 1))[0]);
 }
 
 constexpr uint8_t MarkForeground[] = {LightGrey, LightRed, Yellow};

@@ -16,11 +16,7 @@ void ChangeScreenWidth() {
         Tools.RowWidth = 12;
     } else {
         InputNumber = TextToNumber(NumberText);
-        if (ConversionCode != 0 || InputNumber < 2 || InputNumber > 255) {
-            ShowToolError(InvalidValue);
-            KeyEvent.Char = KeyEsc;
-            return;
-        }
+        if (ConversionCode != 0 || InputNumber < 2 || InputNumber > 255) return RefuseToolInput(InvalidValue);
         Tools.RowWidth = InputNumber;
     }
     ClearRect(1, 2, 80, Tools.RowsShown + 1);

@@ -61,7 +61,7 @@ ScanOutcome ScanForDifference() {
         const int64_t wanted = std::min<int64_t>(static_cast<int64_t>(blockBytes), size - position);
         const int64_t gotPrimary = ReadBytesAt(Module.SaveFile, position, primary.data(), wanted);
         const int64_t gotSecond = ReadBytesAt(Tools.SecondFile, position, second.data(), wanted);
-        const int64_t got = std::max<int64_t>(std::min(gotPrimary, gotSecond), 0);
+        const int64_t got = std::min(gotPrimary, gotSecond);
         const int64_t same = FirstDifference(primary.data(), second.data(), got);
         if (same < got) {
             outcome.Found = true;

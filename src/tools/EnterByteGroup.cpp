@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "module/ValueCodec.h"
 #include "tools/ToolsState.h"
 #include "ui/LineEditor.h"
@@ -28,9 +26,7 @@ void ShowGroupError(std::string_view text) {
 // The group becomes the pattern only once it is complete, so an abandoned
 // entry leaves the last search as it was for R)epeat.
 void UseGroup(const uint8_t* bytes, int count) {
-    std::copy(bytes, bytes + count, Tools.Search.Pattern);
-    std::fill(Tools.Search.Pattern + count, Tools.Search.Pattern + MaxSearchLength, 0);
-    Tools.Search.Length = count;
+    UseAsSearchPattern(bytes, count);
     KeyEvent.Char = 0;
 }
 } // namespace

@@ -4,9 +4,9 @@
 #include <bit>
 #include <cstring>
 
-namespace {
 uint8_t FoldLetter(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
 
+namespace {
 // The match step for one byte. P is 1-based as j is. A byte that breaks a
 // partial match of j - 1 bytes starts j at 1 again and feeds P[2] .. P[j-1]
 // and then the byte itself through a simpler rule: equal to P[j] moves j on,

@@ -52,7 +52,7 @@ void WriteQuestion() {
 uint8_t ReadKindKey() {
     for (;;) {
         ReadKeyEvent();
-        const uint8_t c = KeyEvent.Char >= 'a' && KeyEvent.Char <= 'z' ? KeyEvent.Char - 32 : KeyEvent.Char;
+        const uint8_t c = FoldLetter(KeyEvent.Char);
         if (c == KeyEsc || c == 'G' || c == 'N' || c == 'T') return c;
         if (c == 'R' && Tools.Search.LastSearchDefined) return c;
     }
@@ -86,12 +86,6 @@ void WriteValuePrompt(bool numeric) {
     }
 }
 
-void UseAsPattern(const uint8_t* bytes, int length) {
-    std::copy(bytes, bytes + length, Tools.Search.Pattern);
-    std::fill(Tools.Search.Pattern + length, Tools.Search.Pattern + MaxSearchLength, 0);
-    Tools.Search.Length = length;
-}
-
 // Asks for a number or a text and turns it into the pattern. False when Find
 // is to end here (Esc, an empty entry, or a number it cannot seek).
 bool EnterValue() {
@@ -111,10 +105,10 @@ bool EnterValue() {
             return false;
         }
         uint8_t bytes[4];
-        UseAsPattern(bytes, NumericPattern(InputNumber, bytes));
+        UseAsSearchPattern(bytes, NumericPattern(InputNumber, bytes));
     } else {
         Tools.Search.Text = UpperCaseText(Tools.Search.Text);
-        UseAsPattern(reinterpret_cast<const uint8_t*>(Tools.Search.Text.data()),
+        UseAsSearchPattern(reinterpret_cast<const uint8_t*>(Tools.Search.Text.data()),
                      static_cast<int>(Tools.Search.Text.size()));
     }
     return true;
@@ -133,6 +127,12 @@ bool EnterPattern() {
 }
 
 } // namespace
+
+void UseAsSearchPattern(const uint8_t* bytes, int length) {
+    std::copy(bytes, bytes + length, Tools.Search.Pattern);
+    std::fill(Tools.Search.Pattern + length, Tools.Search.Pattern + MaxSearchLength, 0);
+    Tools.Search.Length = length;
+}
 
 ScanOutcome ScanSaveFile() {
     ScanOutcome outcome{};
@@ -155,7 +155,7 @@ ScanOutcome ScanSaveFile() {
     for (;;) {
         const int64_t wanted = std::min<int64_t>(static_cast<int64_t>(block.size()), size - position);
         const int64_t got = ReadBytesAt(Module.SaveFile, position, block.data(), wanted);
-        const int64_t used = RunMatchStep(automaton, j, block.data(), std::max<int64_t>(got, 0));
+        const int64_t used = RunMatchStep(automaton, j, block.data(), got);
         position += used;
         // The file may have been shortened behind the program's back, so
         // its physical end can come before SaveFileSize.

@@ -11,10 +11,7 @@ void GotoOffset() {
     const std::string text = EditLine(3, 23, 7, "");
     if (KeyEvent.Char == KeyEsc || text.empty()) return;
     InputNumber = TextToNumber(text);
-    if (ConversionCode == 0 && InputNumber >= 0 && InputNumber < Module.SaveFileSize) {
-        Tools.CursorOffset = InputNumber;
-        return;
-    }
-    ShowToolError(InvalidValue);
-    KeyEvent.Char = KeyEsc;
+    if (ConversionCode != 0 || InputNumber < 0 || InputNumber >= Module.SaveFileSize)
+        return RefuseToolInput(InvalidValue);
+    Tools.CursorOffset = InputNumber;
 }

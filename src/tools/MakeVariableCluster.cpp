@@ -113,13 +113,11 @@ void CreateCluster(const ClusterPlan& plan) {
     const int first = Module.VariableCount;
     Module.VariableCount += plan.Quantity;
     for (int i = 1; i <= plan.Quantity; ++i) {
-        VariableRecord& v = Module.Records[first + i - 1];
+        const int k = first + i - 1;
+        VariableRecord& v = Module.Records[k];
         v.Name.Set(ClusterVariableName(plan.Name, i, plan.Quantity));
         v.Offset = static_cast<int32_t>(plan.First + int64_t(i - 1) * plan.Stride);
         v.Type = Module.EditedVariable.Type;
-    }
-    for (int k = first; k < Module.VariableCount; ++k) {
-        Module.CurrentVariable = k;
         Module.ValueTexts[k].Set(ReadValueText(k));
     }
     Module.CurrentVariable = first;

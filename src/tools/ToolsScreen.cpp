@@ -1,13 +1,13 @@
 // The tools screen: the byte view of the saved game file, the cursor keys and
 // the tool commands, each a modal dialog in the bottom band.
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
 #include "module/ValueCodec.h"
 #include "module/VariableTable.h"
 #include "tools/CursorKeys.h"
+#include "tools/FindMatcher.h"
 #include "tools/ToolsState.h"
 #include "ui/ScreenKit.h"
 
@@ -125,7 +125,7 @@ void ActOnToolsKey() {
             RunMakeVariableCluster();
         return;
     }
-    switch (std::toupper(KeyEvent.Char)) {
+    switch (FoldLetter(KeyEvent.Char)) {
     case 'F': RunFindValue(); break;
     case 'M': RunMakeVariable(); break;
     case 'D': RunChangeScreenWidth(); break;

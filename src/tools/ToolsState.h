@@ -92,6 +92,8 @@ void ShowToolError(int code);
 // refused its input, so that the tools screen leaves the view as it was.
 void FindValue();
 void EnterByteGroup();
+// A completed entry of Find becomes the remembered pattern.
+void UseAsSearchPattern(const uint8_t* bytes, int length);
 void ChangeScreenWidth();
 void GotoOffset();
 void AlterByte();
