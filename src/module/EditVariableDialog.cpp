@@ -17,7 +17,6 @@ namespace {
 // Ends the dialog as if Esc had been pressed: the caller stores nothing.
 void RefuseDefinition(int message) {
     ModuleErrorBox(message);
-    Module.ModuleChanged = false;
     KeyEvent.Char = KeyEsc;
 }
 
@@ -75,14 +74,10 @@ bool AskType(VariableRecord& working) {
     WriteAt(49, 13, "Choose a TYPE for");
     WriteAt(49, 14, "this variable.");
     int type = ChooseType(49, 15, 10, Module.EditedVariable.Type);
-    if (KeyEvent.Char == KeyEsc) {
-        Module.ModuleChanged = false;
-        return false;
-    }
+    if (KeyEvent.Char == KeyEsc) return false;
     working.Type = static_cast<int8_t>(type);
     if (int64_t(int32_t(working.Offset)) + TypeSize(type) > Module.SaveFileSize) {
-        ModuleErrorBox(4);
-        KeyEvent.Char = KeyEsc;
+        RefuseDefinition(4);
         return false;
     }
     if (type != Module.EditedVariable.Type) Module.ModuleChanged = true;
@@ -97,6 +92,5 @@ void EditVariableDialog() {
     if (AskName(working) && AskOffset(working) && AskType(working))
         Module.EditedVariable = working;
     else
-        Module.ModuleChanged = false; // nothing is to be stored
-
+        Module.ModuleChanged = false; // cancelled or refused: nothing is to be stored
 }

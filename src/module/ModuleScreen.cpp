@@ -247,7 +247,7 @@ void ModuleScreenHelp() {
     WriteKeyHelp(51, 19, "T", ")ools. Create variables.");
     WriteKeyHelp(50, 21, "<DELETE>", " an entry in list.");
     WriteKeyHelp(50, 23, "<ALT-P>", " Output this list to ");
-    WriteAt(58, 24, White, ListingFileName());
+    WriteAt(58, 24, White, DisplayForm(ListingFileName()));
     WriteAt(53, 25, LightGrey, "\xB5");
     WriteKeyHelp(54, 25, " <ESC>", " when finished \xC6");
     SetTextBackground(Blue);
@@ -314,7 +314,6 @@ void ChangeValue() {
     ChangeValueHelp();
     EntryText = EditLine(25, ModuleList.BarRow + 2, EntryWidth(record.Type), Module.ValueTexts[i].Str());
     if (KeyEvent.Char != KeyEsc && !EntryText.empty()) {
-        InputNumber = TextToNumber(EntryText);
         if (CheckValueText(record.Type, EntryText)) {
             // The list keeps the text as typed ("007", "$FF") until the next load.
             Module.ValueTexts[i].Set(EntryText);

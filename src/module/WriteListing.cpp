@@ -7,6 +7,8 @@
 #include "module/VariableDialogs.h"
 #include "module/VariableTable.h"
 
+// The module's name up to its first dot, then ".LST". A name without a dot
+// keeps all of it: a listing named only ".LST" could not be created.
 std::string ListingFileName() {
     std::string module = ModuleFileName();
     return (module.substr(0, module.find('.')) + ".LST").substr(0, 12);

@@ -122,6 +122,19 @@ TEST(Listing, LinesStandInFixedColumns) {
     EXPECT_EQ(header.find("RANGE") + 1, 57u);
 }
 
+TEST(Listing, IsNamedAfterTheModule) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"GAME001.MDL", "GAME001.LST"},
+        {"A.B.C", "A.LST"},
+        {"GAME", "GAME.LST"},
+    };
+    Games.CurrentGame = 0;
+    for (auto [module, listing] : cases) {
+        Games.GameList[0].ModuleFileName.Set(module);
+        EXPECT_EQ(ListingFileName(), listing) << module;
+    }
+}
+
 class ModuleScreenTest : public ModuleTest {
 protected:
     // Runs the module screen on the queued keys; true when it returned.
@@ -176,6 +189,20 @@ TEST_F(ModuleScreenTest, ShowsEveryVariableWithItsValue) {
     EXPECT_EQ(AttrAt(58, 24), Attr(White, Black));
     EXPECT_EQ(TextAt(53, 25, 23), "\xB5 <ESC> when finished \xC6");
     EXPECT_EQ(AttrAt(55, 25), Attr(Cyan, Black));
+}
+
+TEST_F(ModuleScreenTest, ControlBytesInStoredNamesCannotBreakTheScreen) {
+    // A game list or module from elsewhere may hold any bytes in its names.
+    WriteHostFile("SAVE.DAT", "abcd");
+    WriteModule({Var("Bad\nname\r", 0, UnsignedByte)});
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_EQ(TextAt(3, 2, 25), "Bad name              97 ");
+
+    Games.GameList[0].ModuleFileName.Set("GA\rM.MDL");
+    HeadlessReset();
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_EQ(TextAt(58, 24, 8), "GA M.LST");
+    for (int y = 2; y <= 24; ++y) EXPECT_EQ(TextAt(1, y, 1), "\xBA") << "the list frame is intact on row " << y;
 }
 
 TEST_F(ModuleScreenTest, TheBarIsAsWideAsTheTypesEntry) {
