@@ -36,12 +36,6 @@ void ShowChosen(int y, std::string_view label, std::string_view value) {
     ClearRect(42, y, 78, 24);
     WriteAcceptedValue(43, y, label, value);
 }
-
-std::string WithoutTrailingBackslashes(std::string path) {
-    while (!path.empty() && path.back() == '\\')
-        path.pop_back();
-    return path;
-}
 } // namespace
 
 void ChooseSaveFile() {

@@ -33,10 +33,17 @@ void TitleHeader() {
     SetTextColor(LightGrey);
 }
 
+namespace {
+// The name as a list row shows it: control bytes as blanks, padded to 30.
+std::string ShownGameName(int index) {
+    return PadRight(DisplayForm(Games.GameList[index].GameName.Str()), 30);
+}
+} // namespace
+
 void DrawGameLine(int index) {
     WriteNumber(index + 1, 4);
     WriteText("  ");
-    WriteText(PadRight(DisplayForm(Games.GameList[index].GameName.Str()), 30));
+    WriteText(ShownGameName(index));
 }
 
 void GamesScreenHelp() {
@@ -167,16 +174,25 @@ void DrawGameList() {
     GotoXY(3, Games.GameBarRow + 4);
     WriteNumber(Games.CurrentGame + 1, 4);
     WriteText(" \x1A");
-    WriteText(PadRight(DisplayForm(Games.GameList[Games.CurrentGame].GameName.Str()), 30));
+    WriteText(ShownGameName(Games.CurrentGame));
     SetTextColor(LightGrey);
 }
 
-void MoveGameBar(uint8_t scan) {
-    ListCursor list{Games.GameListTop, Games.GameListTop + Games.GameBarRow, Games.GameListRows,
-                    Games.GameCount};
-    MoveListCursor(list, scan);
+ListCursor GameListCursor() {
+    return ListCursor{Games.GameListTop, Games.GameListTop + Games.GameBarRow, Games.GameListRows,
+                      Games.GameCount};
+}
+
+void TakeGameListCursor(const ListCursor& list) {
     Games.GameListTop = list.Top;
     Games.GameBarRow = list.Sel - list.Top;
+    Games.GameListRows = list.Shown;
+}
+
+void MoveGameBar(uint8_t scan) {
+    ListCursor list = GameListCursor();
+    MoveListCursor(list, scan);
+    TakeGameListCursor(list);
 }
 
 // ---- Delete ------------------------------------------------------------------
@@ -189,7 +205,7 @@ void DrawGameInQuestion() {
     WriteNumber(Games.CurrentGame + 1, 4);
     WriteText("  ");
     SetTextColor(White + Blinking);
-    WriteText(PadRight(DisplayForm(Games.GameList[Games.CurrentGame].GameName.Str()), 30));
+    WriteText(ShownGameName(Games.CurrentGame));
 }
 
 bool AskDeleteGame() {
@@ -213,18 +229,11 @@ void RemoveHighlightedGame() {
     for (int i = Games.CurrentGame; i < Games.GameCount - 1; ++i)
         Games.GameList[i] = Games.GameList[i + 1];
     --Games.GameCount;
-    if (Games.GameListRows > Games.GameCount) {
-        Games.GameListRows = Games.GameCount;
-        TitleHeader(); // wipes the row no longer in use
-    }
-    if (Games.GameListRows + Games.GameListTop > Games.GameCount) {
-        Games.GameListTop = Games.GameCount - Games.GameListRows;
-        Games.GameBarRow = Games.CurrentGame - Games.GameListTop;
-    }
-    if (Games.CurrentGame >= Games.GameCount || Games.GameBarRow >= Games.GameListRows) {
-        Games.CurrentGame = Games.GameCount > 0 ? Games.GameCount - 1 : 0;
-        Games.GameBarRow = Games.GameListRows > 0 ? Games.GameListRows - 1 : 0;
-    }
+    ListCursor list = GameListCursor();
+    bool shrunk = PlaceListCursorAfterDelete(list);
+    TakeGameListCursor(list);
+    Games.CurrentGame = list.Sel;
+    if (shrunk) TitleHeader(); // wipes the row no longer in use
 }
 
 // Only memory changes; the file follows when the screen is left or at the

@@ -12,6 +12,10 @@ std::string ChangeDirectory(std::string path) {
         }
         path = (error == ErrPathNotFound ? path : HomeDirectory).substr(0, 2);
     }
+    return WithoutTrailingBackslashes(path);
+}
+
+std::string WithoutTrailingBackslashes(std::string path) {
     while (!path.empty() && path.back() == '\\')
         path.pop_back();
     return path;

@@ -22,12 +22,6 @@ struct PickSession {
     bool FirstListing, Reread, Done;
 };
 
-std::string WithoutTrailingBackslashes(std::string path) {
-    while (!path.empty() && path.back() == '\\')
-        path.pop_back();
-    return path;
-}
-
 void UseFullScreenInGreyOnBlack() {
     SetWindow(1, 1, ScreenColumns, ScreenRows);
     SetTextBackground(Black);

@@ -49,6 +49,8 @@ int CentreTop(int sel, int shown);
 // drive (path not found) or of the home drive (any other failure), at most
 // four attempts. Returns the current directory without a trailing "\".
 std::string ChangeDirectory(std::string path);
+// The path with every trailing "\" removed: a root "C:\" becomes "C:".
+std::string WithoutTrailingBackslashes(std::string path);
 
 // The 37-column line of entry k: the name padded to 12, then "<DIR>" for a
 // directory, else size, date, time and "a" or "p".

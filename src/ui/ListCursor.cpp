@@ -35,8 +35,10 @@ void PageUp(ListCursor& l) {
 }
 
 // The first PgDn only takes the bar to the last row; the next ones turn the
-// page, stopping with the last entry on the last row.
+// page, stopping with the last entry on the last row. An empty list has no
+// last row to go to.
 void PageDown(ListCursor& l) {
+    if (l.Count == 0) return;
     if (l.Sel < l.Top + l.Shown - 1) {
         l.Sel = l.Top + l.Shown - 1;
     } else {
@@ -53,11 +55,6 @@ void MoveEnd(ListCursor& l) {
 } // namespace
 
 bool MoveListCursor(ListCursor& list, uint8_t scan) {
-    bool moving = scan == ScanHome || scan == ScanUp || scan == ScanPgUp || scan == ScanEnd ||
-                  scan == ScanDown || scan == ScanPgDn;
-    // An empty list has no bar to move (the rules below would put it at -1).
-    if (moving && list.Count == 0) list = ListCursor{0, 0, 0, 0};
-    if (list.Count == 0) return moving;
     switch (scan) {
     case ScanHome: list.Top = 0, list.Sel = 0; return true;
     case ScanUp: MoveUp(list); return true;
@@ -67,4 +64,14 @@ bool MoveListCursor(ListCursor& list, uint8_t scan) {
     case ScanPgDn: PageDown(list); return true;
     default: return false;
     }
+}
+
+bool PlaceListCursorAfterDelete(ListCursor& list) {
+    bool shrunk = list.Shown > list.Count;
+    if (shrunk) list.Shown = list.Count;
+    if (list.Top + list.Shown > list.Count) list.Top = list.Count - list.Shown;
+    // Only a removed last entry leaves Sel past the end; the view then ends
+    // at the new last entry, so the bar lands on the last row.
+    if (list.Sel >= list.Count) list.Sel = std::max(list.Count - 1, 0);
+    return shrunk;
 }

@@ -19,3 +19,10 @@ struct ListCursor {
 // Home, Up, PgUp, End, Down and PgDn by their scan codes. Returns false for
 // any other key and leaves the cursor as it was.
 bool MoveListCursor(ListCursor& list, uint8_t scan);
+
+// After the highlighted entry was taken out of the list (Count is already one
+// less): the rows in use shrink with the list, the view keeps its last row
+// filled, and the bar stays on the entry that took the removed one's place,
+// or goes to the new last entry. True when the rows in use shrank, so the
+// row no longer in use must be wiped.
+bool PlaceListCursorAfterDelete(ListCursor& list);
