@@ -10,6 +10,7 @@
 #include "module/VariableTable.h"
 #include "tools/ToolsState.h"
 #include "ui/LineEditor.h"
+#include "ui/ListCursor.h"
 #include "ui/ScreenKit.h"
 
 ModuleListState ModuleList;
@@ -24,62 +25,29 @@ std::string FitText(std::string_view text, int width) {
 
 int ListRowsFor(int count) { return std::clamp(count, 0, MaxListRows); }
 
-void MoveBarHome(ModuleListState& list) {
-    list.ListTop = 0;
-    list.BarRow = 0;
+namespace {
+ListCursor AsListCursor(const ModuleListState& list, int count) {
+    return {list.ListTop, list.ListTop + list.BarRow, list.ListRows, count};
 }
 
-void MoveBarUp(ModuleListState& list) {
-    if (list.BarRow > 0)
-        --list.BarRow;
-    else if (list.ListTop > 0)
-        --list.ListTop;
+void TakeListCursor(ModuleListState& list, const ListCursor& cursor) {
+    list.ListTop = cursor.Top;
+    list.BarRow = cursor.Sel - cursor.Top;
+    list.ListRows = cursor.Shown;
 }
+} // namespace
 
-void MoveBarPageUp(ModuleListState& list) {
-    if (list.BarRow > 0)
-        list.BarRow = 0;
-    else if (list.ListTop > list.ListRows)
-        list.ListTop -= list.ListRows;
-    else
-        list.ListTop = 0;
-}
-
-void MoveBarEnd(ModuleListState& list, int count) {
-    if (count <= 0) return;
-    list.ListTop = count - list.ListRows;
-    list.BarRow = list.ListRows - 1;
-}
-
-void MoveBarDown(ModuleListState& list, int count) {
-    if (list.BarRow < list.ListRows - 1)
-        ++list.BarRow;
-    else if (list.ListTop < count - list.ListRows)
-        ++list.ListTop;
-    else
-        list.ListTop = count - list.ListRows;
-}
-
-void MoveBarPageDown(ModuleListState& list, int count) {
-    if (list.BarRow < list.ListRows - 1)
-        list.BarRow = list.ListRows - 1;
-    else if (list.ListTop <= count - 2 * list.ListRows)
-        list.ListTop += list.ListRows;
-    else
-        list.ListTop = count - list.ListRows;
+void MoveBar(ModuleListState& list, int count, uint8_t scan) {
+    ListCursor cursor = AsListCursor(list, count);
+    MoveListCursor(cursor, scan);
+    TakeListCursor(list, cursor);
 }
 
 bool PlaceBarAfterDelete(ModuleListState& list, int& current, int count) {
-    bool shrunk = list.ListRows > count;
-    if (shrunk) list.ListRows = count;
-    if (list.ListRows + list.ListTop > count) {
-        list.ListTop = count - list.ListRows;
-        list.BarRow = current - list.ListTop;
-    }
-    if (current >= count || list.BarRow >= list.ListRows) {
-        current = std::max(count - 1, 0);
-        list.BarRow = std::max(list.ListRows - 1, 0);
-    }
+    ListCursor cursor = AsListCursor(list, count);
+    bool shrunk = PlaceListCursorAfterDelete(cursor);
+    TakeListCursor(list, cursor);
+    current = cursor.Sel;
     return shrunk;
 }
 
@@ -404,12 +372,9 @@ void EnterTools() {
 void DoExtendedKey() {
     int count = Module.VariableCount;
     switch (KeyEvent.Scan) {
-    case ScanHome: MoveBarHome(ModuleList); break;
-    case ScanUp: MoveBarUp(ModuleList); break;
-    case ScanPgUp: MoveBarPageUp(ModuleList); break;
-    case ScanEnd: MoveBarEnd(ModuleList, count); break;
-    case ScanDown: MoveBarDown(ModuleList, count); break;
-    case ScanPgDn: MoveBarPageDown(ModuleList, count); break;
+    case ScanHome: case ScanUp: case ScanPgUp: case ScanEnd: case ScanDown: case ScanPgDn:
+        MoveBar(ModuleList, count, KeyEvent.Scan);
+        break;
     case ScanDel: if (count > 0) DeleteHighlighted(); break;
     case ScanAltP: WriteListingCommand(); break;
     default: break;

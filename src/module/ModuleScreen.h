@@ -2,6 +2,7 @@
 // The module screen: the list of the open game's variables with their values,
 // the EDITOR STATUS panel and the help area, and the listing report it writes.
 // ModuleScreen itself is declared in module/VariableTable.h.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,14 +18,10 @@ struct ModuleListState {
 };
 extern ModuleListState ModuleList;
 
-// The moves of the bar over a list of count variables; they never wrap.
 int ListRowsFor(int count);
-void MoveBarHome(ModuleListState& list);
-void MoveBarUp(ModuleListState& list);
-void MoveBarPageUp(ModuleListState& list);
-void MoveBarEnd(ModuleListState& list, int count);
-void MoveBarDown(ModuleListState& list, int count);
-void MoveBarPageDown(ModuleListState& list, int count);
+// Home, Up, PgUp, End, Down or PgDn over a list of count variables, by the
+// rules every list of the program follows; the moves never wrap.
+void MoveBar(ModuleListState& list, int count, uint8_t scan);
 // After the highlighted variable was deleted, leaving count: the bar stays
 // on its index (now the next variable) or goes to the new last one.
 // Returns true when the list lost a row and its area must be blanked.

@@ -15,13 +15,12 @@ struct ListCase {
     const char* what;
     int count;
     ModuleListState from;
-    void (*move)(ModuleListState&, int);
+    uint8_t key;
     ModuleListState to;
 };
 
-void Home(ModuleListState& l, int) { MoveBarHome(l); }
-void Up(ModuleListState& l, int) { MoveBarUp(l); }
-void PgUp(ModuleListState& l, int) { MoveBarPageUp(l); }
+constexpr uint8_t Home = ScanHome, Up = ScanUp, PgUp = ScanPgUp;
+constexpr uint8_t End = ScanEnd, Down = ScanDown, PgDn = ScanPgDn;
 
 std::string Show(const ModuleListState& l) {
     return "top " + std::to_string(l.ListTop) + " bar " + std::to_string(l.BarRow) + " rows " +
@@ -31,26 +30,26 @@ std::string Show(const ModuleListState& l) {
 
 TEST(ModuleList, MovesNeverWrap) {
     const ListCase cases[] = {
-        {"End on 30", 30, {0, 0, 23}, MoveBarEnd, {7, 22, 23}},
-        {"Down at the end of 30", 30, {7, 22, 23}, MoveBarDown, {7, 22, 23}},
+        {"End on 30", 30, {0, 0, 23}, End, {7, 22, 23}},
+        {"Down at the end of 30", 30, {7, 22, 23}, Down, {7, 22, 23}},
         {"first PgUp goes to the top row", 30, {7, 22, 23}, PgUp, {7, 0, 23}},
         {"second PgUp goes to the start", 30, {7, 0, 23}, PgUp, {0, 0, 23}},
         {"PgUp a whole page", 60, {30, 0, 23}, PgUp, {7, 0, 23}},
-        {"PgDn on 5", 5, {0, 0, 5}, MoveBarPageDown, {0, 4, 5}},
-        {"second PgDn on 5", 5, {0, 4, 5}, MoveBarPageDown, {0, 4, 5}},
-        {"PgDn a whole page", 60, {0, 22, 23}, MoveBarPageDown, {23, 22, 23}},
-        {"PgDn to the end", 60, {23, 22, 23}, MoveBarPageDown, {37, 22, 23}},
-        {"Down scrolls", 30, {0, 22, 23}, MoveBarDown, {1, 22, 23}},
+        {"PgDn on 5", 5, {0, 0, 5}, PgDn, {0, 4, 5}},
+        {"second PgDn on 5", 5, {0, 4, 5}, PgDn, {0, 4, 5}},
+        {"PgDn a whole page", 60, {0, 22, 23}, PgDn, {23, 22, 23}},
+        {"PgDn to the end", 60, {23, 22, 23}, PgDn, {37, 22, 23}},
+        {"Down scrolls", 30, {0, 22, 23}, Down, {1, 22, 23}},
         {"Up scrolls", 30, {3, 0, 23}, Up, {2, 0, 23}},
         {"Up at the start", 30, {0, 0, 23}, Up, {0, 0, 23}},
         {"Home", 30, {5, 9, 23}, Home, {0, 0, 23}},
-        {"End on an empty list", 0, {0, 0, 0}, MoveBarEnd, {0, 0, 0}},
-        {"Down on an empty list", 0, {0, 0, 0}, MoveBarDown, {0, 0, 0}},
-        {"PgDn on an empty list", 0, {0, 0, 0}, MoveBarPageDown, {0, 0, 0}},
+        {"End on an empty list", 0, {0, 0, 0}, End, {0, 0, 0}},
+        {"Down on an empty list", 0, {0, 0, 0}, Down, {0, 0, 0}},
+        {"PgDn on an empty list", 0, {0, 0, 0}, PgDn, {0, 0, 0}},
     };
     for (const auto& c : cases) {
         ModuleListState list = c.from;
-        c.move(list, c.count);
+        MoveBar(list, c.count, c.key);
         EXPECT_EQ(Show(list), Show(c.to)) << c.what;
     }
 }
