@@ -2,7 +2,6 @@
 // The list of games: the game record, the list in memory and its file
 // GAMEDAT.TSL in the start-up directory, a plain copy of the records; the
 // games screen and the dialog that adds or modifies a game.
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -55,14 +54,6 @@ void AppendEditedGame();
 void TitleHeader();
 void DrawGameLine(int index);
 void GamesScreenHelp();
-
-// Pieces of text in their colours, written one after the other from (x, y):
-// the key names in cyan and the words around them in light grey.
-struct ColouredText {
-    int Colour;
-    std::string_view Text;
-};
-void WriteColoured(int x, int y, std::initializer_list<ColouredText> pieces);
 
 // The Add/Edit game dialog: edits EditedGame in three steps (name, module
 // file, saved game file). KeyEvent.Char is 27 when the user left it with Esc.

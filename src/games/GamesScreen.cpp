@@ -10,14 +10,6 @@
 #include "ui/ListCursor.h"
 #include "ui/ScreenKit.h"
 
-void WriteColoured(int x, int y, std::initializer_list<ColouredText> pieces) {
-    GotoXY(x, y);
-    for (const auto& piece : pieces) {
-        SetTextColor(piece.Colour);
-        WriteText(piece.Text);
-    }
-}
-
 void TitleHeader() {
     SetTextBackground(Green);
     SetTextColor(Black);

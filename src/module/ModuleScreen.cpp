@@ -67,13 +67,6 @@ const GameRecord& OpenGame() { return Games.GameList[Games.CurrentGame]; }
 
 int HighlightedVariable() { return ModuleList.ListTop + ModuleList.BarRow; }
 
-// A key name in cyan followed by its explanation in light grey.
-void WriteKeyHelp(int x, int y, std::string_view key, std::string_view rest) {
-    WriteAt(x, y, Cyan, key);
-    SetTextColor(LightGrey);
-    WriteText(rest);
-}
-
 // Names from a damaged or foreign module file may hold control bytes that
 // the console would act on; they are shown as blanks like values.
 std::string ShownName(int index) { return FitText(DisplayForm(Module.Records[index].Name.Str()), 20); }

@@ -70,11 +70,20 @@ void WriteAcceptedValue(int x, int y, std::string_view label, std::string_view v
     SetTextBackground(Black);
 }
 
+void WriteColoured(int x, int y, std::initializer_list<ColouredText> pieces) {
+    GotoXY(x, y);
+    for (const auto& piece : pieces) {
+        SetTextColor(piece.Colour);
+        WriteText(piece.Text);
+    }
+}
+
+void WriteKeyHelp(int x, int y, std::string_view key, std::string_view text) {
+    WriteColoured(x, y, {{Cyan, key}, {LightGrey, text}});
+}
+
 void DrawYesNo(int x, int y) {
-    WriteAt(x, y, Cyan, "Y");
-    WriteAt(x + 1, y, LightGrey, ")es or ");
-    WriteAt(x + 8, y, Cyan, "N");
-    WriteAt(x + 9, y, LightGrey, ")o");
+    WriteColoured(x, y, {{Cyan, "Y"}, {LightGrey, ")es or "}, {Cyan, "N"}, {LightGrey, ")o"}});
 }
 
 bool ReadYesNo() {

@@ -4,6 +4,7 @@
 // All drawing uses the current colours; only the helpers that take a colour
 // change it, and they leave it set.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,17 @@ std::string DisplayForm(std::string_view text);
 // An accepted entry echoed in a dialog: the label in light grey on black and
 // the value right after it on blue. Leaves the background black.
 void WriteAcceptedValue(int x, int y, std::string_view label, std::string_view value);
+
+// Pieces of one line in their own text colours, written one after the other
+// from (x, y); the last colour stays set.
+struct ColouredText {
+    int Colour;
+    std::string_view Text;
+};
+void WriteColoured(int x, int y, std::initializer_list<ColouredText> pieces);
+// A key name or command letter in cyan, then its text in light grey, as help
+// windows show them.
+void WriteKeyHelp(int x, int y, std::string_view key, std::string_view text);
 
 // "Y)es or N)o" with the letters in cyan and the rest in light grey.
 void DrawYesNo(int x, int y);
