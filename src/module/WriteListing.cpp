@@ -1,4 +1,4 @@
-#include <cstdio>
+#include <string>
 
 #include "app/Program.h"
 #include "games/GameList.h"
@@ -6,6 +6,7 @@
 #include "module/ValueCodec.h"
 #include "module/VariableDialogs.h"
 #include "module/VariableTable.h"
+#include "picker/Country.h"
 
 // The module's name up to its first dot, then ".LST". A name without a dot
 // keeps all of it: a listing named only ".LST" could not be created.
@@ -20,14 +21,6 @@ std::string ListingHeaderLine() {
 }
 
 namespace {
-// Right-aligned in width columns; a wider number is written in full and
-// pushes the rest of its line to the right.
-std::string RightAligned(long long n, int width) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%*lld", width, n);
-    return text;
-}
-
 // A listing is never overwritten. A file that is there but cannot be opened
 // for writing (read-only) is there all the same.
 bool ListingExists(const std::string& name) {

@@ -133,3 +133,8 @@ std::string PadRight(std::string_view text, int width) {
     if (static_cast<int>(s.size()) < width) s.append(static_cast<size_t>(width) - s.size(), ' ');
     return s;
 }
+
+std::string RightAligned(long long n, int width) {
+    std::string digits = std::to_string(n);
+    return PadRight("", width - static_cast<int>(digits.size())) + digits;
+}

@@ -47,3 +47,5 @@ std::string MonthName(int month);
 std::string UpperCaseText(std::string_view text);
 std::string LowerCaseText(std::string_view text);
 std::string PadRight(std::string_view text, int width);
+// The number in decimal, blanks before it up to width; a wider number in full.
+std::string RightAligned(long long n, int width);

@@ -29,11 +29,6 @@ bool IsDirectoryEntry(const DirEntryRecord& entry) {
 namespace {
 constexpr int LineWidth = 37;
 
-std::string RightAligned(long long n, int width) {
-    std::string s = std::to_string(n);
-    return s.size() < static_cast<size_t>(width) ? std::string(width - s.size(), ' ') + s : s;
-}
-
 // An empty file that has only the archive bit is left out of a listing.
 bool IsListed(const SearchRec& rec) {
     if (rec.Name == ".") return false;

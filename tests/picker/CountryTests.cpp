@@ -79,6 +79,9 @@ TEST_F(CountryTest, TextRoutinesChangeOnlyAsciiLetters) {
     EXPECT_EQ(PadRight("GAME001.MDL", 12), "GAME001.MDL ");
     EXPECT_EQ(PadRight("ABCDEFGH.IJK", 12), "ABCDEFGH.IJK");
     EXPECT_EQ(PadRight("ABCDEFGH.IJKL", 12), "ABCDEFGH.IJKL");
+    EXPECT_EQ(RightAligned(512, 9), "      512");
+    EXPECT_EQ(RightAligned(-7, 3), " -7");
+    EXPECT_EQ(RightAligned(1234567890, 9), "1234567890");
     EXPECT_EQ(MonthName(0), "");
     EXPECT_EQ(MonthName(9), "September");
 }
