@@ -13,27 +13,12 @@
 #include "ui/LineEditor.h"
 #include "ui/ScreenKit.h"
 
-std::string HomeDirectory;
-
-void SetCursorHidden(bool hidden) { SetCursorVisible(!hidden); }
-
-bool FileExists(std::string_view name) {
-    if (name.empty()) return false;
-    DosFile f;
-    AssignFile(f, name);
-    if (TryOpenFile(f, 1) != DosOk) return false;
-    CloseFile(f);
-    return true;
-}
-
 void SetStartingValues() {
     ResetGameListState();
     ResetPickerState();
     ResetKeyEvent();
     ResetModuleState();
-    ResetVariableDialogState();
     ResetToolsState();
-    ResetLineEditorState();
 }
 
 namespace {
@@ -50,10 +35,10 @@ int RunTessaly() {
     ReadCountryInfo();
     // The start-up directory must fit the 67 characters of a DOS path before
     // anything is drawn.
-    HomeDirectory = GetCurrentDir();
-    if (static_cast<int>(HomeDirectory.size()) > MaxDosPath) {
+    RecordHomeDirectory();
+    if (static_cast<int>(HomeDirectory().size()) > MaxDosPath) {
         std::fprintf(stderr, "tessaly: the current directory %s is longer than %d characters as a DOS path\n",
-                     HomeDirectory.c_str(), MaxDosPath);
+                     HomeDirectory().c_str(), MaxDosPath);
         return 1;
     }
     ConsoleOpen();

@@ -79,6 +79,15 @@ void AssignFile(DosFile& f, std::string_view dosName) {
     f.Name = std::string(dosName);
 }
 
+bool FileExists(std::string_view name) {
+    if (name.empty()) return false;
+    DosFile f;
+    AssignFile(f, name);
+    if (TryOpenFile(f, 1) != DosOk) return false;
+    CloseFile(f);
+    return true;
+}
+
 int TryOpenFile(DosFile& f, int recordSize) {
     return OpenBound(f, recordSize, true);
 }

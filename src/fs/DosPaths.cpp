@@ -215,6 +215,13 @@ int HostToDosPath(std::string_view hostPath, std::string& dosPath) {
     return DosOk;
 }
 
+namespace {
+std::string StartDirectory;
+}
+
+void RecordHomeDirectory() { StartDirectory = GetCurrentDir(); }
+const std::string& HomeDirectory() { return StartDirectory; }
+
 std::string GetCurrentDir() {
     DirWalk w;
     if (int e = WalkToCurrentDir(w)) {

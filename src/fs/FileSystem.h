@@ -62,6 +62,16 @@ void InstallOutOfMemoryStop();
 
 // Current directory, as "C:\" or "C:\HOME\USER".
 std::string GetCurrentDir();
+
+// The directory the program was started in, as "C:\GAMES": where the game
+// list, module and listing files live. Recorded once at start-up from the
+// current directory; the file picker always comes back to it.
+void RecordHomeDirectory();
+const std::string& HomeDirectory();
+
+// True when the file can be opened for reading and writing; a read-only file
+// counts as missing. Never stops the program.
+bool FileExists(std::string_view name);
 int TryChangeDir(std::string_view dosPath); // a leading "X:" selects the drive (15 if not C)
 void ChangeDir(std::string_view dosPath);
 

@@ -8,6 +8,7 @@
 #include "ui/LineEditor.h"
 #include "ui/ListCursor.h"
 #include "ui/ScreenKit.h"
+#include "text/Text.h"
 
 namespace {
 constexpr int ListX = 55, ListY = 12, ListRows = 13;
@@ -58,8 +59,8 @@ void DrawChooserList(const ListCursor& list) {
 // and the chooser goes on; true when it ends (a name accepted, or Esc).
 bool EnterNewModuleName() {
     std::string previous = Games.EditedGame.ModuleFileName.Str();
-    std::string typed = EditLine(ListX, ListY, 12, previous);
-    if (KeyEvent.Char == KeyEsc) return true;
+    std::string typed = EditLine(ListX, ListY, 12, previous).value_or("");
+    if (LastKey.Char == KeyEsc) return true;
     std::string name = typed.empty() ? previous : UpperCaseText(typed);
     if (!ValidModuleName(name)) {
         SetTextBackground(Brown);
@@ -96,16 +97,16 @@ void ChooseModuleFile() {
     ListCursor list = PlaceOnGamesModule(SortDirEntries(SortByName, 0));
     for (;;) {
         DrawChooserList(list);
-        ReadKeyEvent();
-        if (KeyEvent.Char == 0) {
-            MoveListCursor(list, KeyEvent.Scan);
-        } else if (KeyEvent.Char == KeyEsc) {
+        ReadLastKey();
+        if (LastKey.Char == 0) {
+            MoveListCursor(list, LastKey.Scan);
+        } else if (LastKey.Char == KeyEsc) {
             return LeaveWithEsc();
-        } else if (KeyEvent.Char == KeyEnter && list.Sel > 0) {
+        } else if (LastKey.Char == KeyEnter && list.Sel > 0) {
             Games.EditedGame.ModuleFileName.Set(
                 UpperCaseText(Picker.DirEntry[list.Sel].DirName.Str()));
             return;
-        } else if (KeyEvent.Char == KeyEnter && EnterNewModuleName()) {
+        } else if (LastKey.Char == KeyEnter && EnterNewModuleName()) {
             return;
         }
     }

@@ -25,7 +25,7 @@ void EditGameName() {
     WriteAt(43, 5, LightGrey, "Enter the name of the game");
     WriteAt(43, 6, "to be used in the list.");
     std::string oldName = Games.EditedGame.GameName.Str();
-    std::string typed = EditLine(43, 8, 30, oldName);
+    std::string typed = EditLine(43, 8, 30, oldName).value_or("");
     Games.EditedGame.GameName.Set(typed.empty() ? oldName : typed);
 }
 
@@ -64,10 +64,10 @@ void ChooseSaveFile() {
 void EditGameDialog() {
     DrawDialogFrame();
     EditGameName();
-    if (KeyEvent.Char == KeyEsc) return;
+    if (LastKey.Char == KeyEsc) return;
     ShowChosen(4, "GAME:", DisplayForm(Games.EditedGame.GameName.Str()));
     ChooseModuleFile();
-    if (KeyEvent.Char == KeyEsc) return;
+    if (LastKey.Char == KeyEsc) return;
     ShowChosen(5, "MODULE FILE NAME: ", Games.EditedGame.ModuleFileName.Str());
     ChooseSaveFile();
     SetTextBackground(Black);

@@ -56,7 +56,7 @@ void DrawGameLine(int index);
 void GamesScreenHelp();
 
 // The Add/Edit game dialog: edits EditedGame in three steps (name, module
-// file, saved game file). KeyEvent.Char is 27 when the user left it with Esc.
+// file, saved game file). LastKey.Char is 27 when the user left it with Esc.
 void EditGameDialog();
 void ChooseModuleFile();
 void DrawModuleChooser();

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/Program.h"
 #include "fs/FileSystem.h"
 #include "games/GameList.h"
 #include "module/VariableTable.h"
@@ -9,6 +8,7 @@
 #include "tools/ToolsState.h"
 #include "ui/ListCursor.h"
 #include "ui/ScreenKit.h"
+#include "text/Text.h"
 
 void TitleHeader() {
     SetTextBackground(Green);
@@ -93,8 +93,8 @@ void WriteCentred(int y, std::string_view text) {
 // Waits for one key, which must not act on the list, and puts the help back.
 void CloseBoxOnAnyKey() {
     WriteAt(48, 24, "Hit any key to continue.");
-    ReadKeyEvent();
-    KeyEvent = {0, 0};
+    ReadLastKey();
+    LastKey = {0, 0};
     GamesScreenHelp();
 }
 
@@ -234,7 +234,7 @@ void DeleteHighlightedGame() {
     if (Games.GameCount == 0) return;
     DrawGameInQuestion();
     if (AskDeleteGame()) RemoveHighlightedGame();
-    KeyEvent.Char = 0; // an Esc that answered the question must not leave the screen
+    LastKey.Char = 0; // an Esc that answered the question must not leave the screen
 }
 
 // ---- Reorder -----------------------------------------------------------------
@@ -271,7 +271,7 @@ void RunModuleScreen() {
     Games.EditedGame = GameRecord{};
     Tools.SecondFileName.clear();
     ModuleScreen();
-    KeyEvent.Char = 0;
+    LastKey.Char = 0;
     TitleHeader();
     GamesScreenHelp();
 }
@@ -295,12 +295,12 @@ void AddGame() {
     std::string module = FreeModuleName();
     if (module.empty()) return ShowNoFreeModuleName();
     Games.EditedGame.GameName.Set("Game name");
-    Games.EditedGame.SaveDirectory.Set(HomeDirectory.substr(0, 2));
+    Games.EditedGame.SaveDirectory.Set(HomeDirectory().substr(0, 2));
     Games.EditedGame.SaveFileName.Set("");
     Games.EditedGame.ModuleFileName.Set(module);
     EditGameDialog();
-    if (KeyEvent.Char != KeyEsc) AppendEditedGame();
-    KeyEvent.Char = 0;
+    if (LastKey.Char != KeyEsc) AppendEditedGame();
+    LastKey.Char = 0;
     GamesScreenHelp();
 }
 
@@ -309,11 +309,11 @@ void ModifyHighlightedGame() {
     Games.CurrentGame = Games.GameListTop + Games.GameBarRow;
     Games.EditedGame = Games.GameList[Games.CurrentGame];
     EditGameDialog();
-    if (KeyEvent.Char != KeyEsc) {
+    if (LastKey.Char != KeyEsc) {
         Games.GameList[Games.CurrentGame] = Games.EditedGame;
         SaveGameList();
     }
-    KeyEvent.Char = 0;
+    LastKey.Char = 0;
     GamesScreenHelp();
 }
 
@@ -323,7 +323,7 @@ void EnterGamesScreen() {
     Games.GameListRows = std::min(Games.GameCount, GameListRowsMax);
     GamesScreenHelp();
     TitleHeader();
-    KeyEvent = {0, 0};
+    LastKey = {0, 0};
     Games.GameListTop = 0;
     Games.GameBarRow = 0;
     if (Games.UnlistedRecords > 0) {
@@ -348,16 +348,16 @@ void LeaveGamesScreen() {
 }
 
 void ActOnKey() {
-    if (KeyEvent.Char == 0) {
-        switch (KeyEvent.Scan) {
+    if (LastKey.Char == 0) {
+        switch (LastKey.Scan) {
         case ScanDel: DeleteHighlightedGame(); break;
         case ScanCtrlPgUp: MoveGameUp(); break;
         case ScanCtrlPgDn: MoveGameDown(); break;
-        default: MoveGameBar(KeyEvent.Scan); break;
+        default: MoveGameBar(LastKey.Scan); break;
         }
         return;
     }
-    switch (KeyEvent.Char) {
+    switch (LastKey.Char) {
     case KeyEnter: OpenHighlightedGame(); break;
     case 'A':
     case 'a': AddGame(); break;
@@ -373,8 +373,8 @@ void GamesScreen() {
     do {
         Games.CurrentGame = Games.GameListTop + Games.GameBarRow;
         DrawGameList();
-        ReadKeyEvent();
+        ReadLastKey();
         ActOnKey();
-    } while (KeyEvent.Char != KeyEsc);
+    } while (LastKey.Char != KeyEsc);
     LeaveGamesScreen();
 }

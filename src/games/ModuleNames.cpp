@@ -5,6 +5,7 @@
 #include "fs/FileSystem.h"
 #include "games/GameList.h"
 #include "picker/Country.h"
+#include "text/Text.h"
 
 namespace {
 bool IsModuleNameChar(char c) { return c == '.' || IsDosNameChar(c); }

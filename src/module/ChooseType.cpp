@@ -4,6 +4,7 @@
 #include "module/ValueCodec.h"
 #include "module/VariableDialogs.h"
 #include "ui/ScreenKit.h"
+#include "text/Text.h"
 
 int TypeEntryOf(int code) { return IsValidType(code) ? code - FirstType + 1 : 0; }
 int TypeCodeOf(int entry) { return entry + FirstType - 1; }
@@ -108,12 +109,12 @@ int ChooseType(int x, int y, int rows, int initialCode) {
     const int openedOn = chooser.Selected;
     for (;;) {
         DrawTypeChooser(chooser, x, y);
-        ReadKeyEvent();
-        if (KeyEvent.Char == 0) {
-            MoveTypeChooser(chooser, KeyEvent.Scan);
-        } else if (KeyEvent.Char == KeyEnter) {
+        ReadLastKey();
+        if (LastKey.Char == 0) {
+            MoveTypeChooser(chooser, LastKey.Scan);
+        } else if (LastKey.Char == KeyEnter) {
             return TypeCodeOf(chooser.Selected);
-        } else if (KeyEvent.Char == KeyEsc) {
+        } else if (LastKey.Char == KeyEsc) {
             SetTextBackground(Black);
             SetTextColor(LightGrey);
             return TypeCodeOf(openedOn);

@@ -5,19 +5,11 @@
 #include "ui/LineEditor.h"
 #include "ui/ScreenKit.h"
 
-std::string EntryText;
-std::string NumberText;
-
-void ResetVariableDialogState() {
-    EntryText.clear();
-    NumberText.clear();
-}
-
 namespace {
 // Ends the dialog as if Esc had been pressed: the caller stores nothing.
 void RefuseDefinition(int message) {
     ModuleErrorBox(message);
-    KeyEvent.Char = KeyEsc;
+    LastKey.Char = KeyEsc;
 }
 
 // Step one: the name. False when the user cancelled.
@@ -25,9 +17,8 @@ bool AskName(VariableRecord& working) {
     WriteAt(49, 11, "Enter a name or description");
     WriteAt(49, 12, "for this variable.");
     WriteAt(49, 13, "Enter up to 20 letters.");
-    EntryText = working.Name.Str();
-    std::string typed = EditLine(49, 15, 20, EntryText);
-    if (KeyEvent.Char == KeyEsc) return false;
+    std::string typed = EditLine(49, 15, 20, working.Name.Str()).value_or("");
+    if (LastKey.Char == KeyEsc) return false;
     // An empty entry keeps the old name, bytes and all.
     if (!typed.empty()) {
         working.Name.Set(typed);
@@ -43,16 +34,14 @@ bool AskName(VariableRecord& working) {
 bool AskOffset(VariableRecord& working) {
     WriteAt(49, 12, "Enter the OFFSET (start");
     WriteAt(49, 13, "position) for this variable.");
-    InputText = std::to_string(int32_t(working.Offset));
-    NumberText = EditLine(49, 15, 7, InputText);
-    if (KeyEvent.Char == KeyEsc) return false;
-    if (!NumberText.empty()) {
-        int32_t offset = TextToNumber(NumberText);
-        if (ConversionCode != 0 || offset < 0) {
+    const NumberEntry entry = EditNumber(49, 15, 7, std::to_string(int32_t(working.Offset)));
+    if (entry.How == NumberEntry::Cancelled) return false;
+    if (entry.How != NumberEntry::Empty) {
+        if (entry.How == NumberEntry::NotANumber || entry.Value < 0) {
             RefuseDefinition(3);
             return false;
         }
-        working.Offset = offset;
+        working.Offset = entry.Value;
         Module.ModuleChanged = true;
     }
     // A negative offset kept from a damaged module file is refused like a typed one.
@@ -74,7 +63,7 @@ bool AskType(VariableRecord& working) {
     WriteAt(49, 13, "Choose a TYPE for");
     WriteAt(49, 14, "this variable.");
     int type = ChooseType(49, 15, 10, Module.EditedVariable.Type);
-    if (KeyEvent.Char == KeyEsc) return false;
+    if (LastKey.Char == KeyEsc) return false;
     working.Type = static_cast<int8_t>(type);
     if (int64_t(int32_t(working.Offset)) + TypeSize(type) > Module.SaveFileSize) {
         RefuseDefinition(4);

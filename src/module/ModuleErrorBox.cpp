@@ -88,8 +88,8 @@ void ModuleErrorBox(int n) {
     DrawHelpArea(Red, 58, "Error");
     for (const auto& line : MessageLines(n)) WriteAt(line.X ? line.X : CentredColumn(line.Text), line.Y, line.Text);
     WriteAt(51, 24, "Hit any key to continue.");
-    ReadKeyEvent();
+    ReadLastKey();
     ClearRect(48, 10, 78, 24);
-    KeyEvent.Char = 0;
-    KeyEvent.Scan = 0;
+    LastKey.Char = 0;
+    LastKey.Scan = 0;
 }

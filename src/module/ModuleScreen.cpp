@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/Program.h"
 #include "games/GameList.h"
 #include "module/ValueCodec.h"
 #include "module/VariableDialogs.h"
@@ -12,14 +11,9 @@
 #include "ui/LineEditor.h"
 #include "ui/ListCursor.h"
 #include "ui/ScreenKit.h"
+#include "text/Text.h"
 
 ModuleListState ModuleList;
-
-std::string FitText(std::string_view text, int width) {
-    std::string s(text.substr(0, static_cast<size_t>(std::max(width, 0))));
-    s.resize(static_cast<size_t>(std::max(width, 0)), ' ');
-    return s;
-}
 
 // ---- Moving the bar ---------------------------------------------------------
 
@@ -258,7 +252,7 @@ void LeaveModuleScreen() {
         Tools.RowsShown = 17;
         Tools.SplitScreen = false;
     }
-    KeyEvent.Char = 0;
+    LastKey.Char = 0;
 }
 
 void ChangeValue() {
@@ -269,21 +263,22 @@ void ChangeValue() {
     if (!LiesInsideSaveFile(record)) {
         ModuleErrorBox(5);
         ModuleScreenHelp();
-        KeyEvent.Char = 0;
+        LastKey.Char = 0;
         return;
     }
     ChangeValueHelp();
-    EntryText = EditLine(25, ModuleList.BarRow + 2, EntryWidth(record.Type), Module.ValueTexts[i].Str());
-    if (KeyEvent.Char != KeyEsc && !EntryText.empty()) {
-        if (CheckValueText(record.Type, EntryText)) {
+    const std::string typed =
+        EditLine(25, ModuleList.BarRow + 2, EntryWidth(record.Type), Module.ValueTexts[i].Str()).value_or("");
+    if (!typed.empty()) {
+        if (CheckValueText(record.Type, typed)) {
             // The list keeps the text as typed ("007", "$FF") until the next load.
-            Module.ValueTexts[i].Set(EntryText);
+            Module.ValueTexts[i].Set(typed);
             WriteValue();
         } else {
             ModuleErrorBox(3);
         }
     }
-    KeyEvent.Char = 0;
+    LastKey.Char = 0;
     ModuleScreenHelp();
 }
 
@@ -293,8 +288,8 @@ void ModifyVariable() {
     Module.ModuleChanged = false;
     EditVariableDialog();
     // The bar stays on its row, whichever variable the sort puts there.
-    if (KeyEvent.Char != KeyEsc && Module.ModuleChanged) ReplaceVariable();
-    KeyEvent.Char = 0;
+    if (LastKey.Char != KeyEsc && Module.ModuleChanged) ReplaceVariable();
+    LastKey.Char = 0;
     ModuleScreenHelp();
 }
 
@@ -320,7 +315,7 @@ void DeleteHighlighted() {
         DeleteVariable();
         if (PlaceBarAfterDelete(ModuleList, Module.CurrentVariable, Module.VariableCount)) DrawListFrame();
     }
-    KeyEvent.Char = 0;
+    LastKey.Char = 0;
 }
 
 void WriteListingCommand() {
@@ -359,14 +354,14 @@ void EnterTools() {
     CentreListOn(ModuleList, Module.CurrentVariable, Module.VariableCount);
     Tools.ViewTop = 0;
     Tools.CursorOffset = 0;
-    KeyEvent.Char = 0;
+    LastKey.Char = 0;
 }
 
 void DoExtendedKey() {
     int count = Module.VariableCount;
-    switch (KeyEvent.Scan) {
+    switch (LastKey.Scan) {
     case ScanHome: case ScanUp: case ScanPgUp: case ScanEnd: case ScanDown: case ScanPgDn:
-        MoveBar(ModuleList, count, KeyEvent.Scan);
+        MoveBar(ModuleList, count, LastKey.Scan);
         break;
     case ScanDel: if (count > 0) DeleteHighlighted(); break;
     case ScanAltP: WriteListingCommand(); break;
@@ -375,7 +370,7 @@ void DoExtendedKey() {
 }
 
 void DoModuleKey() {
-    switch (KeyEvent.Char) {
+    switch (LastKey.Char) {
     case 0: DoExtendedKey(); break;
     case KeyEnter: ChangeValue(); break;
     case 'M': case 'm': if (Module.VariableCount > 0) ModifyVariable(); break;
@@ -389,9 +384,9 @@ void ModuleScreen() {
     if (EnterModuleScreen()) {
         do {
             DrawModuleList();
-            ReadKeyEvent();
+            ReadLastKey();
             DoModuleKey();
-        } while (KeyEvent.Char != KeyEsc);
+        } while (LastKey.Char != KeyEsc);
     }
     LeaveModuleScreen();
 }

@@ -29,9 +29,6 @@ bool PlaceBarAfterDelete(ModuleListState& list, int& current, int count);
 // After the tools: the list centred on the current variable where possible.
 void CentreListOn(ModuleListState& list, int current, int count);
 
-// The text padded with spaces or cut to exactly width characters.
-std::string FitText(std::string_view text, int width);
-
 void DrawListFrame();
 // The help area (47,9)-(79,25) framed in light grey on the background, with
 // its title on the top edge at column titleX; the dialogs and boxes of the

@@ -1,8 +1,7 @@
 #include "module/ValueCodec.h"
 
 #include "module/VariableTable.h"
-
-int ConversionCode;
+#include "text/Text.h"
 
 namespace {
 struct TypeInfoRow {
@@ -59,18 +58,6 @@ NumberRange RangeOf(int code) {
     }
 }
 
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-int32_t ConversionFailedAt(size_t index) {
-    ConversionCode = static_cast<int>(index) + 1;
-    return 0;
-}
-
 } // namespace
 
 bool IsValidType(int code) { return code >= FirstType && code <= LastType; }
@@ -81,40 +68,12 @@ std::string_view TypeLabel(int code) { return Info(code).Label; }
 std::string_view TypeRangeText(int code) { return Info(code).RangeText; }
 int EntryWidth(int code) { return Info(code).EntryWidth; }
 
-int32_t TextToNumber(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    bool hex = i < text.size() && text[i] == '$';
-    if (hex) ++i;
-    if (i == text.size()) return ConversionFailedAt(i);
-
-    // Accumulated as an unsigned magnitude so that no step can overflow.
-    uint32_t magnitude = 0;
-    for (; i < text.size(); ++i) {
-        if (hex) {
-            int d = HexDigitValue(text[i]);
-            if (d < 0 || magnitude > 0x0FFFFFFFu) return ConversionFailedAt(i);
-            magnitude = magnitude << 4 | static_cast<uint32_t>(d);
-        } else {
-            if (text[i] < '0' || text[i] > '9') return ConversionFailedAt(i);
-            uint64_t next = uint64_t(magnitude) * 10 + static_cast<uint32_t>(text[i] - '0');
-            if (next > 2147483647u) return ConversionFailedAt(i);
-            magnitude = static_cast<uint32_t>(next);
-        }
-    }
-    ConversionCode = 0;
-    // Hexadecimal bits are a two's complement number: $FFFFFFFF is -1.
-    return static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
-}
-
 bool CheckValueText(int type, std::string_view text) {
     if (IsTextType(type)) return static_cast<int>(text.size()) <= TypeSize(type);
     if (!IsNumericType(type)) return false;
-    int32_t n = TextToNumber(text);
+    const ConvertedNumber n = TextToNumber(text);
     NumberRange range = RangeOf(type);
-    return ConversionCode == 0 && n >= range.Low && n <= range.High;
+    return n.Ok() && n.Value >= range.Low && n.Value <= range.High;
 }
 
 std::string NumberValueText(int type, const uint8_t* bytes) {
@@ -141,9 +100,9 @@ std::string TextValueText(const uint8_t* bytes, int count) {
 std::string ValueBytes(int type, std::string_view valueText) {
     std::string bytes;
     if (IsNumericType(type)) {
-        int32_t n = TextToNumber(valueText);
-        if (ConversionCode != 0) return {};
-        auto v = static_cast<uint32_t>(n);
+        const ConvertedNumber n = TextToNumber(valueText);
+        if (!n.Ok()) return {};
+        auto v = static_cast<uint32_t>(n.Value);
         for (int i = 0; i < TypeSize(type); ++i, v >>= 8) bytes.push_back(static_cast<char>(v & 0xFF));
     } else if (IsTextType(type)) {
         // The rest of the field after the ending 0 is left as it was.

@@ -26,13 +26,6 @@ std::string_view TypeLabel(int code);     // 10 characters
 std::string_view TypeRangeText(int code); // 17 characters
 int EntryWidth(int code);           // width of the entry field and of the bar's value
 
-// Result of the last TextToNumber: 0, or the 1-based position where it failed.
-extern int ConversionCode;
-
-// Leading spaces, an optional sign, then decimal digits (magnitude at most
-// 2147483647) or "$" and hexadecimal digits (at most 32 significant bits,
-// taken as a signed number). Sets ConversionCode; 0 on failure.
-int32_t TextToNumber(std::string_view text);
 // A newly typed value: converts and lies in the type's range (numbers), or
 // fits the field (texts).
 bool CheckValueText(int type, std::string_view text);

@@ -3,15 +3,10 @@
 // the Edit Variable dialog, the type chooser and the module's error box.
 #include <string>
 
-extern std::string EntryText;  // a 20-wide field's text (names, new values)
-extern std::string NumberText; // a short number field's text (offsets, widths)
-
-void ResetVariableDialogState();
-
-// Edits Module.EditedVariable in place; KeyEvent.Char is 27 on cancel or refusal.
+// Edits Module.EditedVariable in place; LastKey.Char is 27 on cancel or refusal.
 // On success Module.ModuleChanged tells whether anything new was entered.
 void EditVariableDialog();
-// The 25 types as a scrolling list; returns the chosen code (KeyEvent.Char 27:
+// The 25 types as a scrolling list; returns the chosen code (LastKey.Char 27:
 // cancelled, and the result is the code it opened on).
 int ChooseType(int x, int y, int rows, int initialCode);
 

@@ -1,6 +1,5 @@
 #include "module/VariableTable.h"
 
-#include "app/Program.h"
 #include "games/GameList.h"
 #include "module/ModuleScreen.h"
 #include "module/ValueCodec.h"

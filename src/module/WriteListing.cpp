@@ -1,12 +1,12 @@
 #include <string>
 
-#include "app/Program.h"
 #include "games/GameList.h"
 #include "module/ModuleScreen.h"
 #include "module/ValueCodec.h"
 #include "module/VariableDialogs.h"
 #include "module/VariableTable.h"
 #include "picker/Country.h"
+#include "text/Text.h"
 
 // The module's name up to its first dot, then ".LST". A name without a dot
 // keeps all of it: a listing named only ".LST" could not be created.

@@ -1,4 +1,3 @@
-#include "app/Program.h"
 #include "fs/FileSystem.h"
 #include "picker/Picker.h"
 
@@ -10,7 +9,7 @@ std::string ChangeDirectory(std::string path) {
             path = GetCurrentDir();
             break;
         }
-        path = (error == ErrPathNotFound ? path : HomeDirectory).substr(0, 2);
+        path = (error == ErrPathNotFound ? path : HomeDirectory()).substr(0, 2);
     }
     return WithoutTrailingBackslashes(path);
 }

@@ -3,7 +3,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
-#include "fs/FileSystem.h"
+#include "text/Text.h"
 
 CountrySettings Country;
 
@@ -118,23 +118,3 @@ std::string FormatTime(const TimeRecord& time) {
 std::string AmPmText(const TimeRecord& time) { return time.Hour < 12 ? "a.m." : "p.m."; }
 
 std::string MonthName(int month) { return month >= 1 && month <= 12 ? MonthNames[month - 1] : ""; }
-
-std::string UpperCaseText(std::string_view text) { return UpperAscii(text); }
-
-std::string LowerCaseText(std::string_view text) {
-    std::string s(text);
-    for (auto& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return s;
-}
-
-std::string PadRight(std::string_view text, int width) {
-    std::string s(text);
-    if (static_cast<int>(s.size()) < width) s.append(static_cast<size_t>(width) - s.size(), ' ');
-    return s;
-}
-
-std::string RightAligned(long long n, int width) {
-    std::string digits = std::to_string(n);
-    return PadRight("", width - static_cast<int>(digits.size())) + digits;
-}

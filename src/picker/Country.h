@@ -1,6 +1,6 @@
 #pragma once
 // Dates and times in the order and with the separators of the user's
-// country, and the text routines the picker and the dialogs share.
+// country.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -43,9 +43,3 @@ std::string FormatDate(const DateRecord& date);
 std::string FormatTime(const TimeRecord& time);
 std::string AmPmText(const TimeRecord& time);
 std::string MonthName(int month);
-
-std::string UpperCaseText(std::string_view text);
-std::string LowerCaseText(std::string_view text);
-std::string PadRight(std::string_view text, int width);
-// The number in decimal, blanks before it up to width; a wider number in full.
-std::string RightAligned(long long n, int width);

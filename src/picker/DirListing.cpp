@@ -4,6 +4,7 @@
 #include "picker/Country.h"
 #include "picker/Picker.h"
 #include "ui/Console.h"
+#include "text/Text.h"
 
 PickerState Picker;
 

@@ -1,13 +1,13 @@
 #include <algorithm>
 #include <string>
 
-#include "app/Program.h"
 #include "fs/FileSystem.h"
 #include "games/GameList.h"
 #include "picker/Country.h"
 #include "picker/Picker.h"
 #include "ui/ListCursor.h"
 #include "ui/ScreenKit.h"
+#include "text/Text.h"
 
 namespace {
 constexpr int ListWidth = 37;
@@ -122,9 +122,9 @@ void ChangeDrive(PickSession& s) {
     WriteChar(static_cast<uint8_t>(s.Drive));
     GotoXY(s.X, s.Y - 2);
     SetCursorHidden(false);
-    ReadKeyEvent();
-    if (IsLetter(KeyEvent.Char)) {
-        std::string letter = UpperCaseText(std::string(1, static_cast<char>(KeyEvent.Char)));
+    ReadLastKey();
+    if (IsLetter(LastKey.Char)) {
+        std::string letter = UpperCaseText(std::string(1, static_cast<char>(LastKey.Char)));
         s.Dir = ChangeDirectory(letter + ":\\");
         if (!s.Dir.empty()) s.Drive = s.Dir[0];
     }
@@ -140,11 +140,11 @@ void SortList(PickSession& s, SortOrderCode order) {
 }
 
 void ActOnKey(PickSession& s) {
-    if (KeyEvent.Char == 0) {
-        MoveListCursor(s.List, KeyEvent.Scan);
+    if (LastKey.Char == 0) {
+        MoveListCursor(s.List, LastKey.Scan);
         return;
     }
-    switch (KeyEvent.Char) {
+    switch (LastKey.Char) {
     case KeyEnter: EnterSelectedEntry(s); break;
     case KeyEsc: LeaveWithEsc(s); break;
     case 'C':
@@ -166,7 +166,7 @@ std::string PickFile(std::string_view startPath, int rows, int x, int y) {
     s.X = x;
     s.Y = y;
     Picker.SortOrder = SortByName;
-    s.Drive = startPath.empty() ? HomeDirectory[0] : startPath[0];
+    s.Drive = startPath.empty() ? HomeDirectory()[0] : startPath[0];
     std::string dir, name, ext;
     SplitPath(startPath, dir, name, ext);
     s.Dir = WithoutTrailingBackslashes(dir);
@@ -181,13 +181,13 @@ std::string PickFile(std::string_view startPath, int rows, int x, int y) {
         ListDirectory(s);
         while (!s.Reread) {
             DrawList(s);
-            ReadKeyEvent();
+            ReadLastKey();
             ActOnKey(s);
         }
     }
-    ChangeDir(HomeDirectory);
+    ChangeDir(HomeDirectory());
     SetTextBackground(Black);
     SetTextColor(LightGrey);
-    if (KeyEvent.Char == KeyEsc) return std::string(startPath);
+    if (LastKey.Char == KeyEsc) return std::string(startPath);
     return UpperCaseText(s.Dir + "\\" + Picker.DirEntry[s.List.Sel].DirName.Str());
 }

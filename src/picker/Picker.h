@@ -64,7 +64,7 @@ void ReadDirectoryEntries();
 
 // Lets the user choose a file in a list of rows at (x, y), with a two-row
 // directory header above it. Returns the upper-case path of the file chosen
-// with Enter, or startPath after Esc (KeyEvent.Char 13 or 27). Writes the
+// with Enter, or startPath after Esc (LastKey.Char 13 or 27). Writes the
 // chosen directory and name into EditedGame, and sets the current directory
 // back to HomeDirectory before it returns.
 std::string PickFile(std::string_view startPath, int rows, int x, int y);

@@ -22,12 +22,12 @@ void RefreshValuesAt(int32_t offset) {
 void AlterByte() {
     DrawToolDialog(34, "Alter A Byte");
     WriteAt(3, 23, "Enter the new value for this byte (0-255)");
-    const std::string text = EditLine(3, 21, 3, "");
-    if (KeyEvent.Char == KeyEsc || text.empty()) return;
-    InputNumber = TextToNumber(text);
-    if (ConversionCode != 0 || InputNumber < 0 || InputNumber > 255 || Tools.CursorOffset >= Module.SaveFileSize)
+    const NumberEntry entry = EditNumber(3, 21, 3, "");
+    if (entry.How == NumberEntry::Cancelled || entry.How == NumberEntry::Empty) return;
+    if (entry.How == NumberEntry::NotANumber || entry.Value < 0 || entry.Value > 255 ||
+        Tools.CursorOffset >= Module.SaveFileSize)
         return RefuseToolInput(InvalidValue);
-    const auto byte = static_cast<uint8_t>(InputNumber);
+    const auto byte = static_cast<uint8_t>(entry.Value);
     WriteBytesAt(Module.SaveFile, Tools.CursorOffset, &byte, 1);
     RefreshValuesAt(Tools.CursorOffset);
 }

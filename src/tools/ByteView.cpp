@@ -175,7 +175,7 @@ void DrawByteView() {
 // file has no cursor cell to paint.
 void HoldCursorCell() {
     if (Tools.CursorOffset >= Module.SaveFileSize || !CursorCellOnScreen()) return;
-    SavedTextAttr = GetTextAttr();
+    const uint8_t savedAttr = GetTextAttr();
     SetTextColor(White);
     SetTextBackground(Magenta);
     const int64_t d = int64_t(Tools.CursorOffset) - Tools.ViewTop;
@@ -189,5 +189,5 @@ void HoldCursorCell() {
         WriteAt(NumberCellColumn(col), y + Tools.RowsShown + 1, "   ");
         WriteAt(CharCellColumn(col), y + Tools.RowsShown + 1, " ");
     }
-    SetTextAttr(SavedTextAttr);
+    SetTextAttr(savedAttr);
 }

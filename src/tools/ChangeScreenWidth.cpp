@@ -10,14 +10,14 @@
 void ChangeScreenWidth() {
     DrawToolDialog(24, "Change Screen Width");
     WriteAt(3, 21, "Enter new SCREEN WIDTH.  Range is 2-255.  Default SCREEN WIDTH is 12.");
-    NumberText = EditLine(3, 23, 3, "12");
-    if (KeyEvent.Char == KeyEsc) return;
-    if (NumberText.empty()) {
+    const NumberEntry entry = EditNumber(3, 23, 3, "12");
+    if (entry.How == NumberEntry::Cancelled) return;
+    if (entry.How == NumberEntry::Empty) {
         Tools.RowWidth = 12;
     } else {
-        InputNumber = TextToNumber(NumberText);
-        if (ConversionCode != 0 || InputNumber < 2 || InputNumber > 255) return RefuseToolInput(InvalidValue);
-        Tools.RowWidth = InputNumber;
+        if (entry.How == NumberEntry::NotANumber || entry.Value < 2 || entry.Value > 255)
+            return RefuseToolInput(InvalidValue);
+        Tools.RowWidth = entry.Value;
     }
     ClearRect(1, 2, 80, Tools.RowsShown + 1);
 }

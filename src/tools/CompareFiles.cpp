@@ -87,15 +87,15 @@ ScanOutcome ScanForDifference() {
 
 // The key that stopped a scan is the one the message box waits for.
 void CompareFiles() {
-    SavedTextAttr = GetTextAttr();
+    const uint8_t savedAttr = GetTextAttr();
     DrawToolDialog(31, "Compare Files");
     const ScanOutcome outcome = ScanForDifference();
     if (!outcome.Found) ShowToolError(NoMoreDifferences);
     KeepCursorInView();
     SetTextBackground(Black);
     SetTextColor(LightGrey);
-    if (KeyWaiting()) ReadKeyEvent();
-    KeyEvent.Char = 0;
-    KeyEvent.Scan = 0;
-    SetTextAttr(SavedTextAttr);
+    if (KeyWaiting()) ReadLastKey();
+    LastKey.Char = 0;
+    LastKey.Scan = 0;
+    SetTextAttr(savedAttr);
 }

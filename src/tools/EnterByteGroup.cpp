@@ -27,7 +27,7 @@ void ShowGroupError(std::string_view text) {
 // entry leaves the last search as it was for R)epeat.
 void UseGroup(const uint8_t* bytes, int count) {
     UseAsSearchPattern(bytes, count);
-    KeyEvent.Char = 0;
+    LastKey.Char = 0;
 }
 } // namespace
 
@@ -35,18 +35,18 @@ void EnterByteGroup() {
     WriteGroupPrompt();
     uint8_t bytes[MaxGroupBytes];
     for (int k = 1; k <= MaxGroupBytes;) {
-        const std::string text = EditLine((k - 1) * 4 + 3, 23, 3, "   ");
-        if (KeyEvent.Char == KeyEsc) return;
-        if (text.empty()) {
+        const NumberEntry entry = EditNumber((k - 1) * 4 + 3, 23, 3, "   ");
+        if (entry.How == NumberEntry::Cancelled) return;
+        if (entry.How == NumberEntry::Empty) {
             if (k == 1) {
-                KeyEvent.Char = KeyEsc; // nothing entered: the Find is abandoned
+                LastKey.Char = KeyEsc; // nothing entered: the Find is abandoned
                 return;
             }
             UseGroup(bytes, k - 1);
             return;
         }
-        const int32_t value = TextToNumber(text);
-        if (ConversionCode != 0) {
+        const int32_t value = entry.Value;
+        if (entry.How == NumberEntry::NotANumber) {
             ShowGroupError("ERROR : Value does not convert to NUMERIC!  Try again!");
         } else if (value < 0 || value > 255) {
             ShowGroupError("ERROR : Bytes must be in the range 0-255!  Try again!");

@@ -12,6 +12,7 @@
 #include "tools/ToolsState.h"
 #include "ui/LineEditor.h"
 #include "ui/ScreenKit.h"
+#include "text/Text.h"
 
 namespace {
 // The file is read in blocks and the match step runs over memory. The
@@ -51,8 +52,8 @@ void WriteQuestion() {
 // Upper-case letter of the accepted key, or Esc.
 uint8_t ReadKindKey() {
     for (;;) {
-        ReadKeyEvent();
-        const uint8_t c = FoldLetter(KeyEvent.Char);
+        ReadLastKey();
+        const uint8_t c = FoldLetter(LastKey.Char);
         if (c == KeyEsc || c == 'G' || c == 'N' || c == 'T') return c;
         if (c == 'R' && Tools.Search.LastSearchDefined) return c;
     }
@@ -72,8 +73,8 @@ void ShowEntryError(std::string_view text) {
     SetTextBackground(Black);
     WriteAt(3, 24, White + Blinking, text);
     WriteText("Hit any key to continue.");
-    ReadKeyEvent();
-    KeyEvent.Char = 0;
+    ReadLastKey();
+    LastKey.Char = 0;
 }
 
 void WriteValuePrompt(bool numeric) {
@@ -91,21 +92,21 @@ void WriteValuePrompt(bool numeric) {
 bool EnterValue() {
     const bool numeric = Tools.Search.Kind == SearchNumeric;
     WriteValuePrompt(numeric);
-    Tools.Search.Text = EditLine(3, 23, 20, "");
+    Tools.Search.Text = EditLine(3, 23, 20, "").value_or("");
     SetTextColor(LightGrey);
-    if (KeyEvent.Char == KeyEsc || Tools.Search.Text.empty()) return false;
+    if (LastKey.Char == KeyEsc || Tools.Search.Text.empty()) return false;
     if (numeric) {
-        InputNumber = TextToNumber(Tools.Search.Text);
-        if (ConversionCode != 0) {
+        const ConvertedNumber n = TextToNumber(Tools.Search.Text);
+        if (!n.Ok()) {
             ShowEntryError("ERROR : Value does not convert to NUMERIC!  ");
             return false;
         }
-        if (InputNumber < 0) {
+        if (n.Value < 0) {
             ShowEntryError("ERROR : Value may not be a negative number! ");
             return false;
         }
         uint8_t bytes[4];
-        UseAsSearchPattern(bytes, NumericPattern(InputNumber, bytes));
+        UseAsSearchPattern(bytes, NumericPattern(n.Value, bytes));
     } else {
         Tools.Search.Text = UpperCaseText(Tools.Search.Text);
         UseAsSearchPattern(reinterpret_cast<const uint8_t*>(Tools.Search.Text.data()),
@@ -117,8 +118,8 @@ bool EnterValue() {
 bool EnterPattern() {
     if (Tools.Search.Kind == SearchGroup) {
         EnterByteGroup();
-        if (KeyEvent.Char == KeyEsc) {
-            KeyEvent.Char = 0;
+        if (LastKey.Char == KeyEsc) {
+            LastKey.Char = 0;
             return false;
         }
         return true;
@@ -196,8 +197,8 @@ void FindValue() {
     const ScanOutcome outcome = ScanSaveFile();
     SetTextBackground(Black);
     SetTextColor(LightGrey);
-    if (KeyWaiting()) ReadKeyEvent(); // a key that stopped the scan is used up
+    if (KeyWaiting()) ReadLastKey(); // a key that stopped the scan is used up
     if (outcome.ReachedEnd) ShowToolError(NoMoreMatches);
-    KeyEvent.Char = 0;
-    KeyEvent.Scan = 0;
+    LastKey.Char = 0;
+    LastKey.Scan = 0;
 }

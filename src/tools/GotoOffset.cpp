@@ -8,10 +8,9 @@
 void GotoOffset() {
     DrawToolDialog(34, "Goto Offset");
     WriteAt(3, 21, "Enter the OFFSET to go to.");
-    const std::string text = EditLine(3, 23, 7, "");
-    if (KeyEvent.Char == KeyEsc || text.empty()) return;
-    InputNumber = TextToNumber(text);
-    if (ConversionCode != 0 || InputNumber < 0 || InputNumber >= Module.SaveFileSize)
+    const NumberEntry entry = EditNumber(3, 23, 7, "");
+    if (entry.How == NumberEntry::Cancelled || entry.How == NumberEntry::Empty) return;
+    if (entry.How == NumberEntry::NotANumber || entry.Value < 0 || entry.Value >= Module.SaveFileSize)
         return RefuseToolInput(InvalidValue);
-    Tools.CursorOffset = InputNumber;
+    Tools.CursorOffset = entry.Value;
 }

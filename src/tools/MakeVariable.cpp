@@ -21,8 +21,8 @@ void MakeVariable() {
     AskQuestion("Enter the OFFSET (start position)", "for this variable.");
     int64_t offset = 0;
     const NumberEntry entry = AskNumber(7, int32_t(v.Offset), offset);
-    if (entry == NumberEntry::Cancelled) return;
-    if (entry == NumberEntry::NotANumber || offset < 0) return RefuseToolInput(InvalidValue);
+    if (entry.How == NumberEntry::Cancelled) return;
+    if (entry.How == NumberEntry::NotANumber || offset < 0) return RefuseToolInput(InvalidValue);
     v.Offset = static_cast<int32_t>(offset);
     if (offset >= Module.SaveFileSize) return RefuseToolInput(PastEndOfFile);
     WriteAcceptedValue(3, 22, "OFFSET : ", std::to_string(offset));

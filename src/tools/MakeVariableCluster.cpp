@@ -48,8 +48,8 @@ bool AskQuantity(ClusterPlan& plan) {
     AskQuestion("Enter the quantity of variables to", "create in this CLUSTER. (2-255)");
     int64_t q = 0;
     const NumberEntry entry = AskNumber(3, plan.Quantity, q);
-    if (entry == NumberEntry::Cancelled) return false;
-    if (entry == NumberEntry::NotANumber || q < 2 || q > 255) return Refuse(InvalidValue);
+    if (entry.How == NumberEntry::Cancelled) return false;
+    if (entry.How == NumberEntry::NotANumber || q < 2 || q > 255) return Refuse(InvalidValue);
     plan.Quantity = static_cast<int>(q);
     // A module may reach exactly MaxVariables.
     if (plan.Quantity + Module.VariableCount > MaxVariables) return Refuse(TooManyVariables);
@@ -68,8 +68,8 @@ bool AskClusterName(ClusterPlan& plan) {
 bool AskFirstOffset(ClusterPlan& plan) {
     AskQuestion("Enter the OFFSET (start position)", "of the FIRST variable in the CLUSTER.");
     const NumberEntry entry = AskNumber(7, int32_t(Module.EditedVariable.Offset), plan.First);
-    if (entry == NumberEntry::Cancelled) return false;
-    if (entry == NumberEntry::NotANumber || plan.First < 0) {
+    if (entry.How == NumberEntry::Cancelled) return false;
+    if (entry.How == NumberEntry::NotANumber || plan.First < 0) {
         Module.EditedVariable.Offset = 0;
         return Refuse(InvalidValue);
     }
@@ -85,8 +85,8 @@ bool AskSecondOffset(ClusterPlan& plan) {
     AskQuestion("Enter the OFFSET (start position)", "of the SECOND variable in the CLUSTER.");
     int64_t second = 0;
     const NumberEntry entry = AskNumber(7, plan.First + Tools.Cluster.Stride, second);
-    if (entry == NumberEntry::Cancelled) return false;
-    if (entry == NumberEntry::NotANumber || second <= 0) return Refuse(InvalidValue);
+    if (entry.How == NumberEntry::Cancelled) return false;
+    if (entry.How == NumberEntry::NotANumber || second <= 0) return Refuse(InvalidValue);
     if (second <= plan.First) return Refuse(OffsetNotHigher);
     plan.Stride = second - plan.First;
     Tools.Cluster.Stride = static_cast<int32_t>(plan.Stride);

@@ -53,8 +53,8 @@ void ShowToolError(int code) {
     DrawTitle(35, 19, "Error");
     WriteMessage(code);
     WriteAt(27, 24, LightGrey, "Hit any key to continue.");
-    ReadKeyEvent();
-    KeyEvent.Char = 0;
+    ReadLastKey();
+    LastKey.Char = 0;
     ClearRect(2, 20, 78, 24);
     SetTextBackground(Black);
 }

@@ -11,6 +11,7 @@
 #include "picker/Picker.h"
 #include "tools/ToolsState.h"
 #include "ui/ScreenKit.h"
+#include "text/Text.h"
 
 namespace {
 int32_t SizeAsOffsetLimit(DosFile& file) {
@@ -68,7 +69,7 @@ void RedrawToolsScreen() {
     SetTextBackground(Black);
     SetTextColor(LightGrey);
     ClearWindow();
-    KeyEvent.Char = 0;
+    LastKey.Char = 0;
     ClearRect(1, 1, 80, 18);
     DrawToolsHelp(Tools.SplitScreen);
 }
@@ -120,7 +121,7 @@ void ChooseSecondFile() {
 
 void Split() {
     ChooseSecondFile();
-    if (KeyEvent.Char != KeyEsc) OpenChosenFile();
+    if (LastKey.Char != KeyEsc) OpenChosenFile();
     RedrawToolsScreen();
 }
 

@@ -25,22 +25,15 @@ void AskQuestion(std::string_view line1, std::string_view line2) {
 }
 
 NumberEntry AskNumber(int width, int64_t offered, int64_t& value) {
-    InputText = std::to_string(offered);
-    NumberText = EditLine(40, 23, width, InputText);
-    value = offered;
-    if (KeyEvent.Char == KeyEsc) return NumberEntry::Cancelled;
-    if (NumberText.empty()) return NumberEntry::Kept;
-    InputNumber = TextToNumber(NumberText);
-    if (ConversionCode != 0) return NumberEntry::NotANumber;
-    value = InputNumber;
-    return NumberEntry::Typed;
+    const NumberEntry entry = EditNumber(40, 23, width, std::to_string(offered));
+    value = entry.How == NumberEntry::Typed ? entry.Value : offered;
+    return entry;
 }
 
 bool AskVariableName() {
-    EntryText = Module.EditedVariable.Name.Str();
-    const std::string name = EditLine(40, 23, 20, EntryText);
-    if (KeyEvent.Char == KeyEsc) return false;
-    Module.EditedVariable.Name.Set(name.empty() ? EntryText : name);
+    const std::optional<std::string> name = EditLine(40, 23, 20, Module.EditedVariable.Name.Str());
+    if (!name) return false;
+    if (!name->empty()) Module.EditedVariable.Name.Set(*name);
     return true;
 }
 
@@ -49,10 +42,10 @@ bool AskVariableType() {
     ClearRect(40, 20, 78, 24);
     WriteAt(40, 20, LightGrey, "Choose TYPE of variable.");
     Module.EditedVariable.Type = static_cast<int8_t>(ChooseType(40, 21, 4, Module.EditedVariable.Type));
-    return KeyEvent.Char != KeyEsc;
+    return LastKey.Char != KeyEsc;
 }
 
 void RefuseToolInput(int code) {
     ShowToolError(code);
-    KeyEvent.Char = KeyEsc;
+    LastKey.Char = KeyEsc;
 }

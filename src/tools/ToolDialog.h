@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ui/LineEditor.h"
+
 void DrawToolDialog(int titleColumn, std::string_view title);
 // Empties the right half and writes a two-line question at column 40.
 void AskQuestion(std::string_view line1, std::string_view line2);
 
-// How a number field was left.
-enum class NumberEntry { Cancelled, Kept, Typed, NotANumber };
-// A number field at (40, 23) offering 'offered'. Kept: the field was left
-// empty and value is the offered number; Typed: value is the number typed.
+// A number field at (40, 23) offering 'offered'. Value is the number typed,
+// or the offered number when the field was left empty.
 NumberEntry AskNumber(int width, int64_t offered, int64_t& value);
 // The name of Module.EditedVariable in a 20-wide field; an empty entry keeps
 // the offered name. False on Esc.

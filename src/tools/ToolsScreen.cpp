@@ -34,9 +34,9 @@ namespace {
 // returns with Esc, and then the view stays where it was. Whatever happened,
 // the Esc is used up here, so it never also leaves the tools screen.
 void FinishCommand(bool keepCursorInView) {
-    if (keepCursorInView && KeyEvent.Char != KeyEsc) KeepCursorInView();
+    if (keepCursorInView && LastKey.Char != KeyEsc) KeepCursorInView();
     DrawToolsHelp(Tools.SplitScreen);
-    KeyEvent.Char = 0;
+    LastKey.Char = 0;
 }
 
 void RunFindValue() {
@@ -57,7 +57,7 @@ void RunAlterByte() {
 void RunChangeScreenWidth() {
     ChangeScreenWidth();
     Tools.ColumnsShown = std::min(Tools.RowWidth, MaxColumnsShown);
-    if (KeyEvent.Char != KeyEsc) KeepCursorInView();
+    if (LastKey.Char != KeyEsc) KeepCursorInView();
     SetTextBackground(Black);
     SetTextColor(LightGrey);
     ClearRect(1, 1, 80, 18);
@@ -76,7 +76,7 @@ void RunMakeVariable() {
         Module.EditedVariable.Offset = Tools.CursorOffset;
         Module.EditedVariable.Type = UnsignedByte;
         MakeVariable();
-        if (KeyEvent.Char != KeyEsc) AppendVariable(Module.EditedVariable);
+        if (LastKey.Char != KeyEsc) AppendVariable(Module.EditedVariable);
     }
     FinishCommand(false);
 }
@@ -85,7 +85,7 @@ void RunMakeVariable() {
 void RunMakeVariableCluster() {
     Module.EditedVariable.Name.Set(Tools.Cluster.NameTemplate);
     MakeVariableCluster();
-    if (KeyEvent.Char != KeyEsc) SaveModule();
+    if (LastKey.Char != KeyEsc) SaveModule();
     FinishCommand(false);
 }
 
@@ -118,14 +118,14 @@ void ReopenSplit() {
 }
 
 void ActOnToolsKey() {
-    if (KeyEvent.Char == 0) {
-        if (IsCursorKey(KeyEvent.Scan))
-            MoveToolsCursor(KeyEvent.Scan);
-        else if (KeyEvent.Scan == ScanIns)
+    if (LastKey.Char == 0) {
+        if (IsCursorKey(LastKey.Scan))
+            MoveToolsCursor(LastKey.Scan);
+        else if (LastKey.Scan == ScanIns)
             RunMakeVariableCluster();
         return;
     }
-    switch (FoldLetter(KeyEvent.Char)) {
+    switch (FoldLetter(LastKey.Char)) {
     case 'F': RunFindValue(); break;
     case 'M': RunMakeVariable(); break;
     case 'D': RunChangeScreenWidth(); break;
@@ -147,12 +147,12 @@ void ToolsScreen() {
     ClearWindow();
     DrawToolsHelp(Tools.SplitScreen);
     if (Tools.SplitScreen) ReopenSplit();
-    KeyEvent.Char = 0;
+    LastKey.Char = 0;
     do {
         DrawByteView();
-        ReadKeyEvent();
+        ReadLastKey();
         HoldCursorCell();
         ActOnToolsKey();
-    } while (KeyEvent.Char != KeyEsc);
-    KeyEvent.Char = 0;
+    } while (LastKey.Char != KeyEsc);
+    LastKey.Char = 0;
 }

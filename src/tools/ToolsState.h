@@ -88,7 +88,7 @@ void HoldCursorCell();
 void DrawToolsHelp(bool split);
 void ShowToolError(int code);
 
-// The commands. Each returns with KeyEvent.Char 27 when it was cancelled or
+// The commands. Each returns with LastKey.Char 27 when it was cancelled or
 // refused its input, so that the tools screen leaves the view as it was.
 void FindValue();
 void EnterByteGroup();
@@ -102,10 +102,10 @@ void MakeVariableCluster();
 void CompareFiles();
 
 // The split screen. Split and Unsplit redraw the whole tools screen and
-// return with KeyEvent.Char 0.
+// return with LastKey.Char 0.
 void Split();
 void Unsplit();
-void ChooseSecondFile(); // the picker; KeyEvent.Char 27 when aborted
+void ChooseSecondFile(); // the picker; LastKey.Char 27 when aborted
 void GuessSecondFile();  // SecondFileName := the newest other file of the save's size, if any
 // On entering the tools screen while split. False when the second file can
 // no longer be opened: the screen is then unsplit and the caller says so.

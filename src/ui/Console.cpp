@@ -13,8 +13,6 @@ struct ConsoleState {
     int CursorX, CursorY; // absolute
     uint8_t Attr;
     bool CursorShown;
-    bool ScanPending; // the second half of an extended key is still to come
-    uint8_t PendingScan;
     bool Open;
 };
 ConsoleState Con;
@@ -46,8 +44,6 @@ void ConsoleReset() {
     Con.CursorX = 1;
     Con.CursorY = 1;
     Con.CursorShown = true;
-    Con.ScanPending = false;
-    Con.PendingScan = 0;
 }
 
 void ConsoleOpen() {
@@ -132,22 +128,11 @@ void WriteNumber(long long n, int width) {
     WriteText(digits);
 }
 
-uint8_t ReadKey() {
-    if (Con.ScanPending) {
-        Con.ScanPending = false;
-        return Con.PendingScan;
-    }
-    PcKey key = BackendReadKey();
-    if (key.Char == 0) {
-        Con.ScanPending = true;
-        Con.PendingScan = key.Scan;
-    }
-    return key.Char;
-}
+KeyEvent ReadKeyEvent() { return BackendReadKey(); }
 
-bool KeyWaiting() { return Con.ScanPending || BackendKeyWaiting(); }
+bool KeyWaiting() { return BackendKeyWaiting(); }
 
-void SetCursorVisible(bool visible) { Con.CursorShown = visible; }
+void SetCursorHidden(bool hidden) { Con.CursorShown = !hidden; }
 
 const ScreenCell& CellAt(int x, int y) { return Con.Cells[y - 1][x - 1]; }
 int CursorColumn() { return Con.CursorX; }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ui/Keys.h"
+
 constexpr int ScreenColumns = 80;
 constexpr int ScreenRows = 25;
 
@@ -45,10 +47,11 @@ void WriteChar(uint8_t c); // 7 bell, 8 back, 10 next row, 13 start of row; othe
 void WriteText(std::string_view text);
 void WriteNumber(long long n, int width); // right-aligned in width columns
 
-uint8_t ReadKey(); // blocking; an extended key gives 0, then its scan code
+// The one way keys are read: waits for a key and returns it whole.
+KeyEvent ReadKeyEvent();
 bool KeyWaiting(); // a key can be read without waiting
 
-void SetCursorVisible(bool visible);
+void SetCursorHidden(bool hidden);
 
 // What the back-ends and the tests read.
 const ScreenCell& CellAt(int x, int y); // absolute screen position

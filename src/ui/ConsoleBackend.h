@@ -2,12 +2,9 @@
 // The contract between the console and whatever shows it. Exactly one
 // back-end is linked: the terminal one into the program, the headless one
 // into the tests.
-#include <cstdint>
+#include "ui/Keys.h"
 
-struct PcKey {
-    uint8_t Char; // character code, 0 for an extended key
-    uint8_t Scan; // scan code of an extended key, else 0
-};
+using PcKey = KeyEvent;
 
 void BackendOpen();
 void BackendClose();        // must restore the terminal fully; idempotent

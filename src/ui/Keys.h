@@ -1,7 +1,17 @@
 #pragma once
-// Key codes as the PC keyboard delivers them: characters, and the scan codes
-// of extended keys (character 0).
+// Keys as the PC keyboard delivers them: a character, or an extended key
+// (character 0) named by its scan code.
 #include <cstdint>
+
+// One key. The same record travels from the terminal to the screen that
+// reads it. Invariant: Scan is 0 unless Char is 0; both 0 is no key.
+struct KeyEvent {
+    uint8_t Char; // character code, 0 for an extended key
+    uint8_t Scan; // scan code of an extended key, else 0
+};
+constexpr KeyEvent NoKey{0, 0};
+constexpr bool IsKey(KeyEvent key) { return key.Char != 0 || key.Scan != 0; }
+constexpr bool IsExtended(KeyEvent key) { return key.Char == 0; }
 
 enum KeyChar : uint8_t {
     KeyBackspace = 8,

@@ -1,18 +1,8 @@
 #include "ui/LineEditor.h"
 
-#include "app/Program.h"
+#include "text/Text.h"
 #include "ui/Console.h"
 #include "ui/ScreenKit.h"
-
-uint8_t SavedTextAttr;
-std::string InputText;
-int32_t InputNumber;
-
-void ResetLineEditorState() {
-    SavedTextAttr = 0;
-    InputText.clear();
-    InputNumber = 0;
-}
 
 namespace {
 // Codes the console would act on rather than show, and the blank-looking 255.
@@ -21,9 +11,11 @@ bool IsUnprintableInField(uint8_t c) {
 }
 
 // One call of EditLine: the field and where its cursor is (P is 1-based).
+// Invariants: Buffer holds exactly Width characters; 1 <= P <= Width.
 struct FieldEdit {
     int X, Y, Width;
-    std::string Buffer; // always exactly Width characters
+    std::string Initial; // the offered text, at most 255 characters
+    std::string Buffer;
     int P;
     bool Changed;
 
@@ -57,11 +49,31 @@ struct FieldEdit {
         if (P < Width) ++P;
         Redraw();
     }
+    // The end of the initial text, not of what has been typed since.
+    void GoToEnd() {
+        const int length = static_cast<int>(Initial.size());
+        P = length < Width ? length + 1 : Width;
+    }
+    void MoveByExtendedKey(uint8_t scan) {
+        switch (scan) {
+        case ScanHome: P = 1; break;
+        case ScanLeft: if (P > 1) --P; break;
+        case ScanRight: if (P < Width) ++P; break;
+        case ScanEnd: GoToEnd(); break;
+        case ScanDel: Delete(); break;
+        default: break;
+        }
+    }
 };
 
-std::string TrimRight(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
+// After Esc the field still shows what was typed; an untouched field shows
+// the offered text again.
+void ShowFinalField(const FieldEdit& field, const std::string& typed) {
+    GotoXY(field.X, field.Y);
+    if (!typed.empty())
+        DrawInputField(FitText(typed, field.Width));
+    else
+        DrawInputField(field.Initial.substr(0, static_cast<size_t>(field.Width)));
 }
 } // namespace
 
@@ -80,55 +92,40 @@ void DrawInputField(std::string_view text) {
     }
 }
 
-std::string EditLine(int x, int y, int width, std::string_view initial) {
-    std::string initialText(initial.substr(0, 255));
-    SavedTextAttr = GetTextAttr();
+std::optional<std::string> EditLine(int x, int y, int width, std::string_view initial) {
+    const uint8_t savedAttr = GetTextAttr();
     SetCursorHidden(false);
-
-    FieldEdit field{x, y, width, initialText.substr(0, static_cast<size_t>(width)), 1, false};
-    field.Buffer.resize(static_cast<size_t>(width), ' ');
+    FieldEdit field{x, y, width, std::string(initial.substr(0, 255)), "", 1, false};
+    field.Buffer = FitText(field.Initial, width);
     field.Redraw();
 
-    for (bool done = false; !done;) {
-        ReadKeyEvent();
-        if (KeyEvent.Char == 0) {
-            switch (KeyEvent.Scan) {
-            case ScanHome: field.P = 1; break;
-            case ScanLeft: if (field.P > 1) --field.P; break;
-            case ScanRight: if (field.P < width) ++field.P; break;
-            // The end of the initial text, not of what has been typed since.
-            case ScanEnd:
-                field.P = static_cast<int>(initialText.size()) < width
-                              ? static_cast<int>(initialText.size()) + 1
-                              : width;
-                break;
-            case ScanDel: field.Delete(); break;
-            default: break;
-            }
-        } else if (KeyEvent.Char == KeyBackspace) {
+    KeyEvent key;
+    for (;;) {
+        key = ReadKeyEvent();
+        if (key.Char == KeyEnter || key.Char == KeyEsc) break;
+        if (IsExtended(key))
+            field.MoveByExtendedKey(key.Scan);
+        else if (key.Char == KeyBackspace)
             field.Backspace();
-        } else if (KeyEvent.Char == KeyEnter) {
-            done = true;
-        } else if (KeyEvent.Char == KeyEsc) {
-            done = true;
-            field.Changed = false;
-        } else if (KeyEvent.Char >= 32 && KeyEvent.Char <= 126) {
-            field.Type(static_cast<char>(KeyEvent.Char));
-        }
+        else if (key.Char >= 32 && key.Char <= 126)
+            field.Type(static_cast<char>(key.Char));
         field.PlaceCursor();
     }
 
-    std::string typed = TrimRight(field.Buffer);
-    std::string result = field.Changed ? typed : std::string();
-    // After Esc the field still shows what was typed.
-    GotoXY(x, y);
-    if (!typed.empty()) {
-        typed.resize(static_cast<size_t>(width), ' ');
-        DrawInputField(typed);
-    } else {
-        DrawInputField(initialText.substr(0, static_cast<size_t>(width)));
-    }
+    const std::string typed = TrimRight(field.Buffer);
+    ShowFinalField(field, typed);
     SetCursorHidden(true);
-    SetTextAttr(SavedTextAttr);
-    return result;
+    SetTextAttr(savedAttr);
+    LastKey = key; // TRANSITION
+    if (key.Char == KeyEsc) return std::nullopt;
+    return field.Changed ? typed : std::string();
+}
+
+NumberEntry EditNumber(int x, int y, int width, std::string_view initial) {
+    const std::optional<std::string> text = EditLine(x, y, width, initial);
+    if (!text) return {NumberEntry::Cancelled, 0};
+    if (text->empty()) return {NumberEntry::Empty, 0};
+    const ConvertedNumber n = TextToNumber(*text);
+    if (!n.Ok()) return {NumberEntry::NotANumber, 0};
+    return {NumberEntry::Typed, n.Value};
 }

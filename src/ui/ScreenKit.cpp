@@ -1,13 +1,10 @@
 #include "ui/ScreenKit.h"
 
-KeyEventRecord KeyEvent;
+KeyEvent LastKey;
 
-void ResetKeyEvent() { KeyEvent = {0, 0}; }
+void ResetKeyEvent() { LastKey = {0, 0}; }
 
-void ReadKeyEvent() {
-    KeyEvent.Char = ReadKey();
-    KeyEvent.Scan = KeyEvent.Char == 0 ? ReadKey() : 0;
-}
+void ReadLastKey() { LastKey = ReadKeyEvent(); }
 
 void DrawFrame(int x1, int y1, int x2, int y2) {
     WriteAt(x1, y1, "\xC9");
@@ -88,8 +85,8 @@ void DrawYesNo(int x, int y) {
 
 bool ReadYesNo() {
     for (;;) {
-        ReadKeyEvent();
-        switch (KeyEvent.Char) {
+        ReadLastKey();
+        switch (LastKey.Char) {
         case 'Y': case 'y': return true;
         case 'N': case 'n': case KeyEsc: return false;
         default: break;

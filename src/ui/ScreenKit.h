@@ -14,14 +14,11 @@
 // The last key read. Also the channel between levels: a dialog that was
 // cancelled returns with Char 27, and a screen or box closed by a key sets
 // Char to 0 so that the same Esc does not close its caller too.
-struct KeyEventRecord {
-    uint8_t Char; // character code; 0 for an extended key
-    uint8_t Scan; // the extended key's scan code, else 0
-};
-extern KeyEventRecord KeyEvent;
+extern KeyEvent LastKey;
 
 void ResetKeyEvent();
-void ReadKeyEvent();
+// Reads a key into LastKey.
+void ReadLastKey();
 
 void DrawFrame(int x1, int y1, int x2, int y2); // double line, inside blanked
 void ClearRect(int x1, int y1, int x2, int y2); // leaves the window full screen, cursor at (1, 1)

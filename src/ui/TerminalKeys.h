@@ -12,10 +12,6 @@
 
 #include "ui/ConsoleBackend.h"
 
-// Input that means no key: dropped. No real key has both codes 0.
-constexpr PcKey NoKey{0, 0};
-constexpr bool IsKey(PcKey key) { return key.Char != 0 || key.Scan != 0; }
-
 // A character the terminal delivered (curses get_wch). Characters beyond
 // ASCII become their code of the PC character set when it has one; other
 // input never turns into a printable character by accident.

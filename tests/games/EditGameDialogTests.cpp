@@ -1,4 +1,4 @@
-#include "app/Program.h"
+#include "fs/FileSystem.h"
 #include "games/GameFixtures.h"
 #include "picker/Picker.h"
 #include "support/ScratchHome.h"
@@ -55,7 +55,7 @@ TEST_F(ChooseModuleFileTest, AnotherTryAfterARefusedName) {
     PushKey(KeyEnter);
     EXPECT_TRUE(RunScreen(ChooseModuleFile));
     EXPECT_EQ(Games.EditedGame.ModuleFileName.Str(), "OK.MDL");
-    EXPECT_EQ(KeyEvent.Char, KeyEnter);
+    EXPECT_EQ(LastKey.Char, KeyEnter);
 }
 
 TEST_F(ChooseModuleFileTest, EscLeavesTheChooser) {
@@ -64,7 +64,7 @@ TEST_F(ChooseModuleFileTest, EscLeavesTheChooser) {
         if (inField) PushKey(KeyEnter);
         PushKey(KeyEsc);
         EXPECT_TRUE(RunScreen(ChooseModuleFile)) << inField;
-        EXPECT_EQ(KeyEvent.Char, KeyEsc) << inField;
+        EXPECT_EQ(LastKey.Char, KeyEsc) << inField;
     }
 }
 
@@ -125,7 +125,7 @@ class EditGameDialogTest : public ScreenTest {
     void SetUp() override {
         ScreenTest::SetUp();
         dir.MakeFile("SAVE1.DAT", "data");
-        Games.EditedGame = MakeGame("Game name", HomeDirectory, "SAVE1.DAT", "GAME001.MDL");
+        Games.EditedGame = MakeGame("Game name", HomeDirectory(), "SAVE1.DAT", "GAME001.MDL");
     }
 };
 
@@ -146,7 +146,7 @@ TEST_F(EditGameDialogTest, ThreeStepsInOrder) {
     EXPECT_EQ(TextAt(43, 8, 30), "Sort by N)ame, S)ize or T)ime.");
     EXPECT_EQ(AttrAt(51, 8), Attr(Cyan, Black));
     EXPECT_EQ(TextAt(43, 9, 14), "C)hange drive.");
-    std::string header = HomeDirectory + "\\";
+    std::string header = HomeDirectory() + "\\";
     EXPECT_EQ(TextAt(42, 10, static_cast<int>(header.size())), header) << "the picker's header";
     EXPECT_EQ(AttrAt(42, 11), Attr(LightGrey, Magenta));
     EXPECT_EQ(TextAt(42, 12, 12), "..          ");
@@ -155,10 +155,10 @@ TEST_F(EditGameDialogTest, ThreeStepsInOrder) {
     for (const char* keys : {"\r", "\r", "\r", "\r"})
         PushText(keys);
     EXPECT_TRUE(RunScreen(EditGameDialog));
-    EXPECT_EQ(KeyEvent.Char, KeyEnter);
+    EXPECT_EQ(LastKey.Char, KeyEnter);
     EXPECT_EQ(Games.EditedGame.GameName.Str(), "Game name");
     EXPECT_EQ(Games.EditedGame.ModuleFileName.Str(), "GAME001.MDL");
-    EXPECT_EQ(Games.EditedGame.SaveDirectory.Str(), HomeDirectory);
+    EXPECT_EQ(Games.EditedGame.SaveDirectory.Str(), HomeDirectory());
     EXPECT_EQ(Games.EditedGame.SaveFileName.Str(), "SAVE1.DAT");
 }
 
@@ -169,6 +169,6 @@ TEST_F(EditGameDialogTest, EscAtAnyStepEndsTheDialog) {
             PushKey(KeyEnter);
         PushKey(KeyEsc);
         EXPECT_TRUE(RunScreen(EditGameDialog)) << step;
-        EXPECT_EQ(KeyEvent.Char, KeyEsc) << step;
+        EXPECT_EQ(LastKey.Char, KeyEsc) << step;
     }
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/Program.h"
 #include "fs/FileSystem.h"
 #include "games/GameFixtures.h"
 #include "support/ScratchHome.h"

@@ -1,4 +1,4 @@
-#include "app/Program.h"
+#include "fs/FileSystem.h"
 #include "games/GameFixtures.h"
 #include "support/ScratchHome.h"
 #include "support/ScreenTest.h"
@@ -299,7 +299,7 @@ TEST_F(GamesScreenTest, MissingSavedGameFileShowsTheBox) {
 
 TEST_F(GamesScreenTest, ReadOnlySavedGameFileCountsAsMissing) {
     WriteHostFile("SAVE.DAT", "data", 0444);
-    Games.GameList[0] = MakeGame("Quest", HomeDirectory, "SAVE.DAT", "GAME001.MDL");
+    Games.GameList[0] = MakeGame("Quest", HomeDirectory(), "SAVE.DAT", "GAME001.MDL");
     Games.GameCount = 1;
     EXPECT_FALSE(Run({Enter}));
     EXPECT_EQ(TextAt(53, 7, 14), "was not found!");
@@ -309,7 +309,7 @@ TEST_F(GamesScreenTest, StoredModuleNameMustBeABareModuleName) {
     dir.MakeFile("SAVE.DAT", "data");
     for (const char* module : {"..\\EVIL.MDL", "C:\\TMP\\X.MDL", "GAMEDAT.TSL", ""}) {
         SetUp();
-        Games.GameList[0] = MakeGame("Quest", HomeDirectory, "SAVE.DAT", module);
+        Games.GameList[0] = MakeGame("Quest", HomeDirectory(), "SAVE.DAT", module);
         Games.GameCount = 1;
         EXPECT_FALSE(Run({Enter})) << module;
         EXPECT_EQ(TextAt(55, 3, 9), "\xB5 Error \xC6") << module;
@@ -321,7 +321,7 @@ TEST_F(GamesScreenTest, StoredModuleNameMustBeABareModuleName) {
 
 TEST_F(GamesScreenTest, EnterOpensTheGameWithFreshState) {
     dir.MakeFile("SAVE.DAT", "data");
-    Games.GameList[0] = MakeGame("Quest", HomeDirectory, "SAVE.DAT", "QUEST.MDL");
+    Games.GameList[0] = MakeGame("Quest", HomeDirectory(), "SAVE.DAT", "QUEST.MDL");
     Games.GameCount = 1;
     Games.EditedGame = MakeGame("old", "C:", "OLD.DAT", "OLD.MDL");
     Tools.SplitScreen = true;
@@ -405,23 +405,23 @@ TEST_F(GamesScreenTest, ModifyThroughTheDialogRewritesTheFile) {
     dir.MakeFile("SAVE1.DAT", "x");
     dir.MakeFile("QUEST.MDL");
     FillGameList(2);
-    Games.GameList[1] = MakeGame("Old name", HomeDirectory, "OLD.DAT", "QUEST.MDL");
+    Games.GameList[1] = MakeGame("Old name", HomeDirectory(), "OLD.DAT", "QUEST.MDL");
     std::vector<Key> keys = {Down, {'m', 0}};
     for (char c : std::string("Quest")) keys.push_back({static_cast<uint8_t>(c), 0});
     keys = keys + std::vector<Key>{Enter, Enter,  // the name; the game's own module
                                    End, Enter};   // save1.dat, the last entry
     EXPECT_FALSE(Run(keys));
-    GameRecord expected = MakeGame("Quest", HomeDirectory, "SAVE1.DAT", "QUEST.MDL");
+    GameRecord expected = MakeGame("Quest", HomeDirectory(), "SAVE1.DAT", "QUEST.MDL");
     EXPECT_EQ(RecordBytes(Games.GameList[1]), RecordBytes(expected));
     EXPECT_EQ(ReadHostFile("GAMEDAT.TSL"), RecordBytes(Games.GameList[0]) + RecordBytes(expected));
     EXPECT_EQ(TextAt(3, 5, 12), "   2 \x1AQuest ");
-    EXPECT_EQ(GetCurrentDir(), HomeDirectory);
+    EXPECT_EQ(GetCurrentDir(), HomeDirectory());
 }
 
 TEST_F(GamesScreenTest, EscInThePickerAbandonsTheModify) {
     dir.MakeFile("OLD.DAT", "x");
     dir.MakeFile("SAVE1.DAT", "x");
-    Games.GameList[0] = MakeGame("Old name", HomeDirectory, "OLD.DAT", "QUEST.MDL");
+    Games.GameList[0] = MakeGame("Old name", HomeDirectory(), "OLD.DAT", "QUEST.MDL");
     Games.GameCount = 1;
     GameRecord before = Games.GameList[0];
     EXPECT_FALSE(Run({{'M', 0}, {'X', 0}, Enter, Enter, Enter, End, Esc}));

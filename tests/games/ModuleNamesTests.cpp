@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/Program.h"
 #include "games/GameFixtures.h"
 #include <sys/stat.h>
 

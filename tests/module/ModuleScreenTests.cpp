@@ -9,6 +9,7 @@
 #include "picker/Country.h"
 #include "tools/ToolsState.h"
 #include "ui/ScreenKit.h"
+#include "text/Text.h"
 
 namespace {
 struct ListCase {
@@ -236,7 +237,7 @@ TEST_F(ModuleScreenTest, AChangedValueReachesTheFileAtOnce) {
     Keys({Key(KeyEnter), Key(KeyEsc)});
     ASSERT_TRUE(RunModuleScreen());
     EXPECT_EQ(ReadHostFile("SAVE.DAT"), Bytes({1, 2, 0xFE, 0xFF, 5, 6}));
-    EXPECT_EQ(KeyEvent.Char, 0);
+    EXPECT_EQ(LastKey.Char, 0);
 
     // The list shows the text as typed until the next load.
     HeadlessReset();
@@ -442,7 +443,7 @@ TEST_F(ModuleScreenTest, AGameThatCannotBeEditedSafelyIsNotOpened) {
         HeadlessReset();
         PushKey('x');
         ASSERT_TRUE(RunModuleScreen()) << c.what << ": one key returns to the games screen";
-        EXPECT_EQ(KeyEvent.Char, 0);
+        EXPECT_EQ(LastKey.Char, 0);
         EXPECT_EQ(ReadHostFile("GAME.MDL"), c.module) << c.what;
         EXPECT_EQ(ReadHostFile("SAVE.DAT"), "abcd") << c.what;
         EXPECT_EQ(Module.SaveFile.Handle, -1) << c.what;

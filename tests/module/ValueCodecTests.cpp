@@ -2,49 +2,6 @@
 
 #include "module/ModuleTest.h"
 
-TEST(TextToNumber, ConvertsOrNamesTheFailingPosition) {
-    struct Case {
-        const char* text;
-        int32_t value;
-        int code;
-    };
-    const Case cases[] = {
-        {" 42", 42, 0},
-        {"42 ", 0, 3},
-        {"4 2", 0, 2},
-        {"", 0, 1},
-        {"   ", 0, 4},
-        {"-", 0, 2},
-        {"$", 0, 2},
-        {"-$", 0, 3},
-        {"- 5", 0, 2},
-        {"12a", 0, 3},
-        {"+7", 7, 0},
-        {"  -5", -5, 0},
-        {"007", 7, 0},
-        {"2147483647", 2147483647, 0},
-        {"-2147483647", -2147483647, 0},
-        {"-2147483648", 0, 11},  // decimal stops at 2147483647 in magnitude
-        {"21474836470", 0, 11},
-        {"99999999999999999999", 0, 10},
-        {"$7FFFFFFF", 2147483647, 0},
-        {"$FFFFFFFF", -1, 0},
-        {"$80000000", INT32_MIN, 0},
-        {"-$80000000", INT32_MIN, 0},
-        {"-$1", -1, 0},
-        {"$fF", 255, 0},
-        {"$000000001", 1, 0},    // leading zeros are not significant bits
-        {"$100000000", 0, 10},
-        {"$G", 0, 2},
-        {"$-1", 0, 2},
-    };
-    for (const auto& c : cases) {
-        ConversionCode = -99;
-        EXPECT_EQ(TextToNumber(c.text), c.value) << '"' << c.text << '"';
-        EXPECT_EQ(ConversionCode, c.code) << '"' << c.text << '"';
-    }
-}
-
 TEST(CheckValueText, AcceptsExactlyEachTypesRange) {
     struct Case {
         int type;

@@ -85,7 +85,7 @@ TEST_F(ChooseTypeTest, EscReturnsTheCodeItOpenedOn) {
     int code = 99;
     ASSERT_TRUE(RunScreen([&] { code = ChooseType(40, 21, 4, -1); }));
     EXPECT_EQ(code, -1);
-    EXPECT_EQ(KeyEvent.Char, KeyEsc);
+    EXPECT_EQ(LastKey.Char, KeyEsc);
 
     // An invalid code opens on code 0 and gives it back.
     HeadlessReset();
@@ -100,8 +100,8 @@ TEST_F(ModuleErrorBoxTest, ShowsItsMessageAndSwallowsTheKey) {
     Module.SaveFileSize = 1000;
     PushKey(KeyEsc);
     ASSERT_TRUE(RunScreen([] { ModuleErrorBox(4); }));
-    EXPECT_EQ(KeyEvent.Char, 0);
-    EXPECT_EQ(KeyEvent.Scan, 0);
+    EXPECT_EQ(LastKey.Char, 0);
+    EXPECT_EQ(LastKey.Scan, 0);
     // The key that closed it cleared the inside; the red frame stays.
     EXPECT_EQ(TextAt(58, 9, 9), "\xB5 Error \xC6");
     EXPECT_EQ(AttrAt(47, 9), Attr(LightGrey, Red));
@@ -163,7 +163,7 @@ TEST_F(EditVariableDialogTest, ModuleChangedOnlyWhenSomethingWasEntered) {
         HeadlessReset();
         Module.EditedVariable = Var("Gold", 10, SignedWord);
         ASSERT_TRUE(Run(c.name, c.offset, c.typeKeys)) << c.what;
-        EXPECT_NE(KeyEvent.Char, KeyEsc) << c.what;
+        EXPECT_NE(LastKey.Char, KeyEsc) << c.what;
         EXPECT_EQ(Module.ModuleChanged, c.changed) << c.what;
         EXPECT_EQ(RecordBytes({Module.EditedVariable}), RecordBytes({c.result})) << c.what;
     }
@@ -197,7 +197,7 @@ TEST_F(EditVariableDialogTest, RefusalsAndCancelsLeaveTheVariable) {
         auto keys = c.typeKeys;
         if (*c.message) keys.push_back('x'); // closes the error box
         ASSERT_TRUE(Run(c.name, c.offset, keys)) << c.what;
-        EXPECT_EQ(KeyEvent.Char, KeyEsc) << c.what;
+        EXPECT_EQ(LastKey.Char, KeyEsc) << c.what;
         EXPECT_FALSE(Module.ModuleChanged) << c.what;
         EXPECT_EQ(RecordBytes({Module.EditedVariable}), RecordBytes({Var("Gold", 10, SignedWord)})) << c.what;
     }
@@ -209,7 +209,7 @@ TEST_F(EditVariableDialogTest, AKeptOffsetMustStillFitTheFile) {
         HeadlessReset();
         Module.EditedVariable = Var("Old", stored, UnsignedByte);
         ASSERT_TRUE(Run("", "", {'x'}));
-        EXPECT_EQ(KeyEvent.Char, KeyEsc) << stored;
+        EXPECT_EQ(LastKey.Char, KeyEsc) << stored;
         EXPECT_EQ(int32_t(Module.EditedVariable.Offset), stored);
     }
 }

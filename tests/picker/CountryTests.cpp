@@ -72,16 +72,7 @@ TEST_F(CountryTest, TwelveHourClockAroundNoonAndMidnight) {
     EXPECT_EQ(FormatTime(At(21, 5, 0)), " 9.05");
 }
 
-TEST_F(CountryTest, TextRoutinesChangeOnlyAsciiLetters) {
-    EXPECT_EQ(UpperCaseText("save1.dat \x84\xE1z"), "SAVE1.DAT \x84\xE1Z");
-    EXPECT_EQ(LowerCaseText("GAME001.MDL \x8E"), "game001.mdl \x8E");
-    EXPECT_EQ(PadRight("", 12), std::string(12, ' '));
-    EXPECT_EQ(PadRight("GAME001.MDL", 12), "GAME001.MDL ");
-    EXPECT_EQ(PadRight("ABCDEFGH.IJK", 12), "ABCDEFGH.IJK");
-    EXPECT_EQ(PadRight("ABCDEFGH.IJKL", 12), "ABCDEFGH.IJKL");
-    EXPECT_EQ(RightAligned(512, 9), "      512");
-    EXPECT_EQ(RightAligned(-7, 3), " -7");
-    EXPECT_EQ(RightAligned(1234567890, 9), "1234567890");
+TEST_F(CountryTest, MonthNames) {
     EXPECT_EQ(MonthName(0), "");
     EXPECT_EQ(MonthName(9), "September");
 }

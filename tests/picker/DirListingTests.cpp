@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/Program.h"
 #include "fs/FileSystem.h"
 #include "picker/Country.h"
 #include "picker/Picker.h"
@@ -151,10 +150,10 @@ TEST_F(ChangeDirectoryTest, FallsBackToARoot) {
         std::string path, result;
     };
     const Case cases[] = {
-        {HomeDirectory + "\\GAMES\\QUEST", HomeDirectory + "\\GAMES\\QUEST"},
-        {HomeDirectory + "\\GAMES\\QUEST\\", HomeDirectory + "\\GAMES\\QUEST"},
-        {HomeDirectory + "\\GAMES\\QUEST\\..", HomeDirectory + "\\GAMES"},
-        {HomeDirectory + "\\MISSING", "C:"}, // the root of the same drive
+        {HomeDirectory() + "\\GAMES\\QUEST", HomeDirectory() + "\\GAMES\\QUEST"},
+        {HomeDirectory() + "\\GAMES\\QUEST\\", HomeDirectory() + "\\GAMES\\QUEST"},
+        {HomeDirectory() + "\\GAMES\\QUEST\\..", HomeDirectory() + "\\GAMES"},
+        {HomeDirectory() + "\\MISSING", "C:"}, // the root of the same drive
         {"C:", "C:"},
         {"C:\\", "C:"},
         {"Q:\\", "C:"}, // no such drive: the root of the home drive

@@ -1,6 +1,5 @@
 #include <sys/stat.h>
 
-#include "app/Program.h"
 #include "fs/FileSystem.h"
 #include "games/GameList.h"
 #include "picker/Picker.h"
@@ -35,7 +34,7 @@ class PickFileTest : public ScreenTest {
     bool Pick(std::string_view start) {
         return RunScreen([&] { result = PickFile(start, Rows, X, Y); });
     }
-    std::string Home(std::string_view rest = "") { return HomeDirectory + std::string(rest); }
+    std::string Home(std::string_view rest = "") { return HomeDirectory() + std::string(rest); }
 };
 
 TEST_F(PickFileTest, ListsTheStartDirectoryWithItsFileSelected) {
@@ -58,7 +57,7 @@ TEST_F(PickFileTest, ListsTheStartDirectoryWithItsFileSelected) {
     EXPECT_EQ(AttrAt(X, Y), Attr(Yellow, Brown));
     EXPECT_EQ(AttrAt(X + 36, Y + Rows - 1), Attr(LightGrey, Brown))
         << "the list box is cleared brown";
-    EXPECT_EQ(Games.EditedGame.SaveDirectory.Str(), HomeDirectory);
+    EXPECT_EQ(Games.EditedGame.SaveDirectory.Str(), HomeDirectory());
     EXPECT_EQ(Games.EditedGame.SaveFileName.Str(), "SAVE1.DAT");
 }
 
@@ -88,10 +87,10 @@ TEST_F(PickFileTest, EnterOnAFileReturnsItsPathAndGoesHome) {
     PushKey(KeyEnter); // save2.dat
     ASSERT_TRUE(Pick(Home("\\")));
     EXPECT_EQ(result, Home("\\GAMES\\QUEST\\SAVE2.DAT"));
-    EXPECT_EQ(KeyEvent.Char, KeyEnter);
+    EXPECT_EQ(LastKey.Char, KeyEnter);
     EXPECT_EQ(Games.EditedGame.SaveDirectory.Str(), Home("\\GAMES\\QUEST"));
     EXPECT_EQ(Games.EditedGame.SaveFileName.Str(), "SAVE2.DAT");
-    EXPECT_EQ(GetCurrentDir(), HomeDirectory);
+    EXPECT_EQ(GetCurrentDir(), HomeDirectory());
     EXPECT_EQ(GetTextAttr(), Attr(LightGrey, Black));
 }
 
@@ -114,10 +113,10 @@ TEST_F(PickFileTest, EscReturnsTheStartPathAndGoesHome) {
     std::string start = Home("\\GAMES\\SAVE1.DAT");
     ASSERT_TRUE(Pick(start));
     EXPECT_EQ(result, start);
-    EXPECT_EQ(KeyEvent.Char, KeyEsc);
+    EXPECT_EQ(LastKey.Char, KeyEsc);
     EXPECT_EQ(Games.EditedGame.SaveDirectory.Str(), Home("\\GAMES"));
     EXPECT_EQ(Games.EditedGame.SaveFileName.Str(), "SAVE1.DAT");
-    EXPECT_EQ(GetCurrentDir(), HomeDirectory);
+    EXPECT_EQ(GetCurrentDir(), HomeDirectory());
 }
 
 TEST_F(PickFileTest, SortKeysKeepTheSelectionCentred) {

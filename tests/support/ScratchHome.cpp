@@ -6,12 +6,11 @@
 
 #include <stdexcept>
 
-#include "app/Program.h"
 #include "fs/FileSystem.h"
 
 ScratchHome::ScratchHome() {
     if (chdir(Path().c_str()) != 0) throw std::runtime_error("cannot enter " + Path());
-    HomeDirectory = GetCurrentDir();
+    RecordHomeDirectory();
 }
 
 void ScratchHome::SetTime(std::string_view relative, int year, int month, int day, int hour,

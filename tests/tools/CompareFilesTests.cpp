@@ -123,8 +123,8 @@ TEST_F(CompareFilesTest, TheDialogShowsWhereTheScanStoppedAndPutsTheColoursBack)
     EXPECT_TRUE(Shows(30, 21, "Searching...      77"));
     EXPECT_EQ(AttrAt(30, 21), Attr(Blue, LightGrey));
     EXPECT_EQ(GetTextAttr(), Attr(Yellow, Cyan));
-    EXPECT_EQ(KeyEvent.Char, 0);
-    EXPECT_EQ(KeyEvent.Scan, 0);
+    EXPECT_EQ(LastKey.Char, 0);
+    EXPECT_EQ(LastKey.Scan, 0);
 
     second[77] = 1;
     SplitOn(save, second);

@@ -118,7 +118,7 @@ TEST_F(MakeVariableClusterTest, TheDialogEchoesEachAnswerAndShowsItsWork) {
     Type("110");
     PushKey(KeyEnter);
     ASSERT_TRUE(RunScreen([] { MakeVariableCluster(); }));
-    EXPECT_EQ(KeyEvent.Char, KeyEnter);
+    EXPECT_EQ(LastKey.Char, KeyEnter);
     EXPECT_TRUE(Shows(40, 21, "CREATING VARIABLES..."));
     EXPECT_EQ(AttrAt(40, 21), Attr(White + Blinking, Black));
     EXPECT_TRUE(Shows(40, 23, "Please wait."));

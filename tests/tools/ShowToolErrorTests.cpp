@@ -30,7 +30,7 @@ TEST_F(ShowToolErrorTest, EachMessageInTheRedBoxWaitsForOneKey) {
         PushKey(KeyEsc);
         PushKey('x'); // must stay unread
         ASSERT_TRUE(RunScreen([&] { ShowToolError(c.code); }));
-        EXPECT_EQ(KeyEvent.Char, 0) << c.code;
+        EXPECT_EQ(LastKey.Char, 0) << c.code;
         EXPECT_EQ(QueuedKeys(), 1) << c.code;
         EXPECT_EQ(TextAt(1, 19, 1), "\xC9") << "the frame stays";
         EXPECT_EQ(AttrAt(1, 19), Attr(LightGrey, Red));

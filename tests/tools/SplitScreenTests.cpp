@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/Program.h"
+#include "fs/FileSystem.h"
 #include "tools/ToolsTest.h"
 
 namespace {
@@ -37,11 +37,11 @@ class SplitScreenTest : public ToolsTest {
 protected:
     void SetUp() override {
         ToolsTest::SetUp();
-        HomeDirectory = GetCurrentDir();
+        RecordHomeDirectory();
         ASSERT_EQ(mkdir("GAMES", 0755), 0);
         Games.GameList[0].SaveDirectory.Set(GamesDir());
     }
-    static std::string GamesDir() { return HomeDirectory + "\\GAMES"; }
+    static std::string GamesDir() { return HomeDirectory() + "\\GAMES"; }
     static std::string InGames(std::string_view name) { return GamesDir() + "\\" + std::string(name); }
 
     // A host file changed on 1 June of the year.
@@ -115,7 +115,7 @@ TEST_F(SplitScreenTest, SplitShowsItsHelpAndThePickerOnTheProposal) {
     EXPECT_TRUE(Shows(1, 18, "      84\xCD\x10"));
     EXPECT_TRUE(Shows(3, 24, "U)nsplit screen."));
     EXPECT_TRUE(Shows(46, 24, "C)ompare files."));
-    EXPECT_EQ(GetCurrentDir(), HomeDirectory) << "the picker goes back to the start-up directory";
+    EXPECT_EQ(GetCurrentDir(), HomeDirectory()) << "the picker goes back to the start-up directory";
 }
 
 // The smaller size holds while split: FILESIZE=, End and the rows shown;

@@ -5,7 +5,7 @@ class ToolsScreenTest : public ToolsTest {};
 TEST_F(ToolsScreenTest, EscLeavesWithTheKeyUsedUp) {
     OpenSave(100);
     ASSERT_TRUE(RunTools());
-    EXPECT_EQ(KeyEvent.Char, 0);
+    EXPECT_EQ(LastKey.Char, 0);
     EXPECT_TRUE(Shows(29, 19, "\xB5 Tools Help Window \xC6"));
 }
 

@@ -69,20 +69,20 @@ TEST_F(ConsoleTest, NumbersAreRightAligned) {
     EXPECT_EQ(TextAt(1, 1, 12), "  42-7123456");
 }
 
-TEST_F(ConsoleTest, ExtendedKeysArriveAsZeroThenScanCode) {
+TEST_F(ConsoleTest, KeysArriveWholeExtendedOnesAsCharacterZeroAndScanCode) {
     PushScan(ScanUp);
     PushKey('a');
     PushKey(KeyEsc);
-    ReadKeyEvent();
-    EXPECT_EQ(KeyEvent.Char, 0);
-    EXPECT_EQ(KeyEvent.Scan, 0x48);
-    ReadKeyEvent();
-    EXPECT_EQ(KeyEvent.Char, 97);
-    EXPECT_EQ(KeyEvent.Scan, 0);
-    ReadKeyEvent();
-    EXPECT_EQ(KeyEvent.Char, 27);
-    EXPECT_EQ(KeyEvent.Scan, 0);
-    EXPECT_FALSE(RunScreen(ReadKeyEvent)) << "an empty queue ends the script";
+    KeyEvent key = ReadKeyEvent();
+    EXPECT_EQ(key.Char, 0);
+    EXPECT_EQ(key.Scan, 0x48);
+    key = ReadKeyEvent();
+    EXPECT_EQ(key.Char, 97);
+    EXPECT_EQ(key.Scan, 0);
+    key = ReadKeyEvent();
+    EXPECT_EQ(key.Char, 27);
+    EXPECT_EQ(key.Scan, 0);
+    EXPECT_FALSE(RunScreen([] { ReadKeyEvent(); })) << "an empty queue ends the script";
 }
 
 TEST_F(ConsoleTest, OnlyKeysMarkedWaitingStopAScan) {

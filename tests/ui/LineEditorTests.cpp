@@ -7,7 +7,7 @@ protected:
     std::string result;
     // Edits a field of the given width at (10, 5) over the initial text.
     void Edit(int width, std::string_view initial) {
-        ASSERT_TRUE(RunScreen([&] { result = EditLine(10, 5, width, initial); })) << "the edit did not end";
+        ASSERT_TRUE(RunScreen([&] { result = EditLine(10, 5, width, initial).value_or(""); })) << "the edit did not end";
     }
 };
 
@@ -50,7 +50,7 @@ TEST_F(LineEditorTest, KeyTable) {
         for (auto [ch, scan] : c.keys) ch ? PushKey(ch) : PushScan(scan);
         Edit(20, "Variable 0001");
         EXPECT_EQ(result, c.expected) << c.what;
-        EXPECT_EQ(KeyEvent.Char, c.endChar) << c.what;
+        EXPECT_EQ(LastKey.Char, c.endChar) << c.what;
     }
 }
 

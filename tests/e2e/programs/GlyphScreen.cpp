@@ -62,9 +62,9 @@ void Scan() {
     WriteAt(1, 23, "Scan stopped          ");
 }
 
-void ShowKey(int count) {
+void ShowKey(int count, KeyEvent key) {
     char text[40];
-    std::snprintf(text, sizeof text, "Key %d: %02X %02X   ", count, KeyEvent.Char, KeyEvent.Scan);
+    std::snprintf(text, sizeof text, "Key %d: %02X %02X   ", count, key.Char, key.Scan);
     WriteAt(1, 22, text);
     GotoXY(5, 24);
 }
@@ -75,15 +75,15 @@ int main() {
     DrawGlyphs();
     DrawColours();
     int count = 0;
-    ShowKey(count);
+    ShowKey(count, NoKey);
     for (;;) {
-        ReadKeyEvent();
-        if (KeyEvent.Char == KeyEsc) break;
-        ShowKey(++count);
-        if (KeyEvent.Char != 's') continue;
+        KeyEvent key = ReadKeyEvent();
+        if (key.Char == KeyEsc) break;
+        ShowKey(++count, key);
+        if (key.Char != 's') continue;
         Scan();
-        ReadKeyEvent(); // the key that stopped the scan, whatever it is
-        ShowKey(++count);
+        key = ReadKeyEvent(); // the key that stopped the scan, whatever it is
+        ShowKey(++count, key);
     }
     SetTextAttr(LightGrey);
     ClearWindow();

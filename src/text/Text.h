@@ -1,0 +1,28 @@
+#pragma once
+// Texts of the PC character set as every layer handles them: case changes,
+// padding, and whole numbers typed by the user. Case is changed for the
+// letters a to z and A to Z only, whatever the locale says.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+std::string UpperCaseText(std::string_view text);
+std::string LowerCaseText(std::string_view text);
+// The text with blanks after it up to width; a longer text whole.
+std::string PadRight(std::string_view text, int width);
+// The text padded with blanks or cut to exactly width characters.
+std::string FitText(std::string_view text, int width);
+// The text without the blanks at its end.
+std::string TrimRight(std::string_view text);
+// The number in decimal, blanks before it up to width; a wider number in full.
+std::string RightAligned(long long n, int width);
+
+// A typed number: leading blanks, an optional sign, then decimal digits
+// (magnitude at most 2147483647) or "$" and hexadecimal digits (at most 32
+// significant bits, taken as a signed number: $FFFFFFFF is -1).
+struct ConvertedNumber {
+    int32_t Value;      // 0 when the conversion failed
+    int ConversionCode; // 0, or the 1-based position where the text stopped being a number
+    bool Ok() const { return ConversionCode == 0; }
+};
+ConvertedNumber TextToNumber(std::string_view text);
