@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Program.h"
+#include "module/OpenGame.h"
 #include "module/VariableTable.h"
 #include "tools/CompareFiles.h"
-#include "tools/ToolsState.h"
+
 #include "ui/HeadlessConsole.h"
 
 extern char** environ;
@@ -68,14 +68,14 @@ public:
     }
     std::string HostPath(const char* name) const { return path_ + "/" + name; }
 
-    // The files as the tools see them while split, from the cursor at 0.
-    void UseAsSplitScreen() {
+    // The files as the tools see them while split. The game shares the
+    // descriptors and must give them back (PutBack) before it goes.
+    void UseAsSplitScreen(OpenGame& game) {
         HeadlessReset();
-        SetStartingValues();
-        Module.SaveFile = Save;
-        Tools.SecondFile = Second;
-        Tools.SplitScreen = true;
-        Module.SaveFileSize = static_cast<int32_t>(FileBytes);
+        game.SaveFile = Save;
+        game.SecondFile = Second;
+        game.SplitScreen = true;
+        game.SaveFileSize = static_cast<int32_t>(FileBytes);
     }
     // Drops the two files' pages from the page cache, so that the next
     // reads come from the disk.
@@ -85,9 +85,10 @@ public:
             posix_fadvise(f->Handle, 0, 0, POSIX_FADV_DONTNEED);
         }
     }
-    static void PutBack() {
-        Module.SaveFile = DosFile{};
-        Tools.SecondFile = DosFile{};
+    static void PutBack(OpenGame& game) {
+        game.SaveFile = DosFile{};
+        game.SecondFile = DosFile{};
+        game.SplitScreen = false;
     }
 
     DosFile Save, Second;
@@ -164,14 +165,14 @@ void BM_FileReadAndMemcmpBaseline(benchmark::State& state) {
 
 // The whole Compare scan: from the cursor to the end of the equal files.
 void BM_ScanForDifference(benchmark::State& state, bool cold) {
-    TheEqualFiles().UseAsSplitScreen();
+    OpenGame game{GameRecord{}};
+    TheEqualFiles().UseAsSplitScreen(game);
     for (auto _ : state) {
         DropCacheWhenCold(state, cold);
-        Tools.CursorOffset = 0;
-        const ScanOutcome outcome = ScanForDifference();
+        const ScanOutcome outcome = ScanForDifference(game, 0);
         if (!outcome.ReachedEnd) state.SkipWithError("the scan did not reach the end");
     }
-    EqualFiles::PutBack();
+    EqualFiles::PutBack(game);
     state.SetBytesProcessed(int64_t(state.iterations()) * FileBytes);
 }
 } // namespace

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Program.h"
+#include "module/OpenGame.h"
 #include "module/VariableTable.h"
 #include "tools/FindMatcher.h"
-#include "tools/ToolsState.h"
+#include "tools/FindValue.h"
 #include "ui/HeadlessConsole.h"
 
 namespace {
@@ -121,13 +121,14 @@ public:
         CloseFile(File);
         std::filesystem::remove_all(path_);
     }
-    void UseAsSaveFile() {
+    // The game shares the descriptor and must give it back (PutBack) before
+    // it goes.
+    void UseAsSaveFile(OpenGame& game) {
         HeadlessReset();
-        SetStartingValues();
-        Module.SaveFile = File;
-        Module.SaveFileSize = static_cast<int32_t>(FileBytes);
+        game.SaveFile = File;
+        game.SaveFileSize = static_cast<int32_t>(FileBytes);
     }
-    static void PutBack() { Module.SaveFile = DosFile{}; }
+    static void PutBack(OpenGame& game) { game.SaveFile = DosFile{}; }
 
     DosFile File;
 
@@ -154,15 +155,13 @@ void BM_FileReadAndMemchrBaseline(benchmark::State& state) {
 }
 
 void BM_ScanSaveFile(benchmark::State& state) {
-    TheBigFile().UseAsSaveFile();
-    std::memcpy(Tools.Search.Pattern, SparsePattern, sizeof SparsePattern);
-    Tools.Search.Length = 4;
-    Tools.Search.Kind = SearchNumeric;
-    for (auto _ : state) {
-        Tools.CursorOffset = 0;
-        benchmark::DoNotOptimize(ScanSaveFile());
-    }
-    BigSaveFile::PutBack();
+    OpenGame game{GameRecord{}};
+    TheBigFile().UseAsSaveFile(game);
+    std::memcpy(game.Search.Pattern, SparsePattern, sizeof SparsePattern);
+    game.Search.Length = 4;
+    game.Search.Kind = SearchNumeric;
+    for (auto _ : state) benchmark::DoNotOptimize(ScanSaveFile(game, 0));
+    BigSaveFile::PutBack(game);
     state.SetBytesProcessed(int64_t(state.iterations()) * FileBytes);
 }
 } // namespace

@@ -9,11 +9,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/Program.h"
-#include "games/GameList.h"
+#include "games/GameRecord.h"
 #include "module/ValueCodec.h"
 #include "module/VariableTable.h"
 #include "ui/HeadlessConsole.h"
@@ -48,23 +48,25 @@ public:
                    static_cast<std::streamsize>(records_.size() * sizeof(VariableRecord)));
 
         HeadlessReset(); // the console of a run without a terminal
-        SetStartingValues();
-        GameRecord& game = Games.GameList[0];
-        game.SaveDirectory.Set(GetCurrentDir());
-        game.SaveFileName.Set("SAVE.DAT");
-        game.ModuleFileName.Set("GAME.MDL");
-        AssignFile(Module.SaveFile, SaveFilePath());
-        OpenFile(Module.SaveFile, 1);
-        Module.SaveFileSize = static_cast<int32_t>(FileSizeInBytes(Module.SaveFile));
+        GameRecord record{};
+        record.SaveDirectory.Set(GetCurrentDir());
+        record.SaveFileName.Set("SAVE.DAT");
+        record.ModuleFileName.Set("GAME.MDL");
+        game_ = std::make_unique<OpenGame>(record);
+        AssignFile(game_->SaveFile, SaveFilePath(*game_));
+        OpenFile(game_->SaveFile, 1);
+        game_->SaveFileSize = static_cast<int32_t>(FileSizeInBytes(game_->SaveFile));
     }
     ~GameDir() {
-        CloseFile(Module.SaveFile);
+        CloseGameFiles(*game_);
         std::filesystem::current_path(saved_);
         std::filesystem::remove_all(path_);
     }
     const std::vector<VariableRecord>& Records() const { return records_; }
+    OpenGame& Game() { return *game_; }
 
 private:
+    std::unique_ptr<OpenGame> game_;
     std::string path_;
     std::string saved_;
     std::vector<VariableRecord> records_;
@@ -87,8 +89,9 @@ void BM_ReadSameBytesPlainly(benchmark::State& state) {
 
 void BM_LoadModule(benchmark::State& state) {
     GameDir dir(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(LoadModule());
-    if (Module.VariableCount != state.range(0)) state.SkipWithError("the module did not load");
+    auto table = std::make_unique<VariableTable>();
+    for (auto _ : state) benchmark::DoNotOptimize(LoadModule(*table, dir.Game()));
+    if (table->VariableCount != state.range(0)) state.SkipWithError("the module did not load");
 }
 } // namespace
 

@@ -1,25 +1,13 @@
 #include "app/Program.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "fs/FileSystem.h"
 #include "games/GameList.h"
-#include "module/VariableDialogs.h"
-#include "module/VariableTable.h"
+#include "games/GamesScreen.h"
 #include "picker/Country.h"
-#include "picker/Picker.h"
-#include "tools/ToolsState.h"
 #include "ui/Console.h"
-#include "ui/LineEditor.h"
-#include "ui/ScreenKit.h"
-
-void SetStartingValues() {
-    ResetGameListState();
-    ResetPickerState();
-    ResetKeyEvent();
-    ResetModuleState();
-    ResetToolsState();
-}
 
 namespace {
 void ClearToLightGreyOnBlack() {
@@ -43,11 +31,11 @@ int RunTessaly() {
     }
     ConsoleOpen();
     SetRunErrorCleanup(ConsoleClose);
-    SetStartingValues();
     SetCursorHidden(true);
     ClearToLightGreyOnBlack();
-    if (FileExists("GAMEDAT.TSL")) LoadGameList();
-    GamesScreen();
+    auto games = std::make_unique<GameListState>();
+    if (FileExists(GameListFileName)) LoadGameList(*games);
+    GamesScreen(*games);
     ClearToLightGreyOnBlack();
     SetCursorHidden(false);
     ConsoleClose();

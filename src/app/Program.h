@@ -1,7 +1,5 @@
 #pragma once
 // The program's entry, start-up and shut-down.
 
-// Gives every piece of program-wide state its starting value.
-void SetStartingValues();
-
+// Runs Tessaly in the current directory; returns the exit status.
 int RunTessaly();

@@ -1,14 +1,15 @@
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "fs/FileSystem.h"
-#include "games/GameList.h"
-#include "picker/Country.h"
+#include "games/EditGameDialog.h"
+#include "games/ModuleNames.h"
 #include "picker/Picker.h"
+#include "text/Text.h"
 #include "ui/LineEditor.h"
 #include "ui/ListCursor.h"
 #include "ui/ScreenKit.h"
-#include "text/Text.h"
 
 namespace {
 constexpr int ListX = 55, ListY = 12, ListRows = 13;
@@ -17,60 +18,57 @@ constexpr std::string_view NewFileEntry = " *NEW FILE* ";
 
 // " *NEW FILE* " and the module files of the start-up directory, in lower
 // case and name order.
-void ListModuleFiles() {
-    ClearDirEntries();
-    Picker.DirEntry[0].DirName.Set(NewFileEntry);
-    Picker.DirEntryCount = 1;
+void ListModuleFiles(DirListing& listing) {
+    listing = DirListing{};
+    listing.DirEntry[0].DirName.Set(NewFileEntry);
+    listing.DirEntryCount = 1;
     SearchRec rec;
     for (int error = FindFirst("*.MDL", AttrArchive, rec);
-         error == DosOk && Picker.DirEntryCount < MaxListedEntries; error = FindNext(rec))
-        Picker.DirEntry[Picker.DirEntryCount++].DirName.Set(LowerCaseText(rec.Name));
+         error == DosOk && listing.DirEntryCount < MaxListedEntries; error = FindNext(rec))
+        listing.DirEntry[listing.DirEntryCount++].DirName.Set(LowerCaseText(rec.Name));
 }
 
 // The game's own module is highlighted and centred when it is listed.
-ListCursor PlaceOnGamesModule(int sel) {
-    int shown = std::min(Picker.DirEntryCount, ListRows);
-    ListCursor list{0, sel, shown, Picker.DirEntryCount};
-    for (int i = 0; i < Picker.DirEntryCount; ++i) {
-        if (UpperCaseText(Picker.DirEntry[i].DirName.Str()) ==
-            Games.EditedGame.ModuleFileName.Str()) {
+ListCursor PlaceOnGamesModule(const DirListing& listing, const GameRecord& game, int sel) {
+    const int count = listing.DirEntryCount;
+    int shown = std::min(count, ListRows);
+    ListCursor list{0, sel, shown, count};
+    for (int i = 0; i < count; ++i) {
+        if (UpperCaseText(listing.DirEntry[i].DirName.Str()) == game.ModuleFileName.Str()) {
             list.Sel = i;
-            list.Top = CentreTop(i, shown);
+            list.Top = CentreTop(i, shown, count);
         }
     }
     return list;
 }
 
-std::string EntryText(int i) {
-    return PadRight(Picker.DirEntry[i].DirName.Str(), 12);
-}
+std::string EntryLine(const DirListing& listing, int i) { return PadRight(listing.DirEntry[i].DirName.Str(), 12); }
 
-void DrawChooserList(const ListCursor& list) {
+void DrawChooserList(const DirListing& listing, const ListCursor& list) {
     SetTextBackground(Brown);
     SetTextColor(Yellow);
     for (int r = 0; r < list.Shown; ++r)
-        WriteAt(ListX, ListY + r, EntryText(list.Top + r));
+        WriteAt(ListX, ListY + r, EntryLine(listing, list.Top + r));
     WriteAt(ListX, ListY + list.Sel - list.Top, list.Sel == 0 ? White + Blinking : White,
-            EntryText(list.Sel));
+            EntryLine(listing, list.Sel));
     SetTextColor(Yellow);
 }
 
-// A typed name, forced to NAME.MDL. Returns false when the name was refused
-// and the chooser goes on; true when it ends (a name accepted, or Esc).
-bool EnterNewModuleName() {
-    std::string previous = Games.EditedGame.ModuleFileName.Str();
-    std::string typed = EditLine(ListX, ListY, 12, previous).value_or("");
-    if (LastKey.Char == KeyEsc) return true;
-    std::string name = typed.empty() ? previous : UpperCaseText(typed);
+// A typed name, forced to NAME.MDL. Refused: the name was bad and the
+// chooser goes on; otherwise the chooser ends (a name accepted, or Esc).
+Outcome EnterNewModuleName(GameRecord& game) {
+    const std::string previous = game.ModuleFileName.Str();
+    const std::optional<std::string> typed = EditLine(ListX, ListY, 12, previous);
+    if (!typed) return Outcome::Cancelled;
+    std::string name = typed->empty() ? previous : UpperCaseText(*typed);
     if (!ValidModuleName(name)) {
         SetTextBackground(Brown);
         WriteAt(43, 10, White + Blinking, "ERROR! BAD FILE NAME. TRY AGAIN.");
         DrawModuleChooser(); // blanks the list box; the error line stays
-        Games.EditedGame.ModuleFileName.Set(previous);
-        return false;
+        return Outcome::Refused;
     }
-    Games.EditedGame.ModuleFileName.Set(WithModuleExtension(name));
-    return true;
+    game.ModuleFileName.Set(WithModuleExtension(name));
+    return Outcome::Done;
 }
 
 void LeaveWithEsc() {
@@ -91,23 +89,25 @@ void DrawModuleChooser() {
     ClearRect(ListX - 1, ListY, ListX + 12, ListY + ListRows - 1);
 }
 
-void ChooseModuleFile() {
+Outcome ChooseModuleFile(GameRecord& game) {
     DrawModuleChooser();
-    ListModuleFiles();
-    ListCursor list = PlaceOnGamesModule(SortDirEntries(SortByName, 0));
+    auto listing = std::make_unique<DirListing>();
+    ListModuleFiles(*listing);
+    ListCursor list = PlaceOnGamesModule(*listing, game, SortDirEntries(*listing, SortByName, 0));
     for (;;) {
-        DrawChooserList(list);
-        ReadLastKey();
-        if (LastKey.Char == 0) {
-            MoveListCursor(list, LastKey.Scan);
-        } else if (LastKey.Char == KeyEsc) {
-            return LeaveWithEsc();
-        } else if (LastKey.Char == KeyEnter && list.Sel > 0) {
-            Games.EditedGame.ModuleFileName.Set(
-                UpperCaseText(Picker.DirEntry[list.Sel].DirName.Str()));
-            return;
-        } else if (LastKey.Char == KeyEnter && EnterNewModuleName()) {
-            return;
+        DrawChooserList(*listing, list);
+        const KeyEvent key = ReadKeyEvent();
+        if (IsExtended(key)) {
+            MoveListCursor(list, key.Scan);
+        } else if (key.Char == KeyEsc) {
+            LeaveWithEsc();
+            return Outcome::Cancelled;
+        } else if (key.Char == KeyEnter && list.Sel > 0) {
+            game.ModuleFileName.Set(UpperCaseText(listing->DirEntry[list.Sel].DirName.Str()));
+            return Outcome::Done;
+        } else if (key.Char == KeyEnter) {
+            const Outcome typed = EnterNewModuleName(game);
+            if (typed != Outcome::Refused) return typed;
         }
     }
 }

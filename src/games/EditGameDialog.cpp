@@ -1,7 +1,8 @@
+#include "games/EditGameDialog.h"
+
 #include <string>
 
 #include "fs/FileSystem.h"
-#include "games/GameList.h"
 #include "picker/Picker.h"
 #include "ui/LineEditor.h"
 #include "ui/ScreenKit.h"
@@ -21,12 +22,13 @@ void DrawDialogFrame() {
 }
 
 // Step 1. Enter without a change keeps the old name.
-void EditGameName() {
+Outcome EditGameName(GameRecord& game) {
     WriteAt(43, 5, LightGrey, "Enter the name of the game");
     WriteAt(43, 6, "to be used in the list.");
-    std::string oldName = Games.EditedGame.GameName.Str();
-    std::string typed = EditLine(43, 8, 30, oldName).value_or("");
-    Games.EditedGame.GameName.Set(typed.empty() ? oldName : typed);
+    const std::optional<std::string> typed = EditLine(43, 8, 30, game.GameName.Str());
+    if (!typed) return Outcome::Cancelled;
+    if (!typed->empty()) game.GameName.Set(*typed);
+    return Outcome::Done;
 }
 
 // Clears the panel from row y down and echoes an accepted value there.
@@ -38,7 +40,7 @@ void ShowChosen(int y, std::string_view label, std::string_view value) {
 }
 } // namespace
 
-void ChooseSaveFile() {
+Outcome ChooseSaveFile(GameRecord& game) {
     SetTextBackground(Black);
     WriteAt(43, 7, LightGrey, "Choose a SAVED GAME FILE to edit.");
     WriteColoured(43, 8,
@@ -50,25 +52,25 @@ void ChooseSaveFile() {
                    {Cyan, "T"},
                    {LightGrey, ")ime."}});
     WriteColoured(43, 9, {{Cyan, "C"}, {LightGrey, ")hange drive."}});
-    const GameRecord& game = Games.EditedGame;
     std::string start = game.SaveDirectory.Str();
     if (!start.empty()) start += "\\";
     start = (start + game.SaveFileName.Str()).substr(0, 79);
-    std::string path = PickFile(start, 13, 42, 12);
+    const std::optional<std::string> path = PickFile(start, 13, 42, 12);
+    if (!path) return Outcome::Cancelled;
     std::string dir, name, ext;
-    SplitPath(path, dir, name, ext);
-    Games.EditedGame.SaveDirectory.Set(WithoutTrailingBackslashes(dir));
-    Games.EditedGame.SaveFileName.Set(name + ext);
+    SplitPath(*path, dir, name, ext);
+    game.SaveDirectory.Set(WithoutTrailingBackslashes(dir));
+    game.SaveFileName.Set(name + ext);
+    return Outcome::Done;
 }
 
-void EditGameDialog() {
+Outcome EditGameDialog(GameRecord& game) {
     DrawDialogFrame();
-    EditGameName();
-    if (LastKey.Char == KeyEsc) return;
-    ShowChosen(4, "GAME:", DisplayForm(Games.EditedGame.GameName.Str()));
-    ChooseModuleFile();
-    if (LastKey.Char == KeyEsc) return;
-    ShowChosen(5, "MODULE FILE NAME: ", Games.EditedGame.ModuleFileName.Str());
-    ChooseSaveFile();
+    if (EditGameName(game) == Outcome::Cancelled) return Outcome::Cancelled;
+    ShowChosen(4, "GAME:", DisplayForm(game.GameName.Str()));
+    if (ChooseModuleFile(game) == Outcome::Cancelled) return Outcome::Cancelled;
+    ShowChosen(5, "MODULE FILE NAME: ", game.ModuleFileName.Str());
+    const Outcome outcome = ChooseSaveFile(game);
     SetTextBackground(Black);
+    return outcome;
 }

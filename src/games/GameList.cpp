@@ -1,15 +1,8 @@
 #include "games/GameList.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "fs/FileSystem.h"
-
-GameListState Games;
-
-void ResetGameListState() {
-    std::memset(&Games, 0, sizeof Games);
-}
 
 namespace {
 // A length byte beyond its field (a damaged or foreign file) is clamped, and
@@ -26,10 +19,10 @@ void NormaliseRecord(GameRecord& game) {
 }
 } // namespace
 
-void LoadGameList() {
+void LoadGameList(GameListState& games) {
     constexpr int64_t RecordSize = sizeof(GameRecord);
-    Games.GameCount = 0;
-    Games.UnlistedRecords = 0;
+    games.GameCount = 0;
+    games.UnlistedRecords = 0;
     DosFile file;
     AssignFile(file, GameListFileName);
     OpenFile(file, RecordSize);
@@ -39,15 +32,29 @@ void LoadGameList() {
     int64_t records = bytes / RecordSize;
     int loaded = static_cast<int>(std::min<int64_t>(records, MaxGames));
     for (int i = 0; i < loaded; ++i) {
-        ReadRecord(file, &Games.GameList[i]);
-        NormaliseRecord(Games.GameList[i]);
+        ReadRecord(file, &games.GameList[i]);
+        NormaliseRecord(games.GameList[i]);
     }
     CloseFile(file);
-    Games.GameCount = loaded;
-    Games.UnlistedRecords = static_cast<int>(records - loaded);
+    games.GameCount = loaded;
+    games.UnlistedRecords = static_cast<int>(records - loaded);
+    games.Cursor = ListCursor{0, 0, std::min(loaded, GameListRowsMax), loaded};
 }
 
-void SaveGameList() {
-    SaveWholeFile(GameListFileName, Games.GameList,
-                  static_cast<size_t>(Games.GameCount) * sizeof(GameRecord));
+void SaveGameList(const GameListState& games) {
+    SaveWholeFile(GameListFileName, games.GameList,
+                  static_cast<size_t>(games.GameCount) * sizeof(GameRecord));
+}
+
+void AppendGame(GameListState& games, const GameRecord& game) {
+    ListCursor& list = games.Cursor;
+    games.GameList[games.GameCount++] = game;
+    list.Count = games.GameCount;
+    if (list.Shown < GameListRowsMax) ++list.Shown;
+    if (list.Count - list.Shown > list.Top)
+        ++list.Top;
+    else
+        list.Top = list.Count - list.Shown;
+    list.Sel = list.Top + list.Shown - 1;
+    SaveGameList(games);
 }

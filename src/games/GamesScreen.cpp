@@ -1,14 +1,19 @@
+#include "games/GamesScreen.h"
+
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "fs/FileSystem.h"
-#include "games/GameList.h"
-#include "module/VariableTable.h"
-#include "picker/Country.h"
+#include "games/EditGameDialog.h"
+#include "games/ModuleNames.h"
+#include "module/ModuleScreen.h"
+#include "module/OpenGame.h"
+#include "text/Text.h"
 #include "tools/ToolsState.h"
 #include "ui/ListCursor.h"
 #include "ui/ScreenKit.h"
-#include "text/Text.h"
 
 void TitleHeader() {
     SetTextBackground(Green);
@@ -23,19 +28,6 @@ void TitleHeader() {
     DrawFrame(1, 3, 40, 25);
     DrawTitle(2, 3, "Num  Game Name");
     SetTextColor(LightGrey);
-}
-
-namespace {
-// The name as a list row shows it: control bytes as blanks, padded to 30.
-std::string ShownGameName(int index) {
-    return PadRight(DisplayForm(Games.GameList[index].GameName.Str()), 30);
-}
-} // namespace
-
-void DrawGameLine(int index) {
-    WriteNumber(index + 1, 4);
-    WriteText("  ");
-    WriteText(ShownGameName(index));
 }
 
 void GamesScreenHelp() {
@@ -60,144 +52,109 @@ void GamesScreenHelp() {
     SetTextBackground(Blue);
 }
 
-// The view moves down by one row, so it shows the new game only when it
-// already showed the end of the list.
-void AppendEditedGame() {
-    Games.GameList[Games.GameCount++] = Games.EditedGame;
-    if (Games.GameListRows < GameListRowsMax) ++Games.GameListRows;
-    if (Games.GameCount - Games.GameListRows > Games.GameListTop) {
-        ++Games.GameListTop;
-    } else {
-        Games.GameListTop = Games.GameCount - Games.GameListRows;
-    }
-    Games.GameBarRow = Games.GameListRows - 1;
-    SaveGameList();
-}
-
 namespace {
+// What one run of the games screen works on: the list, and what the tools
+// remember from one game to the next (the last cluster's name, quantity and
+// distance).
+struct GamesSession {
+    GameListState& Games;
+    ClusterStateRecord Cluster;
+};
+
 // ---- Boxes on the right-half panel -----------------------------------------
 
-void DrawErrorBox() {
-    SetTextBackground(Red);
-    SetTextColor(LightGrey);
-    DrawFrame(41, 3, 79, 25);
-    GotoXY(55, 3);
-    WriteText("\xB5 Error \xC6");
+enum class GamesMessage { SaveFileNotFound, BadModuleName, ListFull, NoFreeModuleName, UnlistedRecords };
+
+std::vector<MessageLine> MessageLinesOf(GamesMessage message) {
+    // "You must M)odify the", with the command letter in cyan.
+    const std::vector<MessageLine> mustModify = {
+        {50, 12, "You must "}, {59, 12, "M", Cyan}, {60, 12, ")odify the"}, {50, 13, "information for this"}};
+    std::vector<MessageLine> lines;
+    switch (message) {
+    case GamesMessage::SaveFileNotFound:
+        lines = {{50, 6, "The SAVED GAME FILE"}, {53, 7, "was not found!"}};
+        lines.insert(lines.end(), mustModify.begin(), mustModify.end());
+        lines.insert(lines.end(), {{52, 14, "game and specify"}, {54, 15, "the correct"}, {52, 16, "SAVED GAME FILE."}});
+        break;
+    case GamesMessage::BadModuleName:
+        lines = {{0, 6, "The MODULE FILE NAME"}, {0, 7, "of this game is not valid!"}};
+        lines.insert(lines.end(), mustModify.begin(), mustModify.end());
+        lines.insert(lines.end(), {{0, 14, "game and choose a"}, {0, 15, "MODULE FILE."}});
+        break;
+    case GamesMessage::ListFull:
+        lines = {{0, 6, "The list is full!"},
+                 {0, 8, "It holds 256 games."},
+                 {0, 12, "Delete a game before"},
+                 {0, 13, "adding another one."}};
+        break;
+    case GamesMessage::NoFreeModuleName:
+        lines = {{0, 6, "No free MODULE FILE name!"},
+                 {0, 8, "GAME001.MDL to GAME255.MDL"},
+                 {0, 9, "are all taken."},
+                 {0, 12, "Erase or rename some"},
+                 {0, 13, "unused MODULE files."}};
+        break;
+    case GamesMessage::UnlistedRecords:
+        lines = {{0, 6, "GAMEDAT.TSL holds more"},
+                 {0, 7, "than 256 games!"},
+                 {0, 9, "Only the first 256 are shown."},
+                 {0, 10, "The others will be dropped"},
+                 {0, 11, "when the list is saved."},
+                 {0, 13, "Copy GAMEDAT.TSL now"},
+                 {0, 14, "to keep them."}};
+        break;
+    }
+    return lines;
 }
 
-// A line centred in the panel's inside, columns 42 to 78.
-void WriteCentred(int y, std::string_view text) {
-    WriteAt(42 + (37 - static_cast<int>(text.size())) / 2, y, text);
-}
-
-// Waits for one key, which must not act on the list, and puts the help back.
-void CloseBoxOnAnyKey() {
-    WriteAt(48, 24, "Hit any key to continue.");
-    ReadLastKey();
-    LastKey = {0, 0};
+// The box covers the help window, which comes back after the key.
+void ShowGamesError(GamesMessage message) {
+    constexpr MessageBoxPlace RightPanel{41, 3, 79, 25, 55, 48, 24};
+    ShowMessageBox(RightPanel, MessageLinesOf(message));
     GamesScreenHelp();
-}
-
-void ShowSaveFileNotFound() {
-    DrawErrorBox();
-    WriteAt(50, 6, "The SAVED GAME FILE");
-    WriteAt(53, 7, "was not found!");
-    WriteColoured(50, 12, {{LightGrey, "You must "}, {Cyan, "M"}, {LightGrey, ")odify the"}});
-    WriteAt(50, 13, "information for this");
-    WriteAt(52, 14, "game and specify");
-    WriteAt(54, 15, "the correct");
-    WriteAt(52, 16, "SAVED GAME FILE.");
-    CloseBoxOnAnyKey();
-}
-
-void ShowBadModuleName() {
-    DrawErrorBox();
-    WriteCentred(6, "The MODULE FILE NAME");
-    WriteCentred(7, "of this game is not valid!");
-    WriteColoured(50, 12, {{LightGrey, "You must "}, {Cyan, "M"}, {LightGrey, ")odify the"}});
-    WriteAt(50, 13, "information for this");
-    WriteCentred(14, "game and choose a");
-    WriteCentred(15, "MODULE FILE.");
-    CloseBoxOnAnyKey();
-}
-
-void ShowListFull() {
-    DrawErrorBox();
-    WriteCentred(6, "The list is full!");
-    WriteCentred(8, "It holds 256 games.");
-    WriteCentred(12, "Delete a game before");
-    WriteCentred(13, "adding another one.");
-    CloseBoxOnAnyKey();
-}
-
-void ShowNoFreeModuleName() {
-    DrawErrorBox();
-    WriteCentred(6, "No free MODULE FILE name!");
-    WriteCentred(8, "GAME001.MDL to GAME255.MDL");
-    WriteCentred(9, "are all taken.");
-    WriteCentred(12, "Erase or rename some");
-    WriteCentred(13, "unused MODULE files.");
-    CloseBoxOnAnyKey();
-}
-
-void ShowUnlistedRecords() {
-    DrawErrorBox();
-    WriteCentred(6, "GAMEDAT.TSL holds more");
-    WriteCentred(7, "than 256 games!");
-    WriteCentred(9, "Only the first 256 are shown.");
-    WriteCentred(10, "The others will be dropped");
-    WriteCentred(11, "when the list is saved.");
-    WriteCentred(13, "Copy GAMEDAT.TSL now");
-    WriteCentred(14, "to keep them.");
-    CloseBoxOnAnyKey();
 }
 
 // ---- The list ---------------------------------------------------------------
 
-void DrawGameList() {
-    if (Games.GameCount == 0) return;
+// The name as a list row shows it: control bytes as blanks, padded to 30.
+std::string ShownGameName(const GameRecord& game) { return PadRight(DisplayForm(game.GameName.Str()), 30); }
+
+void DrawGameLine(const GameListState& games, int index) {
+    WriteNumber(index + 1, 4);
+    WriteText("  ");
+    WriteText(ShownGameName(games.GameList[index]));
+}
+
+int BarY(const ListCursor& list) { return list.Sel - list.Top + 4; }
+
+void DrawGameList(const GameListState& games) {
+    if (games.GameCount == 0) return;
+    const ListCursor& list = games.Cursor;
     SetTextBackground(Blue);
     SetTextColor(LightGrey);
-    for (int r = 0; r < Games.GameListRows; ++r) {
+    for (int r = 0; r < list.Shown; ++r) {
         GotoXY(3, r + 4);
-        DrawGameLine(Games.GameListTop + r);
+        DrawGameLine(games, list.Top + r);
     }
     SetTextColor(White);
-    GotoXY(3, Games.GameBarRow + 4);
-    WriteNumber(Games.CurrentGame + 1, 4);
+    GotoXY(3, BarY(list));
+    WriteNumber(list.Sel + 1, 4);
     WriteText(" \x1A");
-    WriteText(ShownGameName(Games.CurrentGame));
+    WriteText(ShownGameName(games.GameList[list.Sel]));
     SetTextColor(LightGrey);
-}
-
-ListCursor GameListCursor() {
-    return ListCursor{Games.GameListTop, Games.GameListTop + Games.GameBarRow, Games.GameListRows,
-                      Games.GameCount};
-}
-
-void TakeGameListCursor(const ListCursor& list) {
-    Games.GameListTop = list.Top;
-    Games.GameBarRow = list.Sel - list.Top;
-    Games.GameListRows = list.Shown;
-}
-
-void MoveGameBar(uint8_t scan) {
-    ListCursor list = GameListCursor();
-    MoveListCursor(list, scan);
-    TakeGameListCursor(list);
 }
 
 // ---- Delete ------------------------------------------------------------------
 
 // The highlighted row, shown as the entry the question is about.
-void DrawGameInQuestion() {
+void DrawGameInQuestion(const GameListState& games) {
     SetTextBackground(Blue);
     SetTextColor(White);
-    GotoXY(3, Games.GameBarRow + 4);
-    WriteNumber(Games.CurrentGame + 1, 4);
+    GotoXY(3, BarY(games.Cursor));
+    WriteNumber(games.Cursor.Sel + 1, 4);
     WriteText("  ");
     SetTextColor(White + Blinking);
-    WriteText(ShownGameName(Games.CurrentGame));
+    WriteText(ShownGameName(games.GameList[games.Cursor.Sel]));
 }
 
 bool AskDeleteGame() {
@@ -216,130 +173,107 @@ bool AskDeleteGame() {
 
 // Removes the highlighted game and keeps the bar on the game that took its
 // place, or on the new last game.
-void RemoveHighlightedGame() {
-    Games.CurrentGame = Games.GameListTop + Games.GameBarRow;
-    for (int i = Games.CurrentGame; i < Games.GameCount - 1; ++i)
-        Games.GameList[i] = Games.GameList[i + 1];
-    --Games.GameCount;
-    ListCursor list = GameListCursor();
-    bool shrunk = PlaceListCursorAfterDelete(list);
-    TakeGameListCursor(list);
-    Games.CurrentGame = list.Sel;
-    if (shrunk) TitleHeader(); // wipes the row no longer in use
+void RemoveHighlightedGame(GameListState& games) {
+    std::copy(games.GameList + games.Cursor.Sel + 1, games.GameList + games.GameCount,
+              games.GameList + games.Cursor.Sel);
+    --games.GameCount;
+    games.Cursor.Count = games.GameCount;
+    if (PlaceListCursorAfterDelete(games.Cursor)) TitleHeader(); // wipes the row no longer in use
 }
 
 // Only memory changes; the file follows when the screen is left or at the
 // next Add or Modify.
-void DeleteHighlightedGame() {
-    if (Games.GameCount == 0) return;
-    DrawGameInQuestion();
-    if (AskDeleteGame()) RemoveHighlightedGame();
-    LastKey.Char = 0; // an Esc that answered the question must not leave the screen
+void DeleteHighlightedGame(GameListState& games) {
+    if (games.GameCount == 0) return;
+    DrawGameInQuestion(games);
+    if (AskDeleteGame()) RemoveHighlightedGame(games);
 }
 
 // ---- Reorder -----------------------------------------------------------------
 
-void SwapGames(int a, int b) {
-    Games.EditedGame = Games.GameList[a];
-    Games.GameList[a] = Games.GameList[b];
-    Games.GameList[b] = Games.EditedGame;
-}
-
 // The bar moves with the game.
-void MoveGameUp() {
-    if (Games.CurrentGame <= 0) return;
-    SwapGames(Games.CurrentGame - 1, Games.CurrentGame);
-    --Games.CurrentGame;
-    MoveGameBar(ScanUp);
+void MoveGameUp(GameListState& games) {
+    const int sel = games.Cursor.Sel;
+    if (sel <= 0) return;
+    std::swap(games.GameList[sel - 1], games.GameList[sel]);
+    MoveListCursor(games.Cursor, ScanUp);
 }
 
-void MoveGameDown() {
-    if (Games.CurrentGame >= Games.GameCount - 1) return;
-    SwapGames(Games.CurrentGame, Games.CurrentGame + 1);
-    ++Games.CurrentGame;
-    MoveGameBar(ScanDown);
+void MoveGameDown(GameListState& games) {
+    const int sel = games.Cursor.Sel;
+    if (sel >= games.GameCount - 1) return;
+    std::swap(games.GameList[sel], games.GameList[sel + 1]);
+    MoveListCursor(games.Cursor, ScanDown);
 }
 
 // ---- Open, Add, Modify ---------------------------------------------------------
 
-void RunModuleScreen() {
+void RunModuleScreen(GamesSession& session, const GameRecord& game) {
     SetTextBackground(Black);
     SetWindow(1, 1, ScreenColumns, ScreenRows);
     ClearWindow();
     SetTextBackground(Blue);
-    Tools.SplitScreen = false;
-    Games.EditedGame = GameRecord{};
-    Tools.SecondFileName.clear();
-    ModuleScreen();
-    LastKey.Char = 0;
+    auto open = std::make_unique<OpenGame>(game);
+    ModuleScreen(*open, session.Cluster);
     TitleHeader();
     GamesScreenHelp();
 }
 
 // A module name from GAMEDAT.TSL is opened only as a bare NAME.MDL in the
 // start-up directory; any other name is refused before the module screen.
-void OpenHighlightedGame() {
-    if (Games.GameCount == 0) return;
-    const GameRecord& game = Games.GameList[Games.CurrentGame];
-    if (!FileExists(game.SaveDirectory.Str() + "\\" + game.SaveFileName.Str())) {
-        ShowSaveFileNotFound();
-    } else if (!IsBareModuleName(game.ModuleFileName.Str())) {
-        ShowBadModuleName();
-    } else {
-        RunModuleScreen();
-    }
+void OpenHighlightedGame(GamesSession& session) {
+    const GameListState& games = session.Games;
+    if (games.GameCount == 0) return;
+    const GameRecord& game = games.GameList[games.Cursor.Sel];
+    if (!FileExists(game.SaveDirectory.Str() + "\\" + game.SaveFileName.Str()))
+        ShowGamesError(GamesMessage::SaveFileNotFound);
+    else if (!IsBareModuleName(game.ModuleFileName.Str()))
+        ShowGamesError(GamesMessage::BadModuleName);
+    else
+        RunModuleScreen(session, game);
 }
 
-void AddGame() {
-    if (Games.GameCount >= MaxGames) return ShowListFull();
-    std::string module = FreeModuleName();
-    if (module.empty()) return ShowNoFreeModuleName();
-    Games.EditedGame.GameName.Set("Game name");
-    Games.EditedGame.SaveDirectory.Set(HomeDirectory().substr(0, 2));
-    Games.EditedGame.SaveFileName.Set("");
-    Games.EditedGame.ModuleFileName.Set(module);
-    EditGameDialog();
-    if (LastKey.Char != KeyEsc) AppendEditedGame();
-    LastKey.Char = 0;
+void AddGame(GameListState& games) {
+    if (games.GameCount >= MaxGames) return ShowGamesError(GamesMessage::ListFull);
+    std::string module = FreeModuleName(games);
+    if (module.empty()) return ShowGamesError(GamesMessage::NoFreeModuleName);
+    GameRecord game{};
+    game.GameName.Set("Game name");
+    game.SaveDirectory.Set(HomeDirectory().substr(0, 2));
+    game.SaveFileName.Set("");
+    game.ModuleFileName.Set(module);
+    if (EditGameDialog(game) == Outcome::Done) AppendGame(games, game);
     GamesScreenHelp();
 }
 
-void ModifyHighlightedGame() {
-    if (Games.GameCount == 0) return;
-    Games.CurrentGame = Games.GameListTop + Games.GameBarRow;
-    Games.EditedGame = Games.GameList[Games.CurrentGame];
-    EditGameDialog();
-    if (LastKey.Char != KeyEsc) {
-        Games.GameList[Games.CurrentGame] = Games.EditedGame;
-        SaveGameList();
+void ModifyHighlightedGame(GameListState& games) {
+    if (games.GameCount == 0) return;
+    GameRecord game = games.GameList[games.Cursor.Sel];
+    if (EditGameDialog(game) == Outcome::Done) {
+        games.GameList[games.Cursor.Sel] = game;
+        SaveGameList(games);
     }
-    LastKey.Char = 0;
     GamesScreenHelp();
 }
 
 // ---- Entering and leaving ------------------------------------------------------
 
-void EnterGamesScreen() {
-    Games.GameListRows = std::min(Games.GameCount, GameListRowsMax);
+void EnterGamesScreen(GameListState& games) {
+    games.Cursor = ListCursor{0, 0, std::min(games.GameCount, GameListRowsMax), games.GameCount};
     GamesScreenHelp();
     TitleHeader();
-    LastKey = {0, 0};
-    Games.GameListTop = 0;
-    Games.GameBarRow = 0;
-    if (Games.UnlistedRecords > 0) {
-        Games.CurrentGame = 0;
-        DrawGameList();
-        ShowUnlistedRecords();
-        Games.UnlistedRecords = 0; // told once
+    if (games.UnlistedRecords > 0) {
+        DrawGameList(games);
+        ShowGamesError(GamesMessage::UnlistedRecords);
+        games.UnlistedRecords = 0; // told once
     }
 }
 
 // The list in memory is the master copy: it is written whole, or the file
 // is erased when no game is left.
-void LeaveGamesScreen() {
-    Games.CurrentGame = Games.GameListTop + Games.GameBarRow;
-    if (Games.GameCount > 0) {
-        SaveGameList();
+void LeaveGamesScreen(const GameListState& games) {
+    if (games.GameCount > 0) {
+        SaveGameList(games);
     } else if (FileExists(GameListFileName)) {
         DosFile file;
         AssignFile(file, GameListFileName);
@@ -347,34 +281,34 @@ void LeaveGamesScreen() {
     }
 }
 
-void ActOnKey() {
-    if (LastKey.Char == 0) {
-        switch (LastKey.Scan) {
-        case ScanDel: DeleteHighlightedGame(); break;
-        case ScanCtrlPgUp: MoveGameUp(); break;
-        case ScanCtrlPgDn: MoveGameDown(); break;
-        default: MoveGameBar(LastKey.Scan); break;
-        }
-        return;
+void DoExtendedKey(GameListState& games, uint8_t scan) {
+    switch (scan) {
+    case ScanDel: DeleteHighlightedGame(games); break;
+    case ScanCtrlPgUp: MoveGameUp(games); break;
+    case ScanCtrlPgDn: MoveGameDown(games); break;
+    default: MoveListCursor(games.Cursor, scan); break;
     }
-    switch (LastKey.Char) {
-    case KeyEnter: OpenHighlightedGame(); break;
-    case 'A':
-    case 'a': AddGame(); break;
-    case 'M':
-    case 'm': ModifyHighlightedGame(); break;
-    default: break; // Esc ends the loop
+}
+
+void DoGamesKey(GamesSession& session, KeyEvent key) {
+    if (IsExtended(key)) return DoExtendedKey(session.Games, key.Scan);
+    switch (key.Char) {
+    case KeyEnter: OpenHighlightedGame(session); break;
+    case 'A': case 'a': AddGame(session.Games); break;
+    case 'M': case 'm': ModifyHighlightedGame(session.Games); break;
+    default: break;
     }
 }
 } // namespace
 
-void GamesScreen() {
-    EnterGamesScreen();
-    do {
-        Games.CurrentGame = Games.GameListTop + Games.GameBarRow;
-        DrawGameList();
-        ReadLastKey();
-        ActOnKey();
-    } while (LastKey.Char != KeyEsc);
-    LeaveGamesScreen();
+void GamesScreen(GameListState& games) {
+    GamesSession session{games, ClusterStateRecord{}};
+    EnterGamesScreen(games);
+    for (;;) {
+        DrawGameList(games);
+        const KeyEvent key = ReadKeyEvent();
+        if (key.Char == KeyEsc) break;
+        DoGamesKey(session, key);
+    }
+    LeaveGamesScreen(games);
 }

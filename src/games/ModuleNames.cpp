@@ -3,8 +3,7 @@
 #include <string>
 
 #include "fs/FileSystem.h"
-#include "games/GameList.h"
-#include "picker/Country.h"
+#include "games/ModuleNames.h"
 #include "text/Text.h"
 
 namespace {
@@ -23,9 +22,9 @@ std::set<std::string> NamesTakenOnDisk() {
     return names;
 }
 
-bool NameUsedInList(std::string_view name) {
-    for (int i = 0; i < Games.GameCount; ++i)
-        if (UpperCaseText(Games.GameList[i].ModuleFileName.Str()) == name) return true;
+bool NameUsedInList(const GameListState& games, std::string_view name) {
+    for (int i = 0; i < games.GameCount; ++i)
+        if (UpperCaseText(games.GameList[i].ModuleFileName.Str()) == name) return true;
     return false;
 }
 } // namespace
@@ -48,12 +47,12 @@ bool IsBareModuleName(std::string_view name) {
     return ValidModuleName(name) && UpperCaseText(WithModuleExtension(name)) == UpperCaseText(name);
 }
 
-std::string FreeModuleName() {
+std::string FreeModuleName(const GameListState& games) {
     std::set<std::string> onDisk = NamesTakenOnDisk();
     for (int n = 1; n <= 255; ++n) {
         char name[16];
         std::snprintf(name, sizeof name, "GAME%03d.MDL", n);
-        if (onDisk.count(name) == 0 && !NameUsedInList(name)) return name;
+        if (onDisk.count(name) == 0 && !NameUsedInList(games, name)) return name;
     }
     return "";
 }

@@ -1,10 +1,10 @@
+#include "module/ChooseType.h"
+
 #include <algorithm>
 
-#include "module/ModuleScreen.h"
 #include "module/ValueCodec.h"
-#include "module/VariableDialogs.h"
-#include "ui/ScreenKit.h"
 #include "text/Text.h"
+#include "ui/ScreenKit.h"
 
 int TypeEntryOf(int code) { return IsValidType(code) ? code - FirstType + 1 : 0; }
 int TypeCodeOf(int entry) { return entry + FirstType - 1; }
@@ -21,103 +21,55 @@ std::string TypeEntryText(int entry) {
     return FitText(text, 27);
 }
 
-TypeChooserState OpenTypeChooser(int rows, int initialCode) {
+// The chooser centres its opening entry by a rule of its own: the last page
+// starts one entry earlier than the other lists' centring would put it.
+ListCursor OpenTypeChooser(int rows, int initialCode) {
     rows = std::clamp(rows, 1, TypeEntries);
-    TypeChooserState chooser{1, 5, rows}; // entry 5 is code 0
-    int entry = TypeEntryOf(initialCode);
+    ListCursor chooser{0, TypeEntryOf(SignedByte) - 1, rows, TypeEntries};
+    const int entry = TypeEntryOf(initialCode);
     if (entry > 0) {
-        chooser.Selected = entry;
-        int half = rows / 2;
+        chooser.Sel = entry - 1;
+        const int half = rows / 2;
         if (entry >= TypeEntries - half)
-            chooser.Top = TypeEntries + 1 - rows;
+            chooser.Top = TypeEntries - rows;
         else if (entry <= half)
-            chooser.Top = 1;
+            chooser.Top = 0;
         else
-            chooser.Top = entry - half;
+            chooser.Top = entry - half - 1;
     }
     return chooser;
 }
 
-int PositionMarkRow(const TypeChooserState& chooser) {
-    return (chooser.Rows - 1) * 100 / (2500 / chooser.Selected);
-}
-
-void MoveTypeChooser(TypeChooserState& c, int scan) {
-    int lastTop = TypeEntries + 1 - c.Rows;
-    switch (scan) {
-    case ScanHome: c.Top = c.Selected = 1; break;
-    case ScanUp:
-        if (c.Selected > c.Top) {
-            --c.Selected;
-        } else if (c.Top > 1) {
-            --c.Top;
-            --c.Selected;
-        }
-        break;
-    case ScanPgUp:
-        if (c.Selected > c.Top) {
-            c.Selected = c.Top;
-        } else if (c.Top > c.Rows) {
-            c.Top -= c.Rows;
-            c.Selected -= c.Rows;
-        } else {
-            c.Top = c.Selected = 1;
-        }
-        break;
-    case ScanEnd:
-        c.Top = lastTop;
-        c.Selected = TypeEntries;
-        break;
-    case ScanDown:
-        if (c.Selected < c.Top + c.Rows - 1) {
-            ++c.Selected;
-        } else if (c.Top < lastTop) {
-            ++c.Top;
-            ++c.Selected;
-        }
-        break;
-    case ScanPgDn:
-        if (c.Selected < c.Top + c.Rows - 1) {
-            c.Selected = c.Top + c.Rows - 1;
-        } else if (c.Top <= lastTop - c.Rows) {
-            c.Top += c.Rows;
-            c.Selected += c.Rows;
-        } else {
-            c.Top = lastTop;
-            c.Selected = TypeEntries;
-        }
-        break;
-    default: break;
-    }
+int PositionMarkRow(const ListCursor& chooser) {
+    return (chooser.Shown - 1) * 100 / (2500 / (chooser.Sel + 1));
 }
 
 namespace {
-void DrawTypeChooser(const TypeChooserState& c, int x, int y) {
+void DrawTypeChooser(const ListCursor& c, int x, int y) {
     SetTextBackground(Brown);
     SetTextColor(Yellow);
-    for (int r = 0; r < c.Rows; ++r) WriteAt(x, y + r, TypeEntryText(c.Top + r));
-    WriteAt(x, y + c.Selected - c.Top, White, TypeEntryText(c.Selected));
+    for (int r = 0; r < c.Shown; ++r) WriteAt(x, y + r, TypeEntryText(c.Top + r + 1));
+    WriteAt(x, y + c.Sel - c.Top, White, TypeEntryText(c.Sel + 1));
     SetTextColor(LightGrey);
-    for (int r = 0; r < c.Rows; ++r) WriteAt(x + 28, y + r, "\xB1");
+    for (int r = 0; r < c.Shown; ++r) WriteAt(x + 28, y + r, "\xB1");
     WriteAt(x + 28, y + PositionMarkRow(c), "\x04");
 }
 } // namespace
 
-int ChooseType(int x, int y, int rows, int initialCode) {
+std::optional<int> ChooseType(int x, int y, int rows, int initialCode) {
     ClearRect(x, y, 78, y + rows - 1);
-    TypeChooserState chooser = OpenTypeChooser(rows, initialCode);
-    const int openedOn = chooser.Selected;
+    ListCursor chooser = OpenTypeChooser(rows, initialCode);
     for (;;) {
         DrawTypeChooser(chooser, x, y);
-        ReadLastKey();
-        if (LastKey.Char == 0) {
-            MoveTypeChooser(chooser, LastKey.Scan);
-        } else if (LastKey.Char == KeyEnter) {
-            return TypeCodeOf(chooser.Selected);
-        } else if (LastKey.Char == KeyEsc) {
+        const KeyEvent key = ReadKeyEvent();
+        if (IsExtended(key)) {
+            MoveListCursor(chooser, key.Scan);
+        } else if (key.Char == KeyEnter) {
+            return TypeCodeOf(chooser.Sel + 1);
+        } else if (key.Char == KeyEsc) {
             SetTextBackground(Black);
             SetTextColor(LightGrey);
-            return TypeCodeOf(openedOn);
+            return std::nullopt;
         }
     }
 }

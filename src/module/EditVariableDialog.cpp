@@ -1,85 +1,93 @@
+#include "module/EditVariableDialog.h"
+
+#include <string>
+
+#include "module/ChooseType.h"
+#include "module/ModuleErrorBox.h"
 #include "module/ModuleScreen.h"
 #include "module/ValueCodec.h"
-#include "module/VariableDialogs.h"
-#include "module/VariableTable.h"
 #include "ui/LineEditor.h"
-#include "ui/ScreenKit.h"
 
 namespace {
-// Ends the dialog as if Esc had been pressed: the caller stores nothing.
-void RefuseDefinition(int message) {
-    ModuleErrorBox(message);
-    LastKey.Char = KeyEsc;
+// One run of the dialog: the definition being built and whether anything
+// new was entered.
+struct EditSession {
+    VariableRecord Working;
+    int32_t SaveFileSize;
+    bool Changed;
+};
+
+Outcome Refuse(ModuleMessage message, const EditSession& edit) {
+    ModuleErrorBox(message, edit.SaveFileSize);
+    return Outcome::Refused;
 }
 
-// Step one: the name. False when the user cancelled.
-bool AskName(VariableRecord& working) {
+Outcome RefusePlacement(DefinitionCheck check, const EditSession& edit) {
+    return Refuse(check == DefinitionCheck::NegativeOffset ? ModuleMessage::InvalidValue
+                                                            : ModuleMessage::VariablesPastEnd,
+                  edit);
+}
+
+// Step one: the name.
+Outcome AskName(EditSession& edit) {
     WriteAt(49, 11, "Enter a name or description");
     WriteAt(49, 12, "for this variable.");
     WriteAt(49, 13, "Enter up to 20 letters.");
-    std::string typed = EditLine(49, 15, 20, working.Name.Str()).value_or("");
-    if (LastKey.Char == KeyEsc) return false;
+    const std::optional<std::string> typed = EditLine(49, 15, 20, edit.Working.Name.Str());
+    if (!typed) return Outcome::Cancelled;
     // An empty entry keeps the old name, bytes and all.
-    if (!typed.empty()) {
-        working.Name.Set(typed);
-        Module.ModuleChanged = true;
+    if (!typed->empty()) {
+        edit.Working.Name.Set(*typed);
+        edit.Changed = true;
     }
     ClearRect(48, 10, 78, 24);
-    WriteAcceptedValue(49, 10, "NAME : ", DisplayForm(working.Name.Str()));
-    return true;
+    WriteAcceptedValue(49, 10, "NAME : ", DisplayForm(edit.Working.Name.Str()));
+    return Outcome::Done;
 }
 
 // Step two: the offset, which must leave at least the variable's first byte
-// inside the saved game file. False when cancelled or refused.
-bool AskOffset(VariableRecord& working) {
+// inside the saved game file. A negative offset kept from a damaged module
+// file is refused like a typed one.
+Outcome AskOffset(EditSession& edit) {
     WriteAt(49, 12, "Enter the OFFSET (start");
     WriteAt(49, 13, "position) for this variable.");
-    const NumberEntry entry = EditNumber(49, 15, 7, std::to_string(int32_t(working.Offset)));
-    if (entry.How == NumberEntry::Cancelled) return false;
-    if (entry.How != NumberEntry::Empty) {
-        if (entry.How == NumberEntry::NotANumber || entry.Value < 0) {
-            RefuseDefinition(3);
-            return false;
-        }
-        working.Offset = entry.Value;
-        Module.ModuleChanged = true;
+    const NumberEntry entry = EditNumber(49, 15, 7, std::to_string(int32_t(edit.Working.Offset)));
+    if (entry.How == NumberEntry::Cancelled) return Outcome::Cancelled;
+    if (entry.How == NumberEntry::NotANumber) return Refuse(ModuleMessage::InvalidValue, edit);
+    if (entry.How == NumberEntry::Typed) {
+        if (entry.Value < 0) return Refuse(ModuleMessage::InvalidValue, edit);
+        edit.Working.Offset = entry.Value;
+        edit.Changed = true;
     }
-    // A negative offset kept from a damaged module file is refused like a typed one.
-    if (int32_t(working.Offset) < 0) {
-        RefuseDefinition(3);
-        return false;
-    }
-    if (int32_t(working.Offset) >= Module.SaveFileSize) {
-        RefuseDefinition(4);
-        return false;
-    }
+    const DefinitionCheck check = CheckDefinition(int32_t(edit.Working.Offset), 1, edit.SaveFileSize);
+    if (check != DefinitionCheck::Fits) return RefusePlacement(check, edit);
     ClearRect(48, 11, 78, 24);
-    WriteAcceptedValue(49, 11, "OFFSET : ", std::to_string(int32_t(working.Offset)));
-    return true;
+    WriteAcceptedValue(49, 11, "OFFSET : ", std::to_string(int32_t(edit.Working.Offset)));
+    return Outcome::Done;
 }
 
 // Step three: the type, which must keep the whole variable inside the file.
-bool AskType(VariableRecord& working) {
+Outcome AskType(EditSession& edit, int initialType) {
     WriteAt(49, 13, "Choose a TYPE for");
     WriteAt(49, 14, "this variable.");
-    int type = ChooseType(49, 15, 10, Module.EditedVariable.Type);
-    if (LastKey.Char == KeyEsc) return false;
-    working.Type = static_cast<int8_t>(type);
-    if (int64_t(int32_t(working.Offset)) + TypeSize(type) > Module.SaveFileSize) {
-        RefuseDefinition(4);
-        return false;
-    }
-    if (type != Module.EditedVariable.Type) Module.ModuleChanged = true;
-    return true;
+    const std::optional<int> type = ChooseType(49, 15, 10, initialType);
+    if (!type) return Outcome::Cancelled;
+    edit.Working.Type = static_cast<int8_t>(*type);
+    const DefinitionCheck check =
+        CheckDefinition(int32_t(edit.Working.Offset), TypeSize(*type), edit.SaveFileSize);
+    if (check != DefinitionCheck::Fits) return RefusePlacement(check, edit);
+    if (*type != initialType) edit.Changed = true;
+    return Outcome::Done;
 }
 } // namespace
 
-void EditVariableDialog() {
-    VariableRecord working = Module.EditedVariable;
-    Module.ModuleChanged = false;
+VariableEdit EditVariableDialog(VariableRecord& variable, int32_t saveFileSize) {
+    EditSession edit{variable, saveFileSize, false};
     DrawHelpArea(Black, 54, "Edit Variable");
-    if (AskName(working) && AskOffset(working) && AskType(working))
-        Module.EditedVariable = working;
-    else
-        Module.ModuleChanged = false; // cancelled or refused: nothing is to be stored
+    Outcome outcome = AskName(edit);
+    if (outcome == Outcome::Done) outcome = AskOffset(edit);
+    if (outcome == Outcome::Done) outcome = AskType(edit, variable.Type);
+    if (outcome != Outcome::Done) return {outcome, false};
+    variable = edit.Working;
+    return {Outcome::Done, edit.Changed};
 }

@@ -2,86 +2,71 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
-#include "games/GameList.h"
+#include "module/EditVariableDialog.h"
+#include "module/ModuleErrorBox.h"
 #include "module/ValueCodec.h"
-#include "module/VariableDialogs.h"
 #include "module/VariableTable.h"
-#include "tools/ToolsState.h"
-#include "ui/LineEditor.h"
-#include "ui/ListCursor.h"
-#include "ui/ScreenKit.h"
+#include "module/WriteListing.h"
 #include "text/Text.h"
-
-ModuleListState ModuleList;
-
-// ---- Moving the bar ---------------------------------------------------------
-
-int ListRowsFor(int count) { return std::clamp(count, 0, MaxListRows); }
+#include "tools/ToolsScreen.h"
+#include "ui/LineEditor.h"
+#include "ui/ScreenKit.h"
 
 namespace {
-ListCursor AsListCursor(const ModuleListState& list, int count) {
-    return {list.ListTop, list.ListTop + list.BarRow, list.ListRows, count};
-}
+// One visit of the module screen. Invariants once the module is loaded:
+// List.Count = Table.VariableCount, List.Shown = min(Count, 23) (or more
+// rows only as CentreListOn grows them), and the highlighted variable is
+// List.Sel.
+struct ModuleSession {
+    OpenGame& Game;
+    ClusterStateRecord& Cluster;
+    VariableTable& Table;
+    ListCursor List;
+};
 
-void TakeListCursor(ModuleListState& list, const ListCursor& cursor) {
-    list.ListTop = cursor.Top;
-    list.BarRow = cursor.Sel - cursor.Top;
-    list.ListRows = cursor.Shown;
-}
+int ListRowsFor(int count) { return std::clamp(count, 0, MaxListRows); }
+int BarY(const ListCursor& list) { return list.Sel - list.Top + 2; }
 } // namespace
 
-void MoveBar(ModuleListState& list, int count, uint8_t scan) {
-    ListCursor cursor = AsListCursor(list, count);
-    MoveListCursor(cursor, scan);
-    TakeListCursor(list, cursor);
-}
-
-bool PlaceBarAfterDelete(ModuleListState& list, int& current, int count) {
-    ListCursor cursor = AsListCursor(list, count);
-    bool shrunk = PlaceListCursorAfterDelete(cursor);
-    TakeListCursor(list, cursor);
-    current = cursor.Sel;
-    return shrunk;
-}
-
-void CentreListOn(ModuleListState& list, int current, int count) {
-    list.ListTop = 0;
-    if (list.ListRows < MaxListRows && list.ListRows < count) list.ListRows = ListRowsFor(count);
-    int half = list.ListRows / 2;
-    if (current >= half) list.ListTop = current - half;
-    if (current >= count - half) list.ListTop = count - list.ListRows;
-    list.BarRow = current - list.ListTop;
+void CentreListOn(ListCursor& list, int current) {
+    list.Top = 0;
+    if (list.Shown < MaxListRows && list.Shown < list.Count) list.Shown = ListRowsFor(list.Count);
+    int half = list.Shown / 2;
+    if (current >= half) list.Top = current - half;
+    if (current >= list.Count - half) list.Top = list.Count - list.Shown;
+    list.Sel = current;
 }
 
 // ---- Drawing ----------------------------------------------------------------
 
 namespace {
-const GameRecord& OpenGame() { return Games.GameList[Games.CurrentGame]; }
-
-int HighlightedVariable() { return ModuleList.ListTop + ModuleList.BarRow; }
-
 // Names from a damaged or foreign module file may hold control bytes that
 // the console would act on; they are shown as blanks like values.
-std::string ShownName(int index) { return FitText(DisplayForm(Module.Records[index].Name.Str()), 20); }
-std::string ShownValue(int index, int width) { return FitText(DisplayForm(Module.ValueTexts[index].Str()), width); }
+std::string ShownName(const VariableTable& table, int index) {
+    return FitText(DisplayForm(table.Records[index].Name.Str()), 20);
+}
+std::string ShownValue(const VariableTable& table, int index, int width) {
+    return FitText(DisplayForm(table.ValueTexts[index].Str()), width);
+}
 
-void DrawVariableLine(int index) {
-    if (index < 0 || index >= Module.VariableCount) {
+void DrawVariableLine(const VariableTable& table, int index) {
+    if (index < 0 || index >= table.VariableCount) {
         WriteText(std::string(42, ' '));
         return;
     }
-    WriteText(ShownName(index) + "  " + ShownValue(index, 20));
+    WriteText(ShownName(table, index) + "  " + ShownValue(table, index, 20));
 }
 
-void DrawBar() {
-    int i = Module.CurrentVariable;
-    GotoXY(3, ModuleList.BarRow + 2);
+void DrawBar(const ModuleSession& s) {
+    const int i = s.List.Sel;
+    GotoXY(3, BarY(s.List));
     SetTextBackground(Blue);
     SetTextColor(White);
-    WriteText(ShownName(i) + "  ");
+    WriteText(ShownName(s.Table, i) + "  ");
     SetTextBackground(Cyan);
-    WriteText(ShownValue(i, EntryWidth(Module.Records[i].Type)));
+    WriteText(ShownValue(s.Table, i, EntryWidth(s.Table.Records[i].Type)));
 }
 
 void ClearStatusPanel() {
@@ -90,8 +75,8 @@ void ClearStatusPanel() {
     ClearRect(47, 1, 79, 8);
 }
 
-void WriteGameNameCentred() {
-    std::string name = DisplayForm(OpenGame().GameName.Str());
+void WriteGameNameCentred(const OpenGame& game) {
+    std::string name = DisplayForm(game.Game.GameName.Str());
     WriteAt((31 - static_cast<int>(name.size())) / 2 + 48, 2, name);
 }
 
@@ -114,34 +99,35 @@ std::string StatusRangeText(int type) {
     }
 }
 
-void ShowEditorStatus() {
-    const VariableRecord& record = Module.Records[Module.CurrentVariable];
+void ShowEditorStatus(const ModuleSession& s) {
+    const VariableRecord& record = s.Table.Records[s.List.Sel];
+    const GameRecord& game = s.Game.Game;
     ClearStatusPanel();
     WriteAt(57, 1, "EDITOR STATUS");
-    WriteGameNameCentred();
+    WriteGameNameCentred(s.Game);
     SetTextColor(DarkGrey);
-    WriteAt(48, 3, "SAVED GAME FILE -> " + DisplayForm(OpenGame().SaveFileName.Str()));
-    WriteAt(48, 4, "MODULE NAME -----> " + DisplayForm(OpenGame().ModuleFileName.Str()));
+    WriteAt(48, 3, "SAVED GAME FILE -> " + DisplayForm(game.SaveFileName.Str()));
+    WriteAt(48, 4, "MODULE NAME -----> " + DisplayForm(game.ModuleFileName.Str()));
     WriteAt(48, 5, "Variable Type : " + std::string(TypeKindText(record.Type)));
     WriteAt(48, 6, "Range : " + StatusRangeText(record.Type));
     WriteAt(48, 7, "OFFSET : " + std::to_string(int32_t(record.Offset)));
     WriteAt(48, 8, "Showing line ");
-    WriteNumber(Module.CurrentVariable + 1, 4);
+    WriteNumber(s.List.Sel + 1, 4);
     WriteText(" of ");
-    WriteNumber(Module.VariableCount, 4);
+    WriteNumber(s.Table.VariableCount, 4);
 }
 
-void ShowLoading() {
+void ShowLoading(const OpenGame& game) {
     ClearStatusPanel();
     WriteAt(56, 1, "EDITOR STATUS");
-    WriteGameNameCentred();
+    WriteGameNameCentred(game);
     WriteAt(57, 5, Black + Blinking, "Loading...");
 }
 
-void ShowNoVariables() {
+void ShowNoVariables(const OpenGame& game) {
     ClearStatusPanel();
     WriteAt(56, 1, "EDITOR STATUS");
-    WriteGameNameCentred();
+    WriteGameNameCentred(game);
     WriteAt(54, 4, "No variables have");
     WriteAt(56, 5, "been created.");
     WriteAt(57, 6, "Use ");
@@ -157,22 +143,37 @@ void ChangeValueHelp() {
     WriteAt(54, 14, "for this variable.");
 }
 
-void DrawModuleList() {
-    if (Module.VariableCount == 0) {
-        ShowNoVariables();
+void DrawModuleList(const ModuleSession& s) {
+    if (s.Table.VariableCount == 0) {
+        ShowNoVariables(s.Game);
         return;
     }
     SetTextBackground(Blue);
     SetTextColor(LightGrey);
-    for (int r = 0; r < ModuleList.ListRows; ++r) {
+    for (int r = 0; r < s.List.Shown; ++r) {
         GotoXY(3, r + 2);
-        DrawVariableLine(ModuleList.ListTop + r);
+        DrawVariableLine(s.Table, s.List.Top + r);
     }
-    Module.CurrentVariable = HighlightedVariable();
-    DrawBar();
-    ShowEditorStatus();
+    DrawBar(s);
+    ShowEditorStatus(s);
     SetTextBackground(Blue);
     SetTextColor(LightGrey);
+}
+
+void ModuleScreenHelp(const OpenGame& game) {
+    DrawHelpArea(Black, 49, "Module Screen Help Window");
+    WriteKeyHelp(53, 11, "\x18\x19 PgUp PgDn HOME END", "");
+    WriteAt(53, 12, "to move highlight bar.");
+    WriteKeyHelp(49, 14, "<ENTER>", " on highlighted entry");
+    WriteAt(54, 15, "to edit that value.");
+    WriteKeyHelp(53, 17, "M", ")odify this entry.");
+    WriteKeyHelp(51, 19, "T", ")ools. Create variables.");
+    WriteKeyHelp(50, 21, "<DELETE>", " an entry in list.");
+    WriteKeyHelp(50, 23, "<ALT-P>", " Output this list to ");
+    WriteAt(58, 24, White, DisplayForm(ListingFileName(game)));
+    WriteAt(53, 25, LightGrey, "\xB5");
+    WriteKeyHelp(54, 25, " <ESC>", " when finished \xC6");
+    SetTextBackground(Blue);
 }
 } // namespace
 
@@ -192,113 +193,74 @@ void DrawHelpArea(int background, int titleX, std::string_view title) {
     DrawTitle(titleX, 9, title);
 }
 
-void ModuleScreenHelp() {
-    DrawHelpArea(Black, 49, "Module Screen Help Window");
-    WriteKeyHelp(53, 11, "\x18\x19 PgUp PgDn HOME END", "");
-    WriteAt(53, 12, "to move highlight bar.");
-    WriteKeyHelp(49, 14, "<ENTER>", " on highlighted entry");
-    WriteAt(54, 15, "to edit that value.");
-    WriteKeyHelp(53, 17, "M", ")odify this entry.");
-    WriteKeyHelp(51, 19, "T", ")ools. Create variables.");
-    WriteKeyHelp(50, 21, "<DELETE>", " an entry in list.");
-    WriteKeyHelp(50, 23, "<ALT-P>", " Output this list to ");
-    WriteAt(58, 24, White, DisplayForm(ListingFileName()));
-    WriteAt(53, 25, LightGrey, "\xB5");
-    WriteKeyHelp(54, 25, " <ESC>", " when finished \xC6");
-    SetTextBackground(Blue);
-}
-
 // ---- Commands ---------------------------------------------------------------
 
 namespace {
 // Opens the saved game file and loads the module. False when the screen is
 // to be left at once: a missing file (the games screen has said so), a file
 // too large for the 32-bit offsets, or a damaged module; nothing is written.
-bool EnterModuleScreen() {
-    Module.VariableCount = 0;
-    ShowLoading();
-    Tools.RowWidth = 12;
-    Tools.ColumnsShown = 12;
-    ResetSearchState();
+bool EnterModuleScreen(ModuleSession& s) {
+    OpenGame& game = s.Game;
+    ShowLoading(game);
     DrawListFrame();
-    ModuleScreenHelp();
+    ModuleScreenHelp(game);
 
-    std::string path = SaveFilePath();
+    std::string path = SaveFilePath(game);
     if (!FileExists(path)) return false;
-    AssignFile(Module.SaveFile, path);
-    OpenFile(Module.SaveFile, 1);
-    int64_t size = FileSizeInBytes(Module.SaveFile);
+    AssignFile(game.SaveFile, path);
+    OpenFile(game.SaveFile, 1);
+    int64_t size = FileSizeInBytes(game.SaveFile);
     if (size > INT32_MAX) {
-        ModuleErrorBox(SaveFileTooLargeMessage);
+        ModuleErrorBox(ModuleMessage::SaveFileTooLarge);
         return false;
     }
-    Module.SaveFileSize = static_cast<int32_t>(size);
+    game.SaveFileSize = static_cast<int32_t>(size);
 
-    switch (LoadModule()) {
+    switch (LoadModule(s.Table, game)) {
     case ModuleFileSound: break;
-    case ModuleFileTooLong: ModuleErrorBox(ModuleTooLongMessage); return false;
-    case ModuleFilePartialRecord: ModuleErrorBox(ModulePartialRecordMessage); return false;
+    case ModuleFileTooLong: ModuleErrorBox(ModuleMessage::ModuleTooLong); return false;
+    case ModuleFilePartialRecord: ModuleErrorBox(ModuleMessage::ModulePartialRecord); return false;
     }
-    ResetKeyEvent();
-    ModuleList = {0, 0, ListRowsFor(Module.VariableCount)};
-    Module.CurrentVariable = 0;
+    const int count = s.Table.VariableCount;
+    s.List = ListCursor{0, 0, ListRowsFor(count), count};
     return true;
 }
 
-void LeaveModuleScreen() {
-    if (Module.SaveFile.Handle >= 0) CloseFile(Module.SaveFile);
-    if (Tools.SplitScreen) {
-        if (Tools.SecondFile.Handle >= 0) CloseFile(Tools.SecondFile);
-        Tools.RowsShown = 17;
-        Tools.SplitScreen = false;
-    }
-    LastKey.Char = 0;
-}
-
-void ChangeValue() {
+void ChangeValue(ModuleSession& s) {
     // An empty list has no value to change.
-    if (Module.VariableCount == 0) return;
-    int i = Module.CurrentVariable = HighlightedVariable();
-    const VariableRecord& record = Module.Records[i];
-    if (!LiesInsideSaveFile(record)) {
-        ModuleErrorBox(5);
-        ModuleScreenHelp();
-        LastKey.Char = 0;
-        return;
-    }
-    ChangeValueHelp();
-    const std::string typed =
-        EditLine(25, ModuleList.BarRow + 2, EntryWidth(record.Type), Module.ValueTexts[i].Str()).value_or("");
-    if (!typed.empty()) {
-        if (CheckValueText(record.Type, typed)) {
-            // The list keeps the text as typed ("007", "$FF") until the next load.
-            Module.ValueTexts[i].Set(typed);
-            WriteValue();
-        } else {
-            ModuleErrorBox(3);
+    if (s.Table.VariableCount == 0) return;
+    const int i = s.List.Sel;
+    const VariableRecord& record = s.Table.Records[i];
+    if (!LiesInsideSaveFile(record, s.Game.SaveFileSize)) {
+        ModuleErrorBox(ModuleMessage::VariablePastEnd);
+    } else {
+        ChangeValueHelp();
+        const std::optional<std::string> typed =
+            EditLine(25, BarY(s.List), EntryWidth(record.Type), s.Table.ValueTexts[i].Str());
+        if (typed && !typed->empty()) {
+            if (CheckValueText(record.Type, *typed))
+                WriteValue(s.Table, s.Game, i, *typed);
+            else
+                ModuleErrorBox(ModuleMessage::InvalidValue);
         }
     }
-    LastKey.Char = 0;
-    ModuleScreenHelp();
+    ModuleScreenHelp(s.Game);
 }
 
-void ModifyVariable() {
-    Module.CurrentVariable = HighlightedVariable();
-    Module.EditedVariable = Module.Records[Module.CurrentVariable];
-    Module.ModuleChanged = false;
-    EditVariableDialog();
-    // The bar stays on its row, whichever variable the sort puts there.
-    if (LastKey.Char != KeyEsc && Module.ModuleChanged) ReplaceVariable();
-    LastKey.Char = 0;
-    ModuleScreenHelp();
+// The bar stays on its row, whichever variable the sort puts there.
+void ModifyVariable(ModuleSession& s) {
+    VariableRecord edited = s.Table.Records[s.List.Sel];
+    const VariableEdit edit = EditVariableDialog(edited, s.Game.SaveFileSize);
+    if (edit.How == Outcome::Done && edit.Changed) ReplaceVariable(s.Table, s.Game, s.List.Sel, edited);
+    ModuleScreenHelp(s.Game);
 }
 
-void AskDeleteVariable() {
-    int i = Module.CurrentVariable = HighlightedVariable();
-    GotoXY(3, ModuleList.BarRow + 2);
+void AskDeleteVariable(const ModuleSession& s) {
+    const int i = s.List.Sel;
+    GotoXY(3, BarY(s.List));
     SetTextBackground(Blue);
     SetTextColor(White + Blinking);
-    WriteText(ShownName(i) + "  " + ShownValue(i, EntryWidth(Module.Records[i].Type)));
+    WriteText(ShownName(s.Table, i) + "  " + ShownValue(s.Table, i, EntryWidth(s.Table.Records[i].Type)));
 
     DrawHelpArea(Black, 49, "Delete Variable from list");
     WriteAt(52, 12, "Do you wish to remove");
@@ -306,28 +268,27 @@ void AskDeleteVariable() {
     DrawYesNo(57, 15);
 }
 
-void DeleteHighlighted() {
-    AskDeleteVariable();
+void DeleteHighlighted(ModuleSession& s) {
+    AskDeleteVariable(s);
     bool yes = ReadYesNo();
     SetTextColor(LightGrey);
-    ModuleScreenHelp();
-    if (yes) {
-        DeleteVariable();
-        if (PlaceBarAfterDelete(ModuleList, Module.CurrentVariable, Module.VariableCount)) DrawListFrame();
-    }
-    LastKey.Char = 0;
+    ModuleScreenHelp(s.Game);
+    if (!yes) return;
+    DeleteVariable(s.Table, s.Game, s.List.Sel);
+    s.List.Count = s.Table.VariableCount;
+    if (PlaceListCursorAfterDelete(s.List)) DrawListFrame(); // blanks the row no longer in use
 }
 
-void WriteListingCommand() {
-    if (Module.VariableCount > 0) {
+void WriteListingCommand(const ModuleSession& s) {
+    if (s.Table.VariableCount > 0) {
         DrawHelpArea(Black, 51, "Write A Listing File");
         WriteAt(57, 16, "Writing File");
         WriteAt(56, 18, "Please wait...");
-        WriteListing();
+        WriteListing(s.Game, s.Table);
     } else {
-        ModuleErrorBox(2);
+        ModuleErrorBox(ModuleMessage::NoVariables);
     }
-    ModuleScreenHelp();
+    ModuleScreenHelp(s.Game);
 }
 
 void ClearWholeScreen() {
@@ -337,56 +298,54 @@ void ClearWholeScreen() {
     ClearWindow();
 }
 
-void EnterTools() {
+// The tools open on the highlighted variable's first byte; afterwards the
+// list is centred on the variable made last there, if any.
+void EnterTools(ModuleSession& s) {
     ClearWholeScreen();
-    const VariableRecord& record = Module.Records[Module.CurrentVariable];
-    bool onVariable = Module.VariableCount > 0 && LiesInsideSaveFile(record);
-    Tools.CursorOffset = onVariable ? int32_t(record.Offset) : 0;
-    KeepCursorInView();
-    ToolsScreen();
+    const VariableRecord& record = s.Table.Records[s.List.Sel];
+    const bool onVariable = s.Table.VariableCount > 0 && LiesInsideSaveFile(record, s.Game.SaveFileSize);
+    ToolsSession tools{s.Game, s.Table, s.Cluster, onVariable ? int32_t(record.Offset) : 0};
+    ToolsScreen(tools);
 
-    Tools.RowWidth = 12;
-    Tools.ColumnsShown = 12;
     ClearWholeScreen();
     DrawListFrame();
-    ModuleScreenHelp();
-    // The tools may have added variables and moved CurrentVariable to one.
-    CentreListOn(ModuleList, Module.CurrentVariable, Module.VariableCount);
-    Tools.ViewTop = 0;
-    Tools.CursorOffset = 0;
-    LastKey.Char = 0;
+    ModuleScreenHelp(s.Game);
+    s.List.Count = s.Table.VariableCount;
+    CentreListOn(s.List, tools.MadeVariable >= 0 ? tools.MadeVariable : s.List.Sel);
 }
 
-void DoExtendedKey() {
-    int count = Module.VariableCount;
-    switch (LastKey.Scan) {
+void DoExtendedKey(ModuleSession& s, uint8_t scan) {
+    switch (scan) {
     case ScanHome: case ScanUp: case ScanPgUp: case ScanEnd: case ScanDown: case ScanPgDn:
-        MoveBar(ModuleList, count, LastKey.Scan);
+        MoveListCursor(s.List, scan);
         break;
-    case ScanDel: if (count > 0) DeleteHighlighted(); break;
-    case ScanAltP: WriteListingCommand(); break;
+    case ScanDel: if (s.Table.VariableCount > 0) DeleteHighlighted(s); break;
+    case ScanAltP: WriteListingCommand(s); break;
     default: break;
     }
 }
 
-void DoModuleKey() {
-    switch (LastKey.Char) {
-    case 0: DoExtendedKey(); break;
-    case KeyEnter: ChangeValue(); break;
-    case 'M': case 'm': if (Module.VariableCount > 0) ModifyVariable(); break;
-    case 'T': case 't': EnterTools(); break;
+void DoModuleKey(ModuleSession& s, KeyEvent key) {
+    if (IsExtended(key)) return DoExtendedKey(s, key.Scan);
+    switch (key.Char) {
+    case KeyEnter: ChangeValue(s); break;
+    case 'M': case 'm': if (s.Table.VariableCount > 0) ModifyVariable(s); break;
+    case 'T': case 't': EnterTools(s); break;
     default: break;
     }
 }
 } // namespace
 
-void ModuleScreen() {
-    if (EnterModuleScreen()) {
-        do {
-            DrawModuleList();
-            ReadLastKey();
-            DoModuleKey();
-        } while (LastKey.Char != KeyEsc);
+void ModuleScreen(OpenGame& game, ClusterStateRecord& cluster) {
+    auto table = std::make_unique<VariableTable>();
+    ModuleSession s{game, cluster, *table, ListCursor{}};
+    if (EnterModuleScreen(s)) {
+        for (;;) {
+            DrawModuleList(s);
+            const KeyEvent key = ReadKeyEvent();
+            if (key.Char == KeyEsc) break;
+            DoModuleKey(s, key);
+        }
     }
-    LeaveModuleScreen();
+    CloseGameFiles(game);
 }

@@ -1,6 +1,5 @@
 #include "module/ValueCodec.h"
 
-#include "module/VariableTable.h"
 #include "text/Text.h"
 
 namespace {
@@ -111,29 +110,3 @@ std::string ValueBytes(int type, std::string_view valueText) {
     }
     return bytes;
 }
-
-std::string ReadValueText(int index) {
-    if (index < 0 || index >= TableSlots) return {};
-    const VariableRecord& record = Module.Records[index];
-    int32_t offset = record.Offset;
-    if (!IsValidType(record.Type) || offset < 0) return {};
-    // Bytes past the end of the file are not read: they count as 0 in a
-    // number, and end a text.
-    uint8_t bytes[LastType] = {};
-    int size = TypeSize(record.Type);
-    auto got = static_cast<int>(ReadBytesAt(Module.SaveFile, offset, bytes, size));
-    if (IsNumericType(record.Type)) return NumberValueText(record.Type, bytes);
-    return TextValueText(bytes, got);
-}
-
-void WriteValue() {
-    int i = Module.CurrentVariable;
-    if (i < 0 || i >= TableSlots) return;
-    const VariableRecord& record = Module.Records[i];
-    // Never extends the saved game file: only a variable that lies wholly
-    // inside it is written.
-    if (!LiesInsideSaveFile(record)) return;
-    std::string bytes = ValueBytes(record.Type, Module.ValueTexts[i].Str());
-    if (!bytes.empty()) WriteBytesAt(Module.SaveFile, int32_t(record.Offset), bytes.data(), std::ssize(bytes));
-}
-

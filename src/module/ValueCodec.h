@@ -1,6 +1,6 @@
 #pragma once
-// The 25 variable types and how a variable's bytes in the saved game file
-// become the text the user sees and types, and back.
+// The 25 variable types and how a variable's bytes become the text the user
+// sees and types, and back. Pure conversions: no file is involved.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,6 +37,3 @@ std::string TextValueText(const uint8_t* bytes, int count);  // stops at the fir
 // number, least significant first; or the text's characters and, when it is
 // shorter than the field, one 0 byte. Empty when nothing is to be written.
 std::string ValueBytes(int type, std::string_view valueText);
-
-std::string ReadValueText(int index);    // of Module.Records[index] from Module.SaveFile
-void WriteValue();                       // ValueTexts[CurrentVariable] into the file

@@ -1,41 +1,43 @@
 #include "module/VariableTable.h"
 
-#include "games/GameList.h"
-#include "module/ModuleScreen.h"
 #include "module/ValueCodec.h"
 
-ModuleState Module;
-
-void ResetModuleState() {
-    Module = ModuleState{};
-    ModuleList = ModuleListState{};
-}
-
-bool LiesInsideSaveFile(const VariableRecord& record) {
+bool LiesInsideSaveFile(const VariableRecord& record, int32_t saveFileSize) {
     int64_t offset = int32_t(record.Offset);
-    return IsValidType(record.Type) && offset >= 0 && offset + TypeSize(record.Type) - 1 < Module.SaveFileSize;
+    return IsValidType(record.Type) && offset >= 0 && offset + TypeSize(record.Type) - 1 < saveFileSize;
 }
 
-std::string ModuleFileName() { return Games.GameList[Games.CurrentGame].ModuleFileName.Str(); }
+DefinitionCheck CheckDefinition(int64_t offset, int bytes, int32_t saveFileSize) {
+    if (offset < 0) return DefinitionCheck::NegativeOffset;
+    if (offset + bytes > saveFileSize) return DefinitionCheck::PastEndOfFile;
+    return DefinitionCheck::Fits;
+}
 
-std::string SaveFilePath() {
-    const GameRecord& game = Games.GameList[Games.CurrentGame];
-    return game.SaveDirectory.Str() + "\\" + game.SaveFileName.Str();
+std::string ReadValueText(OpenGame& game, const VariableRecord& record) {
+    int32_t offset = record.Offset;
+    if (!IsValidType(record.Type) || offset < 0) return {};
+    uint8_t bytes[LastType] = {};
+    int size = TypeSize(record.Type);
+    auto got = static_cast<int>(ReadBytesAt(game.SaveFile, offset, bytes, size));
+    if (IsNumericType(record.Type)) return NumberValueText(record.Type, bytes);
+    return TextValueText(bytes, got);
 }
 
 namespace {
-void ReadValueOf(int i) {
-    Module.ValueTexts[i].Set(LiesInsideSaveFile(Module.Records[i]) ? ReadValueText(i) : std::string());
+void ReadValueOf(VariableTable& table, OpenGame& game, int i) {
+    const VariableRecord& record = table.Records[i];
+    table.ValueTexts[i].Set(LiesInsideSaveFile(record, game.SaveFileSize) ? ReadValueText(game, record)
+                                                                          : std::string());
 }
 
-void EmptyFirstSlot() {
-    Module.Records[0] = VariableRecord{};
-    Module.Records[0].Type = UnsignedByte;
+void EmptyFirstSlot(VariableTable& table) {
+    table.Records[0] = VariableRecord{};
+    table.Records[0].Type = UnsignedByte;
 }
 
 // The whole file in one read; its length is checked first so that nothing
 // is read past the table.
-ModuleFileCheck ReadModuleFile(const std::string& name) {
+ModuleFileCheck ReadModuleFile(VariableTable& table, const std::string& name) {
     DosFile file;
     AssignFile(file, name);
     OpenFile(file, sizeof(VariableRecord));
@@ -46,72 +48,73 @@ ModuleFileCheck ReadModuleFile(const std::string& name) {
     else if (bytes / int64_t(sizeof(VariableRecord)) > MaxVariables)
         check = ModuleFileTooLong;
     if (check == ModuleFileSound && bytes > 0) {
-        if (ReadBytesAt(file, 0, Module.Records, bytes) != bytes) RunError(ErrDiskRead, name);
-        Module.VariableCount = static_cast<int>(bytes / int64_t(sizeof(VariableRecord)));
+        if (ReadBytesAt(file, 0, table.Records, bytes) != bytes) RunError(ErrDiskRead, name);
+        table.VariableCount = static_cast<int>(bytes / int64_t(sizeof(VariableRecord)));
     }
     CloseFile(file);
     return check;
 }
 } // namespace
 
-ModuleFileCheck LoadModule() {
-    Module.VariableCount = 0;
-    std::string name = ModuleFileName();
+ModuleFileCheck LoadModule(VariableTable& table, OpenGame& game) {
+    table.VariableCount = 0;
+    std::string name = ModuleFileName(game);
     if (!FileExists(name)) {
         // A new module: no file is created until the first variable is added.
-        EmptyFirstSlot();
+        EmptyFirstSlot(table);
         return ModuleFileSound;
     }
-    ModuleFileCheck check = ReadModuleFile(name);
-    for (int i = 0; i < Module.VariableCount; ++i) ReadValueOf(i);
+    ModuleFileCheck check = ReadModuleFile(table, name);
+    for (int i = 0; i < table.VariableCount; ++i) ReadValueOf(table, game, i);
     return check;
 }
 
-void SaveModule() {
-    SaveWholeFile(ModuleFileName(), Module.Records, size_t(Module.VariableCount) * sizeof(VariableRecord));
+void SaveModule(const VariableTable& table, const OpenGame& game) {
+    SaveWholeFile(ModuleFileName(game), table.Records, size_t(table.VariableCount) * sizeof(VariableRecord));
 }
 
-void AppendVariable(const VariableRecord& record) {
+int AppendVariable(VariableTable& table, OpenGame& game, const VariableRecord& record) {
     // Callers refuse to go beyond MaxVariables; the table is never overrun.
-    if (Module.VariableCount >= MaxVariables) return;
-    Module.Records[Module.VariableCount] = record;
-    ++Module.VariableCount;
-    Module.CurrentVariable = Module.VariableCount - 1;
-    ReadValueOf(Module.CurrentVariable);
-    if (Module.VariableCount > 1) SortVariables();
-    SaveModule();
+    if (table.VariableCount >= MaxVariables) return table.VariableCount - 1;
+    int index = table.VariableCount++;
+    table.Records[index] = record;
+    ReadValueOf(table, game, index);
+    index = SortVariables(table, index);
+    SaveModule(table, game);
+    return index;
 }
 
-void ReplaceVariable() {
-    int i = Module.CurrentVariable;
-    if (i < 0 || i >= Module.VariableCount) return;
-    Module.Records[i] = Module.EditedVariable;
-    ReadValueOf(i);
-    if (Module.VariableCount > 1) SortVariables();
-    SaveModule();
-    Module.ModuleChanged = false;
+int ReplaceVariable(VariableTable& table, OpenGame& game, int index, const VariableRecord& record) {
+    if (index < 0 || index >= table.VariableCount) return index;
+    table.Records[index] = record;
+    ReadValueOf(table, game, index);
+    index = SortVariables(table, index);
+    SaveModule(table, game);
+    return index;
 }
 
-void DeleteVariable() {
-    int i = Module.CurrentVariable;
-    if (i < 0 || i >= Module.VariableCount) return;
-    for (int j = i; j < Module.VariableCount - 1; ++j) {
-        Module.Records[j] = Module.Records[j + 1];
-        Module.ValueTexts[j] = Module.ValueTexts[j + 1];
+void DeleteVariable(VariableTable& table, OpenGame& game, int index) {
+    if (index < 0 || index >= table.VariableCount) return;
+    for (int j = index; j < table.VariableCount - 1; ++j) {
+        table.Records[j] = table.Records[j + 1];
+        table.ValueTexts[j] = table.ValueTexts[j + 1];
     }
-    --Module.VariableCount;
-    if (Module.VariableCount > 0) {
-        SaveModule();
+    --table.VariableCount;
+    if (table.VariableCount > 0) {
+        SaveModule(table, game);
         return;
     }
     // An empty module has no file. One already gone is what was wanted.
     DosFile file;
-    AssignFile(file, ModuleFileName());
+    AssignFile(file, ModuleFileName(game));
     int error = TryEraseFile(file);
     if (error != DosOk && error != ErrFileNotFound) RunError(error, file.Name);
 }
 
-void SortVariables() { SortByOffset(Module.Records, Module.ValueTexts, Module.VariableCount, Module.CurrentVariable); }
+int SortVariables(VariableTable& table, int index) {
+    if (table.VariableCount > 1) SortByOffset(table.Records, table.ValueTexts, table.VariableCount, index);
+    return index;
+}
 
 // An insertion sort: stable (equal offsets never pass each other) and quick on
 // the usual case of one record out of place after an append or a replace.
@@ -133,5 +136,27 @@ void SortByOffset(VariableRecord* records, ValueText* values, int count, int& cu
             current = j;
         else if (current >= j && current < k)
             ++current;
+    }
+}
+
+void WriteValue(VariableTable& table, OpenGame& game, int index, std::string_view text) {
+    if (index < 0 || index >= table.VariableCount) return;
+    const VariableRecord& record = table.Records[index];
+    // Never extends the saved game file: only a variable that lies wholly
+    // inside it is written.
+    if (!LiesInsideSaveFile(record, game.SaveFileSize)) return;
+    const std::string bytes = ValueBytes(record.Type, text);
+    if (bytes.empty()) return;
+    table.ValueTexts[index].Set(text);
+    WriteSaveBytes(game, int32_t(record.Offset), bytes.data(), std::ssize(bytes));
+}
+
+// The walk relies on the table being sorted by offset. A variable that
+// reaches past the end of the file is read as far as the file goes.
+void RefreshValuesAt(VariableTable& table, OpenGame& game, int64_t offset) {
+    for (int i = 0; i < table.VariableCount && int32_t(table.Records[i].Offset) <= offset; ++i) {
+        const VariableRecord& v = table.Records[i];
+        if (int64_t(int32_t(v.Offset)) + TypeSize(v.Type) - 1 >= offset)
+            table.ValueTexts[i].Set(ReadValueText(game, v));
     }
 }

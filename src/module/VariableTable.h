@@ -1,12 +1,13 @@
 #pragma once
-// The open game's module: its variable records and their current values, and
-// the saved game file they describe. The table lives while the module screen
-// is open; the module file is rewritten whole after every change.
+// The open game's module: its variable records and their current values.
+// The table lives while the module screen is open; the module file is
+// rewritten whole after every change of a definition.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
-#include "fs/FileSystem.h"
 #include "fs/FixedText.h"
+#include "module/OpenGame.h"
 
 // 26 bytes, the same in memory and in the module file.
 struct VariableRecord {
@@ -26,27 +27,30 @@ constexpr int TableSlots = MaxVariables + 1;
 // their order); ValueTexts[i] is the value of Records[i], or empty when that
 // variable does not lie wholly inside the saved game file; the module file
 // holds exactly these records.
-struct ModuleState {
-    VariableRecord Records[TableSlots];
-    ValueText ValueTexts[TableSlots];
-    int VariableCount;
-    int CurrentVariable;
-    VariableRecord EditedVariable; // handed to and from the variable dialogs
-    bool ModuleChanged;
-    DosFile SaveFile;     // open while the module screen is open
-    int32_t SaveFileSize; // the smaller of the two sizes while the tools are split
+struct VariableTable {
+    VariableRecord Records[TableSlots]{};
+    ValueText ValueTexts[TableSlots]{};
+    int VariableCount = 0;
 };
-extern ModuleState Module;
 
-void ResetModuleState();
-// Offset >= 0, a valid type, and Offset + TypeSize - 1 < SaveFileSize. Only
+// Offset >= 0, a valid type, and Offset + TypeSize - 1 < saveFileSize. Only
 // such a variable's value is read, shown and changed.
-bool LiesInsideSaveFile(const VariableRecord& record);
+bool LiesInsideSaveFile(const VariableRecord& record, int32_t saveFileSize);
 
-// The open game's files: the module by its bare name in the start-up
-// directory, the saved game file by its directory and name.
-std::string ModuleFileName();
-std::string SaveFilePath();
+// Why a variable's definition cannot be accepted, checked as far as it is
+// known: the offset alone (bytes 1: the first byte must lie inside the file)
+// or the offset with its type's size.
+enum class DefinitionCheck {
+    Fits,
+    NegativeOffset,  // refused as an invalid value
+    PastEndOfFile,   // some byte would lie past the end of the saved game file
+};
+DefinitionCheck CheckDefinition(int64_t offset, int bytes, int32_t saveFileSize);
+
+// The value text of the variable's bytes in the saved game file. Bytes past
+// the end of the file are not read: they count as 0 in a number, and end a
+// text. Empty for an invalid type or a negative offset.
+std::string ReadValueText(OpenGame& game, const VariableRecord& record);
 
 // A module file that would lose records at the next save is not loaded.
 enum ModuleFileCheck {
@@ -54,16 +58,25 @@ enum ModuleFileCheck {
     ModuleFileTooLong,       // more than MaxVariables records
     ModuleFilePartialRecord, // its length is not a multiple of 26
 };
-// Fills the table from the module file and reads every value; a missing file
-// is an empty module. A damaged file leaves the table empty.
-ModuleFileCheck LoadModule();
-void SaveModule();
-void AppendVariable(const VariableRecord& record);
-void ReplaceVariable(); // Records[CurrentVariable] := EditedVariable
-void DeleteVariable();  // removes Records[CurrentVariable]
-void SortVariables();
+// Fills the table from the game's module file and reads every value; a
+// missing file is an empty module. A damaged file leaves the table empty.
+ModuleFileCheck LoadModule(VariableTable& table, OpenGame& game);
+void SaveModule(const VariableTable& table, const OpenGame& game);
 
+// These keep the table sorted and the module file in step with it. Each
+// returns the index the record has afterwards.
+int AppendVariable(VariableTable& table, OpenGame& game, const VariableRecord& record);
+int ReplaceVariable(VariableTable& table, OpenGame& game, int index, const VariableRecord& record);
+void DeleteVariable(VariableTable& table, OpenGame& game, int index);
+// Sorts the table by offset; returns where the record at index went.
+int SortVariables(VariableTable& table, int index);
 // The stable sort by Offset over plain arrays; current follows its record.
 void SortByOffset(VariableRecord* records, ValueText* values, int count, int& current);
 
-void ModuleScreen();
+// A value the user typed for variable index (checked, and lying inside the
+// file): the list keeps the text as typed ("007", "$FF") until the next
+// load, and its bytes go into the saved game file.
+void WriteValue(VariableTable& table, OpenGame& game, int index, std::string_view text);
+// After a byte at offset was changed: the values of the variables that hold
+// it are read again.
+void RefreshValuesAt(VariableTable& table, OpenGame& game, int64_t offset);

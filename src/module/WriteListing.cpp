@@ -1,17 +1,16 @@
+#include "module/WriteListing.h"
+
 #include <string>
 
-#include "games/GameList.h"
-#include "module/ModuleScreen.h"
+#include "fs/FileSystem.h"
+#include "module/ModuleErrorBox.h"
 #include "module/ValueCodec.h"
-#include "module/VariableDialogs.h"
-#include "module/VariableTable.h"
-#include "picker/Country.h"
 #include "text/Text.h"
 
 // The module's name up to its first dot, then ".LST". A name without a dot
 // keeps all of it: a listing named only ".LST" could not be created.
-std::string ListingFileName() {
-    std::string module = ModuleFileName();
+std::string ListingFileName(const OpenGame& game) {
+    std::string module = ModuleFileName(game);
     return (module.substr(0, module.find('.')) + ".LST").substr(0, 12);
 }
 
@@ -33,27 +32,26 @@ bool ListingExists(const std::string& name) {
 }
 } // namespace
 
-std::string ListingLine(int index) {
-    const VariableRecord& record = Module.Records[index];
+std::string ListingLine(const VariableTable& table, int index) {
+    const VariableRecord& record = table.Records[index];
     return RightAligned(index + 1, 4) + "  " + FitText(record.Name.Str(), 20) + "  " +
            RightAligned(int32_t(record.Offset), 9) + "  " + std::string(TypeLabel(record.Type)) + "  " +
            std::string(TypeRangeText(record.Type));
 }
 
-void WriteListing() {
-    std::string name = ListingFileName();
+void WriteListing(const OpenGame& game, const VariableTable& table) {
+    std::string name = ListingFileName(game);
     if (ListingExists(name)) {
-        ModuleErrorBox(1);
-        ModuleScreenHelp();
+        ModuleErrorBox(ModuleMessage::ListingExists);
         return;
     }
     DosTextFile listing;
     CreateTextFile(listing, name);
-    WriteLine(listing, "Report for " + Games.GameList[Games.CurrentGame].GameName.Str());
+    WriteLine(listing, "Report for " + game.Game.GameName.Str());
     WriteLine(listing, "Created by Tessaly");
     WriteLine(listing, "");
     WriteLine(listing, ListingHeaderLine());
     WriteLine(listing, std::string(75, '='));
-    for (int i = 0; i < Module.VariableCount; ++i) WriteLine(listing, ListingLine(i));
+    for (int i = 0; i < table.VariableCount; ++i) WriteLine(listing, ListingLine(table, i));
     CloseTextFile(listing);
 }

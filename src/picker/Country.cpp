@@ -97,9 +97,11 @@ std::string FormatDate(const DateRecord& date) {
     return s.substr(0, 9);
 }
 
-std::string FormatTime(const TimeRecord& time) {
-    const int t = Country.TimeFormat;
-    const char sep = Country.TimeSeparator;
+std::string FormatTime(const TimeRecord& time) { return FormatTime(time, Country); }
+
+std::string FormatTime(const TimeRecord& time, const CountrySettings& country) {
+    const int t = country.TimeFormat;
+    const char sep = country.TimeSeparator;
     std::string hours;
     if (t >= 4) {
         hours = ZeroFilled(time.Hour);

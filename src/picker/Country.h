@@ -41,5 +41,7 @@ void SplitDateTime(uint16_t year, uint16_t month, uint16_t day, uint16_t hour, u
                    uint16_t second, DateRecord& date, TimeRecord& time);
 std::string FormatDate(const DateRecord& date);
 std::string FormatTime(const TimeRecord& time);
+// With a clock of its own (a listing's 12-hour clock) and the country's separator.
+std::string FormatTime(const TimeRecord& time, const CountrySettings& country);
 std::string AmPmText(const TimeRecord& time);
 std::string MonthName(int month);

@@ -1,8 +1,8 @@
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "fs/FileSystem.h"
-#include "games/GameList.h"
 #include "picker/Country.h"
 #include "picker/Picker.h"
 #include "ui/ListCursor.h"
@@ -13,13 +13,18 @@ namespace {
 constexpr int ListWidth = 37;
 
 // One call of PickFile. Dir is the directory listed, without a trailing "\"
-// (the root of drive C is "C:"); the list's Sel is the selected entry.
+// (the root of drive C is "C:"); the list's Sel is the selected entry of
+// Listing, sorted by SortOrder. WantedName is the start path's file name,
+// selected in the first listing.
 struct PickSession {
     int Rows, X, Y;
     char Drive;
     std::string Dir;
+    std::string WantedName;
+    DirListing Listing;
+    uint8_t SortOrder;
     ListCursor List;
-    bool FirstListing, Reread, Done;
+    bool FirstListing, Reread, Done, Chosen;
 };
 
 void UseFullScreenInGreyOnBlack() {
@@ -49,9 +54,8 @@ int PreselectedEntry(PickSession& s) {
     if (!s.FirstListing) return 0;
     s.FirstListing = false;
     int sel = 0;
-    std::string wanted = Games.EditedGame.SaveFileName.Str();
-    for (int k = 0; k < Picker.DirEntryCount; ++k)
-        if (UpperCaseText(Picker.DirEntry[k].DirName.Str()) == wanted) sel = k;
+    for (int k = 0; k < s.Listing.DirEntryCount; ++k)
+        if (UpperCaseText(s.Listing.DirEntry[k].DirName.Str()) == s.WantedName) sel = k;
     return sel;
 }
 
@@ -59,39 +63,35 @@ void ListDirectory(PickSession& s) {
     s.List = ListCursor{0, 0, 0, 0};
     s.Dir = ChangeDirectory(s.Dir);
     DrawHeader(s);
-    ReadDirectoryEntries();
-    SortDirEntries(Picker.SortOrder, 0);
+    ReadDirectoryEntries(s.Listing);
+    SortDirEntries(s.Listing, s.SortOrder, 0);
     int sel = PreselectedEntry(s);
     SetTextBackground(Brown);
     ClearRect(s.X, s.Y, s.X + ListWidth - 1, s.Y + s.Rows - 1);
-    int shown = std::min(s.Rows, Picker.DirEntryCount);
-    s.List = ListCursor{CentreTop(sel, shown), sel, shown, Picker.DirEntryCount};
+    const int count = s.Listing.DirEntryCount;
+    int shown = std::min(s.Rows, count);
+    s.List = ListCursor{CentreTop(sel, shown, count), sel, shown, count};
     s.Reread = false;
 }
 
 void DrawList(const PickSession& s) {
     SetTextBackground(Brown);
     SetTextColor(Yellow);
-    if (Picker.DirEntryCount == 0) return;
-    for (int i = 0; i < s.List.Shown; ++i) {
-        GotoXY(s.X, s.Y + i);
-        DrawDirEntry(s.List.Top + i);
-    }
-    SetTextColor(White);
-    GotoXY(s.X, s.Y + s.List.Sel - s.List.Top);
-    DrawDirEntry(s.List.Sel);
+    if (s.Listing.DirEntryCount == 0) return;
+    for (int i = 0; i < s.List.Shown; ++i)
+        WriteAt(s.X, s.Y + i, DirEntryLine(s.Listing.DirEntry[s.List.Top + i]));
+    WriteAt(s.X, s.Y + s.List.Sel - s.List.Top, White, DirEntryLine(s.Listing.DirEntry[s.List.Sel]));
     SetTextColor(Yellow);
 }
 
 void EnterSelectedEntry(PickSession& s) {
-    if (Picker.DirEntryCount == 0) return;
-    const DirEntryRecord& entry = Picker.DirEntry[s.List.Sel];
+    if (s.Listing.DirEntryCount == 0) return;
+    const DirEntryRecord& entry = s.Listing.DirEntry[s.List.Sel];
     if (IsDirectoryEntry(entry)) {
         s.Dir = ChangeDirectory(s.Dir + "\\" + entry.DirName.Str());
-        Picker.SortOrder = SortByName;
+        s.SortOrder = SortByName;
     } else {
-        Games.EditedGame.SaveFileName.Set(UpperCaseText(entry.DirName.Str()));
-        Games.EditedGame.SaveDirectory.Set(s.Dir);
+        s.Chosen = true;
         s.Done = true;
     }
     s.Reread = true;
@@ -122,9 +122,9 @@ void ChangeDrive(PickSession& s) {
     WriteChar(static_cast<uint8_t>(s.Drive));
     GotoXY(s.X, s.Y - 2);
     SetCursorHidden(false);
-    ReadLastKey();
-    if (IsLetter(LastKey.Char)) {
-        std::string letter = UpperCaseText(std::string(1, static_cast<char>(LastKey.Char)));
+    const KeyEvent key = ReadKeyEvent();
+    if (IsLetter(key.Char)) {
+        std::string letter = UpperCaseText(std::string(1, static_cast<char>(key.Char)));
         s.Dir = ChangeDirectory(letter + ":\\");
         if (!s.Dir.empty()) s.Drive = s.Dir[0];
     }
@@ -134,17 +134,17 @@ void ChangeDrive(PickSession& s) {
 }
 
 void SortList(PickSession& s, SortOrderCode order) {
-    Picker.SortOrder = order;
-    s.List.Sel = SortDirEntries(order, s.List.Sel);
-    s.List.Top = CentreTop(s.List.Sel, s.List.Shown);
+    s.SortOrder = order;
+    s.List.Sel = SortDirEntries(s.Listing, order, s.List.Sel);
+    s.List.Top = CentreTop(s.List.Sel, s.List.Shown, s.Listing.DirEntryCount);
 }
 
-void ActOnKey(PickSession& s) {
-    if (LastKey.Char == 0) {
-        MoveListCursor(s.List, LastKey.Scan);
+void ActOnKey(PickSession& s, KeyEvent key) {
+    if (IsExtended(key)) {
+        MoveListCursor(s.List, key.Scan);
         return;
     }
-    switch (LastKey.Char) {
+    switch (key.Char) {
     case KeyEnter: EnterSelectedEntry(s); break;
     case KeyEsc: LeaveWithEsc(s); break;
     case 'C':
@@ -160,34 +160,32 @@ void ActOnKey(PickSession& s) {
 }
 } // namespace
 
-std::string PickFile(std::string_view startPath, int rows, int x, int y) {
-    PickSession s{};
-    s.Rows = rows;
-    s.X = x;
-    s.Y = y;
-    Picker.SortOrder = SortByName;
-    s.Drive = startPath.empty() ? HomeDirectory()[0] : startPath[0];
+std::optional<std::string> PickFile(std::string_view startPath, int rows, int x, int y) {
+    auto s = std::make_unique<PickSession>();
+    s->Rows = rows;
+    s->X = x;
+    s->Y = y;
+    s->SortOrder = SortByName;
+    s->Drive = startPath.empty() ? HomeDirectory()[0] : startPath[0];
     std::string dir, name, ext;
     SplitPath(startPath, dir, name, ext);
-    s.Dir = WithoutTrailingBackslashes(dir);
-    Games.EditedGame.SaveDirectory.Set(s.Dir);
-    Games.EditedGame.SaveFileName.Set(name + ext);
-    s.FirstListing = true;
-    if (s.Dir.empty()) {
-        s.Dir = std::string(1, s.Drive) + ":";
-        s.FirstListing = false;
+    s->Dir = WithoutTrailingBackslashes(dir);
+    s->WantedName = name + ext;
+    s->FirstListing = true;
+    if (s->Dir.empty()) {
+        s->Dir = std::string(1, s->Drive) + ":";
+        s->FirstListing = false;
     }
-    while (!s.Done) {
-        ListDirectory(s);
-        while (!s.Reread) {
-            DrawList(s);
-            ReadLastKey();
-            ActOnKey(s);
+    while (!s->Done) {
+        ListDirectory(*s);
+        while (!s->Reread) {
+            DrawList(*s);
+            ActOnKey(*s, ReadKeyEvent());
         }
     }
     ChangeDir(HomeDirectory());
     SetTextBackground(Black);
     SetTextColor(LightGrey);
-    if (LastKey.Char == KeyEsc) return std::string(startPath);
-    return UpperCaseText(s.Dir + "\\" + Picker.DirEntry[s.List.Sel].DirName.Str());
+    if (!s->Chosen) return std::nullopt;
+    return UpperCaseText(s->Dir + "\\" + s->Listing.DirEntry[s->List.Sel].DirName.Str());
 }

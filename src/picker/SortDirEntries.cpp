@@ -42,10 +42,10 @@ bool GroupsOutOfOrder(const DirEntryRecord& before, const DirEntryRecord& after)
 
 // A stepping sort: equal entries are never swapped, so it keeps the order in
 // which they were listed. Sel follows its entry.
-int SteppingSort(OutOfOrderTest outOfOrder, int sel) {
-    DirEntryRecord* e = Picker.DirEntry;
+int SteppingSort(DirListing& listing, OutOfOrderTest outOfOrder, int sel) {
+    DirEntryRecord* e = listing.DirEntry;
     int i = 1;
-    while (i < Picker.DirEntryCount) {
+    while (i < listing.DirEntryCount) {
         if (!outOfOrder(e[i - 1], e[i])) {
             ++i;
             continue;
@@ -62,17 +62,10 @@ int SteppingSort(OutOfOrderTest outOfOrder, int sel) {
 }
 } // namespace
 
-int SortDirEntries(uint8_t order, int sel) {
+int SortDirEntries(DirListing& listing, uint8_t order, int sel) {
     OutOfOrderTest first = order == SortBySize   ? SizesOutOfOrder
                            : order == SortByTime ? TimesOutOfOrder
                                                  : NamesOutOfOrder;
-    sel = SteppingSort(first, sel);
-    return SteppingSort(GroupsOutOfOrder, sel);
-}
-
-int CentreTop(int sel, int shown) {
-    int half = shown / 2;
-    if (sel >= Picker.DirEntryCount - half) return Picker.DirEntryCount - shown;
-    if (sel <= half) return 0;
-    return sel - half;
+    sel = SteppingSort(listing, first, sel);
+    return SteppingSort(listing, GroupsOutOfOrder, sel);
 }

@@ -4,12 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "games/GameList.h"
 #include "module/ValueCodec.h"
-#include "module/VariableTable.h"
 #include "tools/ByteView.h"
-#include "tools/ToolsState.h"
-#include "ui/LineEditor.h"
 #include "ui/ScreenKit.h"
 
 namespace {
@@ -35,21 +31,22 @@ void SetMarkColours(int mark) {
     SetTextBackground(mark >= CursorMark ? Magenta : Black);
 }
 
-int64_t RowStart(int row) { return int64_t(Tools.ViewTop) + int64_t(row) * Tools.RowWidth; }
+int64_t RowStart(const ToolsView& view, int row) { return int64_t(view.ViewTop) + int64_t(row) * view.RowWidth; }
 
 // The bytes of one screen: one read covering the first cell of the first row
 // to the last shown cell of the last row, never past SaveFileSize.
-void ReadViewGrid(DosFile& file, ViewGrid& grid) {
+void ReadViewGrid(const ToolsSession& session, DosFile& file, ViewGrid& grid) {
+    const ToolsView& view = session.View;
     std::memset(grid, 0, sizeof grid);
-    const int64_t first = Tools.ViewTop;
-    const int64_t span = int64_t(Tools.RowsShown - 1) * Tools.RowWidth + Tools.ColumnsShown;
-    const int64_t count = std::min<int64_t>(span, int64_t(Module.SaveFileSize) - first);
+    const int64_t first = view.ViewTop;
+    const int64_t span = int64_t(view.RowsShown - 1) * view.RowWidth + view.ColumnsShown;
+    const int64_t count = std::min<int64_t>(span, int64_t(session.Game.SaveFileSize) - first);
     if (count <= 0) return;
     uint8_t buffer[(MaxRowsShown - 1) * 255 + MaxColumnsShown];
     const int64_t got = ReadBytesAt(file, first, buffer, count);
-    for (int r = 0; r < Tools.RowsShown; ++r)
-        for (int c = 0; c < Tools.ColumnsShown; ++c) {
-            int64_t at = int64_t(r) * Tools.RowWidth + c;
+    for (int r = 0; r < view.RowsShown; ++r)
+        for (int c = 0; c < view.ColumnsShown; ++c) {
+            int64_t at = int64_t(r) * view.RowWidth + c;
             if (at < got) grid[r][c] = buffer[at];
         }
 }
@@ -61,27 +58,29 @@ void DrawStatusLine(int y, std::string_view name) {
     WriteAt(2, y, DisplayForm(name));
 }
 
-void DrawPrimaryStatusLine() {
-    DrawStatusLine(1, Games.GameList[Games.CurrentGame].GameName.Str());
+void DrawPrimaryStatusLine(const ToolsSession& session) {
+    DrawStatusLine(1, session.Game.Game.GameName.Str());
     WriteAt(34, 1, "OFFSET=");
-    WriteNumber(Tools.CursorOffset, 0);
+    WriteNumber(session.View.CursorOffset, 0);
     WriteAt(52, 1, "FILESIZE=");
-    WriteNumber(Module.SaveFileSize, 0);
+    WriteNumber(session.Game.SaveFileSize, 0);
     WriteAt(70, 1, "SCREEN=");
-    WriteNumber(Tools.RowWidth, 3);
+    WriteNumber(session.View.RowWidth, 3);
 }
 
 // A row of the view on screen row y: its first offset, its cells, and the
 // continuation marks of a row wider than the screen shows.
-void DrawViewRow(int row, int y, const ViewGrid& grid, const CellMarkGrid& marks) {
-    const int64_t start = RowStart(row);
+void DrawViewRow(const ToolsSession& session, int row, int y, const ViewGrid& grid, const CellMarkGrid& marks) {
+    const ToolsView& view = session.View;
+    const int64_t size = session.Game.SaveFileSize;
+    const int64_t start = RowStart(view, row);
     SetTextBackground(Cyan);
     SetTextColor(White);
     GotoXY(OffsetColumn, y);
     WriteNumber(start, 8);
     WriteText("\xCD\x10");
-    for (int c = 0; c < Tools.ColumnsShown; ++c) {
-        if (start + c < Module.SaveFileSize) {
+    for (int c = 0; c < view.ColumnsShown; ++c) {
+        if (start + c < size) {
             SetMarkColours(marks[row][c]);
             GotoXY(NumberCellColumn(c), y);
             WriteNumber(grid[row][c], 3);
@@ -94,7 +93,7 @@ void DrawViewRow(int row, int y, const ViewGrid& grid, const CellMarkGrid& marks
         }
     }
     // A row that shows no byte of the file loses a mark an earlier view left.
-    const bool continued = Tools.RowWidth > MaxColumnsShown && start < Module.SaveFileSize;
+    const bool continued = view.RowWidth > MaxColumnsShown && start < size;
     SetTextBackground(continued ? Red : Black);
     SetTextColor(continued ? LightBlue : LightGrey);
     const char* mark = continued ? "\xAF" : " ";
@@ -102,92 +101,95 @@ void DrawViewRow(int row, int y, const ViewGrid& grid, const CellMarkGrid& marks
     WriteAt(80, y, mark);
 }
 
-void DrawScrollBar() {
+void DrawScrollBar(const ToolsSession& session) {
+    const ToolsView& view = session.View;
     SetTextBackground(Brown);
-    for (int r = 0; r < Tools.RowsShown; ++r) WriteAt(ScrollBarColumn, FirstRowOfView + r, "   ");
+    for (int r = 0; r < view.RowsShown; ++r) WriteAt(ScrollBarColumn, FirstRowOfView + r, "   ");
     SetTextColor(White);
-    const int64_t perRow = int64_t(Module.SaveFileSize) / Tools.RowsShown + 1;
-    WriteAt(ScrollBarColumn, static_cast<int>(Tools.CursorOffset / perRow) + FirstRowOfView, "\x11=\x10");
+    const int64_t perRow = int64_t(session.Game.SaveFileSize) / view.RowsShown + 1;
+    WriteAt(ScrollBarColumn, static_cast<int>(view.CursorOffset / perRow) + FirstRowOfView, "\x11=\x10");
 }
 
 // Below the primary rows while split: the second file's name, then its rows
 // at the same offsets with the primary file's marks.
-void DrawSecondFile(const CellMarkGrid& marks) {
+void DrawSecondFile(ToolsSession& session, const CellMarkGrid& marks) {
+    const int rows = session.View.RowsShown;
     ViewGrid second;
-    ReadViewGrid(Tools.SecondFile, second);
-    DrawStatusLine(Tools.RowsShown + 2, Tools.SecondFileName);
-    for (int r = 0; r < Tools.RowsShown; ++r) DrawViewRow(r, Tools.RowsShown + 3 + r, second, marks);
+    ReadViewGrid(session, session.Game.SecondFile, second);
+    DrawStatusLine(rows + 2, session.Game.SecondFileName);
+    for (int r = 0; r < rows; ++r) DrawViewRow(session, r, rows + 3 + r, second, marks);
 }
 } // namespace
 
-bool CursorCellOnScreen() {
-    const int64_t d = int64_t(Tools.CursorOffset) - Tools.ViewTop;
-    return Tools.ViewTop >= 0 && Tools.CursorOffset >= 0 && d >= 0 && d % Tools.RowWidth < Tools.ColumnsShown &&
-           d / Tools.RowWidth < Tools.RowsShown;
+bool CursorCellOnScreen(const ToolsView& view) {
+    const int64_t d = int64_t(view.CursorOffset) - view.ViewTop;
+    return view.ViewTop >= 0 && view.CursorOffset >= 0 && d >= 0 && d % view.RowWidth < view.ColumnsShown &&
+           d / view.RowWidth < view.RowsShown;
 }
 
 // The walk stops at the first variable that starts past the view, which
 // relies on the table being sorted by offset. A later variable paints over
 // an earlier one where they overlap.
-void MarkVariableCells(CellMarkGrid& marks) {
+void MarkVariableCells(const ToolsSession& session, CellMarkGrid& marks) {
+    const ToolsView& view = session.View;
+    const VariableTable& table = session.Table;
     std::memset(marks, PlainByte, sizeof marks);
-    const int64_t viewEnd = RowStart(Tools.RowsShown);
-    for (int i = 0; i < Module.VariableCount; ++i) {
-        const VariableRecord& v = Module.Records[i];
+    const int64_t viewEnd = RowStart(view, view.RowsShown);
+    for (int i = 0; i < table.VariableCount; ++i) {
+        const VariableRecord& v = table.Records[i];
         const int64_t first = int32_t(v.Offset);
-        if (first >= viewEnd || first >= Module.SaveFileSize) break;
+        if (first >= viewEnd || first >= session.Game.SaveFileSize) break;
         const int64_t last = first + TypeSize(v.Type) - 1;
         const uint8_t mark = IsNumericType(v.Type) ? NumericByte : TextByte;
-        for (int64_t p = std::max<int64_t>(first, Tools.ViewTop); p <= last; ++p) {
-            const int64_t d = p - Tools.ViewTop;
-            const int64_t row = d / Tools.RowWidth, col = d % Tools.RowWidth;
-            if (row >= Tools.RowsShown) break;
-            if (col < Tools.ColumnsShown) marks[row][col] = mark;
+        for (int64_t p = std::max<int64_t>(first, view.ViewTop); p <= last; ++p) {
+            const int64_t d = p - view.ViewTop;
+            const int64_t row = d / view.RowWidth, col = d % view.RowWidth;
+            if (row >= view.RowsShown) break;
+            if (col < view.ColumnsShown) marks[row][col] = mark;
         }
     }
 }
 
-void DrawByteView() {
-    // A cursor that has left the view goes back to the start rather than
-    // being drawn out of place.
-    if (!CursorCellOnScreen()) {
-        Tools.CursorOffset = 0;
-        Tools.ViewTop = 0;
+void DrawByteView(ToolsSession& session) {
+    ToolsView& view = session.View;
+    if (!CursorCellOnScreen(view)) {
+        view.CursorOffset = 0;
+        view.ViewTop = 0;
     }
-    DrawPrimaryStatusLine();
+    DrawPrimaryStatusLine(session);
     SetTextBackground(Black);
     SetTextColor(LightGrey);
-    ReadViewGrid(Module.SaveFile, Tools.ViewBytes);
+    ReadViewGrid(session, session.Game.SaveFile, view.ViewBytes);
 
     CellMarkGrid marks;
-    MarkVariableCells(marks);
-    const int64_t d = int64_t(Tools.CursorOffset) - Tools.ViewTop;
-    marks[d / Tools.RowWidth][d % Tools.RowWidth] += CursorMark;
+    MarkVariableCells(session, marks);
+    const int64_t d = int64_t(view.CursorOffset) - view.ViewTop;
+    marks[d / view.RowWidth][d % view.RowWidth] += CursorMark;
 
-    for (int r = 0; r < Tools.RowsShown; ++r) DrawViewRow(r, FirstRowOfView + r, Tools.ViewBytes, marks);
-    if (Tools.SplitScreen) DrawSecondFile(marks);
-    DrawScrollBar();
+    for (int r = 0; r < view.RowsShown; ++r) DrawViewRow(session, r, FirstRowOfView + r, view.ViewBytes, marks);
+    if (session.Game.SplitScreen) DrawSecondFile(session, marks);
+    DrawScrollBar(session);
     SetTextBackground(Black);
     SetTextColor(LightGrey);
 }
 
-// Paints the cursor cell steady while a command's dialog is open. An empty
-// file has no cursor cell to paint.
-void HoldCursorCell() {
-    if (Tools.CursorOffset >= Module.SaveFileSize || !CursorCellOnScreen()) return;
+// An empty file has no cursor cell to paint.
+void HoldCursorCell(const ToolsSession& session) {
+    const ToolsView& view = session.View;
+    if (view.CursorOffset >= session.Game.SaveFileSize || !CursorCellOnScreen(view)) return;
     const uint8_t savedAttr = GetTextAttr();
     SetTextColor(White);
     SetTextBackground(Magenta);
-    const int64_t d = int64_t(Tools.CursorOffset) - Tools.ViewTop;
-    const int col = static_cast<int>(d % Tools.RowWidth), row = static_cast<int>(d / Tools.RowWidth);
+    const int64_t d = int64_t(view.CursorOffset) - view.ViewTop;
+    const int col = static_cast<int>(d % view.RowWidth), row = static_cast<int>(d / view.RowWidth);
     const int y = row + FirstRowOfView;
     GotoXY(NumberCellColumn(col), y);
-    WriteNumber(Tools.ViewBytes[row][col], 3);
+    WriteNumber(view.ViewBytes[row][col], 3);
     GotoXY(CharCellColumn(col), y);
-    WriteChar(CellGlyph(Tools.ViewBytes[row][col]));
-    if (Tools.SplitScreen) {
-        WriteAt(NumberCellColumn(col), y + Tools.RowsShown + 1, "   ");
-        WriteAt(CharCellColumn(col), y + Tools.RowsShown + 1, " ");
+    WriteChar(CellGlyph(view.ViewBytes[row][col]));
+    if (session.Game.SplitScreen) {
+        WriteAt(NumberCellColumn(col), y + view.RowsShown + 1, "   ");
+        WriteAt(CharCellColumn(col), y + view.RowsShown + 1, " ");
     }
     SetTextAttr(savedAttr);
 }

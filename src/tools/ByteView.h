@@ -1,5 +1,7 @@
 #pragma once
-// Pieces of the byte view that the tools screen's commands and tests use.
+// The byte view of the tools screen: the status line, the rows of bytes as
+// numbers and characters coloured by the variables they belong to, the
+// scroll bar, and while split the second file's rows below.
 #include <cstdint>
 
 #include "tools/ToolsState.h"
@@ -15,6 +17,12 @@ enum CellMark : uint8_t {
 using ViewGrid = uint8_t[MaxRowsShown][MaxColumnsShown];
 using CellMarkGrid = uint8_t[MaxRowsShown][MaxColumnsShown];
 
+// A cursor that has left the view goes back to the start rather than being
+// drawn out of place.
+void DrawByteView(ToolsSession& session);
+// Paints the cursor cell steady while a command's dialog is open.
+void HoldCursorCell(const ToolsSession& session);
+
 // The variable marks of the cells on screen, without the cursor.
-void MarkVariableCells(CellMarkGrid& marks);
-bool CursorCellOnScreen();
+void MarkVariableCells(const ToolsSession& session, CellMarkGrid& marks);
+bool CursorCellOnScreen(const ToolsView& view);

@@ -6,12 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "module/VariableTable.h"
-#include "tools/ScanPace.h"
+#include "tools/ShowToolError.h"
+#include "tools/ToolCommands.h"
 #include "tools/ToolDialog.h"
-#include "tools/ToolsState.h"
-#include "ui/LineEditor.h"
-#include "ui/ScreenKit.h"
 
 namespace {
 // Both files are read in blocks small enough for the pair to stay in the
@@ -26,6 +23,25 @@ void ShowSearchingPosition(int64_t position) {
     WriteAt(30, 21, "Searching...");
     WriteNumber(position, 8);
 }
+
+// Bytes past the end of the shorter file are never compared: a file that
+// has become shorter meanwhile ends the scan where it ends.
+BlockStep CompareBlock(OpenGame& game, std::vector<uint8_t>& primary, std::vector<uint8_t>& second,
+                       int64_t position, int64_t wanted) {
+    BlockStep step;
+    const int64_t gotPrimary = ReadBytesAt(game.SaveFile, position, primary.data(), wanted);
+    const int64_t gotSecond = ReadBytesAt(game.SecondFile, position, second.data(), wanted);
+    const int64_t got = std::min(gotPrimary, gotSecond);
+    const int64_t same = FirstDifference(primary.data(), second.data(), got);
+    if (same < got) {
+        step.Used = same;
+        step.FoundAt = position + same;
+    } else {
+        step.Used = got;
+        step.FileEnded = got < wanted;
+    }
+    return step;
+}
 } // namespace
 
 int64_t FirstDifference(const uint8_t* a, const uint8_t* b, int64_t n) {
@@ -39,63 +55,40 @@ int64_t FirstDifference(const uint8_t* a, const uint8_t* b, int64_t n) {
     return i;
 }
 
-// Bytes past the end of the shorter file are never compared: SaveFileSize
-// is the smaller size while split, and a file that has become shorter
-// meanwhile ends the scan where it ends.
-ScanOutcome ScanForDifference() {
-    ScanOutcome outcome{};
-    const int64_t size = Module.SaveFileSize;
-    int64_t position = int64_t(Tools.CursorOffset) + 1;
+ScanOutcome ScanForDifference(OpenGame& game, int32_t cursorOffset) {
+    const int64_t size = game.SaveFileSize;
+    const int64_t start = int64_t(cursorOffset) + 1;
     SetTextBackground(LightGrey);
     SetTextColor(Blue);
-    ShowSearchingPosition(position);
-    if (position >= size) {
-        outcome.ReachedEnd = true;
-        return outcome;
-    }
+    ShowSearchingPosition(start);
+    if (start >= size) return {false, true, false, 0, start};
 
-    const size_t blockBytes = static_cast<size_t>(std::min(CompareBlockBytes, size - position));
+    const size_t blockBytes = static_cast<size_t>(std::min(CompareBlockBytes, size - start));
     std::vector<uint8_t> primary(blockBytes), second(blockBytes);
-    ScanPace pace;
-    for (;;) {
-        const int64_t wanted = std::min<int64_t>(static_cast<int64_t>(blockBytes), size - position);
-        const int64_t gotPrimary = ReadBytesAt(Module.SaveFile, position, primary.data(), wanted);
-        const int64_t gotSecond = ReadBytesAt(Tools.SecondFile, position, second.data(), wanted);
-        const int64_t got = std::min(gotPrimary, gotSecond);
-        const int64_t same = FirstDifference(primary.data(), second.data(), got);
-        if (same < got) {
-            outcome.Found = true;
-            Tools.CursorOffset = static_cast<int32_t>(position + same);
-            ShowSearchingPosition(Tools.CursorOffset);
-            return outcome;
-        }
-        position += got;
-        if (position >= size || got < wanted) {
-            outcome.ReachedEnd = true;
-            ShowSearchingPosition(position - 1);
-            return outcome;
-        }
-        if (ReportDue(pace)) {
-            ShowSearchingPosition(position - 1);
-            if (KeyWaiting()) {
-                outcome.StoppedByKey = true;
-                return outcome;
-            }
-        }
-    }
+    const ScanOutcome outcome = ScanBlocks(
+        start, size, CompareBlockBytes,
+        [&](int64_t position, int64_t wanted) { return CompareBlock(game, primary, second, position, wanted); },
+        ShowSearchingPosition);
+    if (outcome.Found)
+        ShowSearchingPosition(outcome.FoundAt);
+    else if (outcome.ReachedEnd)
+        ShowSearchingPosition(outcome.Position - 1);
+    return outcome;
 }
 
-// The key that stopped a scan is the one the message box waits for.
-void CompareFiles() {
+// Compare needs a byte after the cursor in both files. The key that stopped
+// a scan is the one the message box waits for.
+ToolOutcome CompareFiles(ToolsSession& session) {
+    if (!session.Game.SplitScreen || session.View.CursorOffset >= session.Game.SaveFileSize - 1) return {};
     const uint8_t savedAttr = GetTextAttr();
     DrawToolDialog(31, "Compare Files");
-    const ScanOutcome outcome = ScanForDifference();
-    if (!outcome.Found) ShowToolError(NoMoreDifferences);
-    KeepCursorInView();
+    const ScanOutcome outcome = ScanForDifference(session.Game, session.View.CursorOffset);
+    if (!outcome.Found) ShowToolError(NoMoreDifferences, session);
     SetTextBackground(Black);
     SetTextColor(LightGrey);
-    if (KeyWaiting()) ReadLastKey();
-    LastKey.Char = 0;
-    LastKey.Scan = 0;
+    if (KeyWaiting()) ReadKeyEvent();
     SetTextAttr(savedAttr);
+    ToolOutcome result;
+    if (outcome.Found) result.Cursor = static_cast<int32_t>(outcome.FoundAt);
+    return result;
 }

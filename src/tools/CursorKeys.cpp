@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "module/VariableTable.h"
 #include "tools/ToolsState.h"
 #include "ui/Keys.h"
 
@@ -147,17 +146,17 @@ CursorView KeepInView(CursorView v) {
     return v;
 }
 
-// ColumnsShown is worked out from RowWidth here, because the module screen
-// resets RowWidth and calls KeepCursorInView before the tools screen has
-// brought ColumnsShown up to date.
-CursorView CurrentCursorView() {
-    return {Tools.CursorOffset, Tools.ViewTop, Tools.RowWidth, std::min(Tools.RowWidth, MaxColumnsShown),
-            Tools.RowsShown,    Module.SaveFileSize};
+// ColumnsShown is worked out from RowWidth here, so that a width just changed
+// counts before the screen has brought ColumnsShown up to date.
+CursorView CursorViewOf(const ToolsSession& session) {
+    const ToolsView& v = session.View;
+    return {v.CursorOffset, v.ViewTop, v.RowWidth, std::min(v.RowWidth, MaxColumnsShown), v.RowsShown,
+            session.Game.SaveFileSize};
 }
 
-void SetCursorView(const CursorView& v) {
-    Tools.CursorOffset = v.CursorOffset;
-    Tools.ViewTop = v.ViewTop;
+void SetCursorView(ToolsSession& session, const CursorView& v) {
+    session.View.CursorOffset = v.CursorOffset;
+    session.View.ViewTop = v.ViewTop;
 }
 
-void KeepCursorInView() { SetCursorView(KeepInView(CurrentCursorView())); }
+void KeepCursorInView(ToolsSession& session) { SetCursorView(session, KeepInView(CursorViewOf(session))); }

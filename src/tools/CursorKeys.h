@@ -18,6 +18,8 @@ CursorView MoveCursor(CursorView view, uint8_t scan);
 // A visible cursor leaves the view alone; any other becomes its top-left cell.
 CursorView KeepInView(CursorView view);
 
-// The same on the tools state.
-CursorView CurrentCursorView();
-void SetCursorView(const CursorView& view);
+// The same on a tools session, whose view the offsets lie in.
+struct ToolsSession;
+CursorView CursorViewOf(const ToolsSession& session);
+void SetCursorView(ToolsSession& session, const CursorView& view);
+void KeepCursorInView(ToolsSession& session);

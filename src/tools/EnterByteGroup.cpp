@@ -1,7 +1,5 @@
-#include "module/ValueCodec.h"
-#include "tools/ToolsState.h"
+#include "tools/FindValue.h"
 #include "ui/LineEditor.h"
-#include "ui/ScreenKit.h"
 
 namespace {
 constexpr int MaxGroupBytes = 10;
@@ -23,27 +21,20 @@ void ShowGroupError(std::string_view text) {
     SetTextColor(LightGrey);
 }
 
-// The group becomes the pattern only once it is complete, so an abandoned
-// entry leaves the last search as it was for R)epeat.
-void UseGroup(const uint8_t* bytes, int count) {
-    UseAsSearchPattern(bytes, count);
-    LastKey.Char = 0;
-}
 } // namespace
 
-void EnterByteGroup() {
+// The group becomes the pattern only once it is complete, so an abandoned
+// entry leaves the last search as it was for R)epeat.
+Outcome EnterByteGroup(SearchStateRecord& search) {
     WriteGroupPrompt();
     uint8_t bytes[MaxGroupBytes];
     for (int k = 1; k <= MaxGroupBytes;) {
         const NumberEntry entry = EditNumber((k - 1) * 4 + 3, 23, 3, "   ");
-        if (entry.How == NumberEntry::Cancelled) return;
+        if (entry.How == NumberEntry::Cancelled) return Outcome::Cancelled;
         if (entry.How == NumberEntry::Empty) {
-            if (k == 1) {
-                LastKey.Char = KeyEsc; // nothing entered: the Find is abandoned
-                return;
-            }
-            UseGroup(bytes, k - 1);
-            return;
+            if (k == 1) return Outcome::Cancelled; // nothing entered: the Find is abandoned
+            UseAsSearchPattern(search, bytes, k - 1);
+            return Outcome::Done;
         }
         const int32_t value = entry.Value;
         if (entry.How == NumberEntry::NotANumber) {
@@ -57,5 +48,6 @@ void EnterByteGroup() {
             ++k;
         }
     }
-    UseGroup(bytes, MaxGroupBytes);
+    UseAsSearchPattern(search, bytes, MaxGroupBytes);
+    return Outcome::Done;
 }

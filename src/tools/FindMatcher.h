@@ -4,7 +4,7 @@
 // and on the byte read, so it is worked out once per pattern for every pair.
 #include <cstdint>
 
-#include "tools/ToolsState.h"
+#include "tools/SearchState.h"
 
 struct MatchAutomaton {
     int Length; // L, 1..20

@@ -1,18 +1,19 @@
 // Find: asks for a text, a number or a group of bytes (or repeats the last
 // search) and moves the cursor to the next place the saved game file holds it.
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
-#include "module/ValueCodec.h"
-#include "module/VariableTable.h"
-#include "picker/Country.h"
-#include "tools/FindMatcher.h"
-#include "tools/ScanPace.h"
-#include "tools/ToolDialog.h"
-#include "tools/ToolsState.h"
-#include "ui/LineEditor.h"
-#include "ui/ScreenKit.h"
+#include "tools/FindValue.h"
+
 #include "text/Text.h"
+#include "tools/FindMatcher.h"
+#include "tools/ShowToolError.h"
+#include "tools/ToolCommands.h"
+#include "tools/ToolDialog.h"
+#include "ui/LineEditor.h"
 
 namespace {
 // The file is read in blocks and the match step runs over memory. The
@@ -30,8 +31,8 @@ void WritePiece(int colour, std::string_view text) {
     WriteText(text);
 }
 
-void WriteQuestion() {
-    const bool repeat = Tools.Search.LastSearchDefined;
+void WriteQuestion(const SearchStateRecord& search) {
+    const bool repeat = search.LastSearchDefined;
     WriteAt(3, 20, LightGrey, "Will this value be ");
     WritePiece(Yellow, "T)ext");
     WritePiece(LightGrey, ", ");
@@ -50,17 +51,16 @@ void WriteQuestion() {
 }
 
 // Upper-case letter of the accepted key, or Esc.
-uint8_t ReadKindKey() {
+uint8_t ReadKindKey(const SearchStateRecord& search) {
     for (;;) {
-        ReadLastKey();
-        const uint8_t c = FoldLetter(LastKey.Char);
+        const uint8_t c = FoldLetter(ReadKeyEvent().Char);
         if (c == KeyEsc || c == 'G' || c == 'N' || c == 'T') return c;
-        if (c == 'R' && Tools.Search.LastSearchDefined) return c;
+        if (c == 'R' && search.LastSearchDefined) return c;
     }
 }
 
-void EchoKind() {
-    switch (Tools.Search.Kind) {
+void EchoKind(const SearchStateRecord& search) {
+    switch (search.Kind) {
     case SearchGroup: WritePiece(LightGreen, " GROUP"); break;
     case SearchNumeric: WritePiece(LightRed, " NUMERIC"); break;
     default: WritePiece(Yellow, " TEXT"); break;
@@ -73,8 +73,7 @@ void ShowEntryError(std::string_view text) {
     SetTextBackground(Black);
     WriteAt(3, 24, White + Blinking, text);
     WriteText("Hit any key to continue.");
-    ReadLastKey();
-    LastKey.Char = 0;
+    ReadKeyEvent();
 }
 
 void WriteValuePrompt(bool numeric) {
@@ -89,14 +88,15 @@ void WriteValuePrompt(bool numeric) {
 
 // Asks for a number or a text and turns it into the pattern. False when Find
 // is to end here (Esc, an empty entry, or a number it cannot seek).
-bool EnterValue() {
-    const bool numeric = Tools.Search.Kind == SearchNumeric;
+bool EnterValue(SearchStateRecord& search) {
+    const bool numeric = search.Kind == SearchNumeric;
     WriteValuePrompt(numeric);
-    Tools.Search.Text = EditLine(3, 23, 20, "").value_or("");
+    const std::optional<std::string> typed = EditLine(3, 23, 20, "");
+    search.Text = typed.value_or("");
     SetTextColor(LightGrey);
-    if (LastKey.Char == KeyEsc || Tools.Search.Text.empty()) return false;
+    if (search.Text.empty()) return false;
     if (numeric) {
-        const ConvertedNumber n = TextToNumber(Tools.Search.Text);
+        const ConvertedNumber n = TextToNumber(search.Text);
         if (!n.Ok()) {
             ShowEntryError("ERROR : Value does not convert to NUMERIC!  ");
             return false;
@@ -106,99 +106,82 @@ bool EnterValue() {
             return false;
         }
         uint8_t bytes[4];
-        UseAsSearchPattern(bytes, NumericPattern(n.Value, bytes));
+        UseAsSearchPattern(search, bytes, NumericPattern(n.Value, bytes));
     } else {
-        Tools.Search.Text = UpperCaseText(Tools.Search.Text);
-        UseAsSearchPattern(reinterpret_cast<const uint8_t*>(Tools.Search.Text.data()),
-                     static_cast<int>(Tools.Search.Text.size()));
+        search.Text = UpperCaseText(search.Text);
+        UseAsSearchPattern(search, reinterpret_cast<const uint8_t*>(search.Text.data()),
+                           static_cast<int>(search.Text.size()));
     }
     return true;
 }
 
-bool EnterPattern() {
-    if (Tools.Search.Kind == SearchGroup) {
-        EnterByteGroup();
-        if (LastKey.Char == KeyEsc) {
-            LastKey.Char = 0;
-            return false;
-        }
-        return true;
-    }
-    return EnterValue();
+bool EnterPattern(SearchStateRecord& search) {
+    if (search.Kind == SearchGroup) return EnterByteGroup(search) == Outcome::Done;
+    return EnterValue(search);
 }
 
+// The file is read in blocks and the match step runs over memory.
+BlockStep MatchBlock(OpenGame& game, const MatchAutomaton& automaton, int& j, std::vector<uint8_t>& block,
+                     int64_t position, int64_t wanted) {
+    BlockStep step;
+    const int64_t got = ReadBytesAt(game.SaveFile, position, block.data(), wanted);
+    step.Used = RunMatchStep(automaton, j, block.data(), got);
+    // The file may have been shortened behind the program's back, so its
+    // physical end can come before SaveFileSize.
+    step.FileEnded = got < wanted && step.Used == got;
+    if (j > automaton.Length) step.FoundAt = position + step.Used - automaton.Length;
+    return step;
+}
 } // namespace
 
-void UseAsSearchPattern(const uint8_t* bytes, int length) {
-    std::copy(bytes, bytes + length, Tools.Search.Pattern);
-    std::fill(Tools.Search.Pattern + length, Tools.Search.Pattern + MaxSearchLength, 0);
-    Tools.Search.Length = length;
+void UseAsSearchPattern(SearchStateRecord& search, const uint8_t* bytes, int length) {
+    std::copy(bytes, bytes + length, search.Pattern);
+    std::fill(search.Pattern + length, search.Pattern + MaxSearchLength, 0);
+    search.Length = length;
 }
 
-ScanOutcome ScanSaveFile() {
-    ScanOutcome outcome{};
-    const int64_t size = Module.SaveFileSize;
-    int64_t position = Tools.CursorOffset < size - 1 ? int64_t(Tools.CursorOffset) + 1 : Tools.CursorOffset;
-    const int length = Tools.Search.Length;
+ScanOutcome ScanSaveFile(OpenGame& game, int32_t cursorOffset) {
+    const SearchStateRecord& search = game.Search;
+    const int64_t size = game.SaveFileSize;
+    const int64_t start = cursorOffset < size - 1 ? int64_t(cursorOffset) + 1 : cursorOffset;
     SetTextBackground(LightGrey);
     SetTextColor(Blue);
-    ShowReadingPosition(position);
-    if (length <= 0 || position >= size) {
-        outcome.ReachedEnd = true;
-        return outcome;
-    }
+    ShowReadingPosition(start);
+    if (search.Length <= 0 || start >= size) return {false, true, false, 0, start};
 
-    MatchAutomaton automaton;
-    BuildMatchAutomaton(automaton, Tools.Search.Pattern, length, Tools.Search.Kind == SearchText);
-    std::vector<uint8_t> block(static_cast<size_t>(std::min(ScanBlockBytes, size - position)));
-    ScanPace pace;
+    auto automaton = std::make_unique<MatchAutomaton>();
+    BuildMatchAutomaton(*automaton, search.Pattern, search.Length, search.Kind == SearchText);
+    std::vector<uint8_t> block(static_cast<size_t>(std::min(ScanBlockBytes, size - start)));
     int j = 1;
-    for (;;) {
-        const int64_t wanted = std::min<int64_t>(static_cast<int64_t>(block.size()), size - position);
-        const int64_t got = ReadBytesAt(Module.SaveFile, position, block.data(), wanted);
-        const int64_t used = RunMatchStep(automaton, j, block.data(), got);
-        position += used;
-        // The file may have been shortened behind the program's back, so
-        // its physical end can come before SaveFileSize.
-        const bool atEnd = position >= size || (got < wanted && used == got);
-        if (j > length) {
-            outcome.Found = true;
-            Tools.CursorOffset = static_cast<int32_t>(position - length);
-        }
-        if (outcome.Found || atEnd) {
-            outcome.ReachedEnd = atEnd;
-            ShowReadingPosition(position - 1);
-            return outcome;
-        }
-        if (ReportDue(pace)) {
-            ShowReadingPosition(position - 1);
-            if (KeyWaiting()) {
-                outcome.StoppedByKey = true;
-                return outcome;
-            }
-        }
-    }
+    const ScanOutcome outcome = ScanBlocks(
+        start, size, ScanBlockBytes,
+        [&](int64_t position, int64_t wanted) { return MatchBlock(game, *automaton, j, block, position, wanted); },
+        ShowReadingPosition);
+    if (!outcome.StoppedByKey) ShowReadingPosition(outcome.Position - 1);
+    return outcome;
 }
 
-void FindValue() {
+ToolOutcome FindValue(ToolsSession& session) {
+    SearchStateRecord& search = session.Game.Search;
     DrawToolDialog(31, "Find A Value");
-    WriteQuestion();
-    const uint8_t kind = ReadKindKey();
-    if (kind == KeyEsc) return;
-    if (kind == 'G') Tools.Search.Kind = SearchGroup;
-    if (kind == 'N') Tools.Search.Kind = SearchNumeric;
-    if (kind == 'T') Tools.Search.Kind = SearchText;
-    EchoKind();
+    WriteQuestion(search);
+    const uint8_t kind = ReadKindKey(search);
+    if (kind == KeyEsc) return Outcome::Cancelled;
+    if (kind == 'G') search.Kind = SearchGroup;
+    if (kind == 'N') search.Kind = SearchNumeric;
+    if (kind == 'T') search.Kind = SearchText;
+    EchoKind(search);
     if (kind != 'R') {
-        if (!EnterPattern()) return;
-        Tools.Search.LastSearchDefined = true;
+        if (!EnterPattern(search)) return Outcome::Cancelled;
+        search.LastSearchDefined = true;
     }
 
-    const ScanOutcome outcome = ScanSaveFile();
+    const ScanOutcome outcome = ScanSaveFile(session.Game, session.View.CursorOffset);
     SetTextBackground(Black);
     SetTextColor(LightGrey);
-    if (KeyWaiting()) ReadLastKey(); // a key that stopped the scan is used up
-    if (outcome.ReachedEnd) ShowToolError(NoMoreMatches);
-    LastKey.Char = 0;
-    LastKey.Scan = 0;
+    if (KeyWaiting()) ReadKeyEvent(); // a key that stopped the scan is used up
+    if (outcome.ReachedEnd) ShowToolError(NoMoreMatches, session);
+    ToolOutcome result;
+    if (outcome.Found) result.Cursor = static_cast<int32_t>(outcome.FoundAt);
+    return result;
 }

@@ -1,32 +1,58 @@
+#include <cstdio>
 #include <string>
 
 #include "module/ValueCodec.h"
-#include "module/VariableTable.h"
+#include "tools/ShowToolError.h"
+#include "tools/ToolCommands.h"
 #include "tools/ToolDialog.h"
-#include "tools/ToolsState.h"
-#include "ui/ScreenKit.h"
 
-// Asks for the name, offset and type of one new variable in
-// Module.EditedVariable, which the tools screen has prepared. Returns with
-// Esc when nothing is to be added; otherwise the variable lies wholly inside
-// the saved game file.
-void MakeVariable() {
-    VariableRecord& v = Module.EditedVariable;
-    Module.ModuleChanged = false;
+namespace {
+// Refuses a definition that does not fit the file: a negative offset as an
+// invalid value, anything past the end as such.
+Outcome RefusePlacement(DefinitionCheck check, const ToolsSession& session) {
+    return RefuseToolInput(check == DefinitionCheck::NegativeOffset ? InvalidValue : PastEndOfFile, session);
+}
+
+// Asks for the name, offset and type of one new variable, starting from the
+// one offered. Done: the variable lies wholly inside the saved game file.
+Outcome AskNewVariable(ToolsSession& session, VariableRecord& v) {
     DrawToolDialog(23, "Make A New Variable");
     AskQuestion("Enter a name or description for this", "variable.  Enter up to 20 letters.");
-    if (!AskVariableName()) return;
+    if (!AskVariableName(v)) return Outcome::Cancelled;
     WriteAcceptedValue(3, 21, "NAME : ", v.Name.Str());
 
     AskQuestion("Enter the OFFSET (start position)", "for this variable.");
     int64_t offset = 0;
     const NumberEntry entry = AskNumber(7, int32_t(v.Offset), offset);
-    if (entry.How == NumberEntry::Cancelled) return;
-    if (entry.How == NumberEntry::NotANumber || offset < 0) return RefuseToolInput(InvalidValue);
+    if (entry.How == NumberEntry::Cancelled) return Outcome::Cancelled;
+    if (entry.How == NumberEntry::NotANumber) return RefuseToolInput(InvalidValue, session);
+    const int32_t size = session.Game.SaveFileSize;
+    if (DefinitionCheck check = CheckDefinition(offset, 1, size); check != DefinitionCheck::Fits)
+        return RefusePlacement(check, session);
     v.Offset = static_cast<int32_t>(offset);
-    if (offset >= Module.SaveFileSize) return RefuseToolInput(PastEndOfFile);
     WriteAcceptedValue(3, 22, "OFFSET : ", std::to_string(offset));
 
-    if (!AskVariableType()) return;
-    if (offset + TypeSize(v.Type) > Module.SaveFileSize) RefuseToolInput(PastEndOfFile);
+    if (!AskVariableType(v)) return Outcome::Cancelled;
+    if (DefinitionCheck check = CheckDefinition(offset, TypeSize(v.Type), size); check != DefinitionCheck::Fits)
+        return RefusePlacement(check, session);
+    return Outcome::Done;
+}
+} // namespace
+
+// A new variable starts at the cursor as an unsigned byte with a numbered
+// name; the module file is rewritten as soon as it is added.
+ToolOutcome MakeVariable(ToolsSession& session) {
+    if (session.Table.VariableCount >= MaxVariables) {
+        ShowToolError(TooManyVariables, session);
+        return {};
+    }
+    char name[21];
+    std::snprintf(name, sizeof name, "Variable %04d", session.Table.VariableCount + 1);
+    VariableRecord v{};
+    v.Name.Set(name);
+    v.Offset = session.View.CursorOffset;
+    v.Type = UnsignedByte;
+    const Outcome outcome = AskNewVariable(session, v);
+    if (outcome == Outcome::Done) session.MadeVariable = AppendVariable(session.Table, session.Game, v);
+    return outcome;
 }

@@ -2,11 +2,10 @@
 #include <string>
 
 #include "module/ValueCodec.h"
-#include "module/VariableTable.h"
 #include "tools/ClusterNames.h"
+#include "tools/ShowToolError.h"
+#include "tools/ToolCommands.h"
 #include "tools/ToolDialog.h"
-#include "tools/ToolsState.h"
-#include "ui/ScreenKit.h"
 
 int NumberMarkerPosition(std::string_view name) {
     const size_t pair = name.find("##");
@@ -26,18 +25,30 @@ std::string ClusterVariableName(std::string_view name, int i, int q) {
 }
 
 namespace {
-bool Refuse(int code) {
-    RefuseToolInput(code);
-    return false;
-}
-
-// The values that lead up to creating a cluster.
+// The values that lead up to creating a cluster. Variable carries the name
+// and type asked for, and the first offset once it is known.
 struct ClusterPlan {
+    ToolsSession& Session;
     int Quantity;
     std::string Name;
     int64_t First;
     int64_t Stride;
+    VariableRecord Variable;
+    bool Refused = false;
 };
+
+bool Refuse(ClusterPlan& plan, ToolError code) {
+    RefuseToolInput(code, plan.Session);
+    plan.Refused = true;
+    return false;
+}
+
+bool RefusePlacement(ClusterPlan& plan, DefinitionCheck check) {
+    return check == DefinitionCheck::Fits ||
+           Refuse(plan, check == DefinitionCheck::NegativeOffset ? InvalidValue : PastEndOfFile);
+}
+
+int32_t SaveFileSize(const ClusterPlan& plan) { return plan.Session.Game.SaveFileSize; }
 
 // The offsets are formed in 64 bits: a product that 32 bits cannot hold
 // lies past any saved game file and is refused as such, never wrapped round
@@ -49,32 +60,29 @@ bool AskQuantity(ClusterPlan& plan) {
     int64_t q = 0;
     const NumberEntry entry = AskNumber(3, plan.Quantity, q);
     if (entry.How == NumberEntry::Cancelled) return false;
-    if (entry.How == NumberEntry::NotANumber || q < 2 || q > 255) return Refuse(InvalidValue);
+    if (entry.How == NumberEntry::NotANumber || q < 2 || q > 255) return Refuse(plan, InvalidValue);
     plan.Quantity = static_cast<int>(q);
     // A module may reach exactly MaxVariables.
-    if (plan.Quantity + Module.VariableCount > MaxVariables) return Refuse(TooManyVariables);
+    if (plan.Quantity + plan.Session.Table.VariableCount > MaxVariables) return Refuse(plan, TooManyVariables);
     WriteAcceptedValue(3, 20, "QUANTITY : ", std::to_string(plan.Quantity));
     return true;
 }
 
 bool AskClusterName(ClusterPlan& plan) {
     AskQuestion("Enter a NAME for this variable.", "# in name will number each variable.");
-    if (!AskVariableName()) return false;
-    plan.Name = Module.EditedVariable.Name.Str();
+    if (!AskVariableName(plan.Variable)) return false;
+    plan.Name = plan.Variable.Name.Str();
     WriteAcceptedValue(3, 21, "NAME : ", plan.Name);
     return true;
 }
 
 bool AskFirstOffset(ClusterPlan& plan) {
     AskQuestion("Enter the OFFSET (start position)", "of the FIRST variable in the CLUSTER.");
-    const NumberEntry entry = AskNumber(7, int32_t(Module.EditedVariable.Offset), plan.First);
+    const NumberEntry entry = AskNumber(7, int32_t(plan.Variable.Offset), plan.First);
     if (entry.How == NumberEntry::Cancelled) return false;
-    if (entry.How == NumberEntry::NotANumber || plan.First < 0) {
-        Module.EditedVariable.Offset = 0;
-        return Refuse(InvalidValue);
-    }
-    Module.EditedVariable.Offset = static_cast<int32_t>(plan.First);
-    if (plan.First >= Module.SaveFileSize) return Refuse(PastEndOfFile);
+    if (entry.How == NumberEntry::NotANumber) return Refuse(plan, InvalidValue);
+    if (!RefusePlacement(plan, CheckDefinition(plan.First, 1, SaveFileSize(plan)))) return false;
+    plan.Variable.Offset = static_cast<int32_t>(plan.First);
     WriteAcceptedValue(3, 22, "FIRST OFFSET : ", std::to_string(plan.First));
     return true;
 }
@@ -84,61 +92,62 @@ bool AskFirstOffset(ClusterPlan& plan) {
 bool AskSecondOffset(ClusterPlan& plan) {
     AskQuestion("Enter the OFFSET (start position)", "of the SECOND variable in the CLUSTER.");
     int64_t second = 0;
-    const NumberEntry entry = AskNumber(7, plan.First + Tools.Cluster.Stride, second);
+    const NumberEntry entry = AskNumber(7, plan.First + plan.Session.Cluster.Stride, second);
     if (entry.How == NumberEntry::Cancelled) return false;
-    if (entry.How == NumberEntry::NotANumber || second <= 0) return Refuse(InvalidValue);
-    if (second <= plan.First) return Refuse(OffsetNotHigher);
+    if (entry.How == NumberEntry::NotANumber || second <= 0) return Refuse(plan, InvalidValue);
+    if (second <= plan.First) return Refuse(plan, OffsetNotHigher);
     plan.Stride = second - plan.First;
-    Tools.Cluster.Stride = static_cast<int32_t>(plan.Stride);
-    if (LastOffset(plan) >= Module.SaveFileSize) return Refuse(PastEndOfFile);
+    plan.Session.Cluster.Stride = static_cast<int32_t>(plan.Stride);
+    if (!RefusePlacement(plan, CheckDefinition(LastOffset(plan), 1, SaveFileSize(plan)))) return false;
     WriteAcceptedValue(3, 23, "SECOND OFFSET : ", std::to_string(second));
     return true;
 }
 
-bool AskClusterType(const ClusterPlan& plan) {
-    if (!AskVariableType()) return false;
-    if (LastOffset(plan) + TypeSize(Module.EditedVariable.Type) > Module.SaveFileSize)
-        return Refuse(PastEndOfFile);
-    return true;
+bool AskClusterType(ClusterPlan& plan) {
+    if (!AskVariableType(plan.Variable)) return false;
+    return RefusePlacement(plan, CheckDefinition(LastOffset(plan), TypeSize(plan.Variable.Type), SaveFileSize(plan)));
 }
 
 // Fills the slots after the last variable, reads their values and sorts the
-// table once; the caller writes the module file.
-void CreateCluster(const ClusterPlan& plan) {
+// table once, then writes the module file. Returns where the first of them
+// went.
+int CreateCluster(const ClusterPlan& plan) {
     SetTextBackground(Black);
     ClearRect(40, 20, 78, 24);
     WriteAt(40, 21, White + Blinking, "CREATING VARIABLES...");
     WriteAt(40, 23, LightGrey, "Please wait.");
-    Module.ModuleChanged = true;
-    const int first = Module.VariableCount;
-    Module.VariableCount += plan.Quantity;
+    OpenGame& game = plan.Session.Game;
+    VariableTable& table = plan.Session.Table;
+    const int first = table.VariableCount;
+    table.VariableCount += plan.Quantity;
     for (int i = 1; i <= plan.Quantity; ++i) {
         const int k = first + i - 1;
-        VariableRecord& v = Module.Records[k];
+        VariableRecord& v = table.Records[k];
         v.Name.Set(ClusterVariableName(plan.Name, i, plan.Quantity));
         v.Offset = static_cast<int32_t>(plan.First + int64_t(i - 1) * plan.Stride);
-        v.Type = Module.EditedVariable.Type;
-        Module.ValueTexts[k].Set(ReadValueText(k));
+        v.Type = plan.Variable.Type;
+        table.ValueTexts[k].Set(ReadValueText(game, v));
     }
-    Module.CurrentVariable = first;
-    if (Module.VariableCount > 1) SortVariables();
-    Tools.Cluster.NameTemplate = plan.Name;
-    Tools.Cluster.Quantity = plan.Quantity;
+    const int index = SortVariables(table, first);
+    SaveModule(table, game);
+    plan.Session.Cluster.NameTemplate = plan.Name;
+    plan.Session.Cluster.Quantity = plan.Quantity;
+    return index;
 }
 } // namespace
 
 // Makes 2..255 variables of one type at a constant distance, numbered by the
-// marker in their name. Module.EditedVariable.Name holds the offered name.
-// Returns with Esc when nothing was added; otherwise with the Enter that
-// closed the type chooser, and the caller saves the module file.
-void MakeVariableCluster() {
-    ClusterPlan plan{std::max(Tools.Cluster.Quantity, 2), "", 0, Tools.Cluster.Stride};
-    Module.ModuleChanged = false;
-    Module.EditedVariable.Offset = Tools.CursorOffset;
-    Module.EditedVariable.Type = UnsignedByte;
+// marker in their name, starting from what the last cluster used.
+ToolOutcome MakeVariableCluster(ToolsSession& session) {
+    ClusterStateRecord& cluster = session.Cluster;
+    ClusterPlan plan{session, std::max(cluster.Quantity, 2), "", 0, cluster.Stride, VariableRecord{}};
+    plan.Variable.Name.Set(cluster.NameTemplate);
+    plan.Variable.Offset = session.View.CursorOffset;
+    plan.Variable.Type = UnsignedByte;
     DrawToolDialog(30, "Variable Cluster");
     if (!AskQuantity(plan) || !AskClusterName(plan) || !AskFirstOffset(plan) || !AskSecondOffset(plan) ||
         !AskClusterType(plan))
-        return;
-    CreateCluster(plan);
+        return plan.Refused ? Outcome::Refused : Outcome::Cancelled;
+    session.MadeVariable = CreateCluster(plan);
+    return {};
 }

@@ -2,16 +2,17 @@
 // same offsets, chosen in the picker with the newest other copy of the save
 // proposed, so that two saves taken before and after a change in the game
 // can be read side by side.
+#include "tools/SplitScreen.h"
+
 #include <algorithm>
 #include <cstdint>
 
-#include "games/GameList.h"
-#include "module/VariableTable.h"
-#include "picker/Country.h"
 #include "picker/Picker.h"
-#include "tools/ToolsState.h"
-#include "ui/ScreenKit.h"
 #include "text/Text.h"
+#include "tools/CursorKeys.h"
+#include "tools/ShowToolError.h"
+#include "tools/ToolCommands.h"
+#include "tools/ToolsHelp.h"
 
 namespace {
 int32_t SizeAsOffsetLimit(DosFile& file) {
@@ -19,59 +20,53 @@ int32_t SizeAsOffsetLimit(DosFile& file) {
 }
 
 // Every offset the tools can reach must exist in both files.
-void LimitSizeToSecondFile() {
-    Module.SaveFileSize = std::min(SizeAsOffsetLimit(Module.SaveFile), SizeAsOffsetLimit(Tools.SecondFile));
+void LimitSizeToSecondFile(OpenGame& game) {
+    game.SaveFileSize = std::min(SizeAsOffsetLimit(game.SaveFile), SizeAsOffsetLimit(game.SecondFile));
 }
 
 // The second file is only ever read, so a read-only copy of a save (a common
 // way to keep one) can be compared too.
-int OpenSecondFile() {
-    if (Tools.SecondFile.Handle >= 0) CloseFile(Tools.SecondFile);
-    AssignFile(Tools.SecondFile, Tools.SecondFileName);
-    return TryOpenFileForReading(Tools.SecondFile, 1);
+int OpenSecondFile(OpenGame& game) {
+    if (game.SecondFile.Handle >= 0) CloseFile(game.SecondFile);
+    AssignFile(game.SecondFile, game.SecondFileName);
+    return TryOpenFileForReading(game.SecondFile, 1);
 }
 
-void LeaveSplit() {
-    Tools.SplitScreen = false;
-    if (Tools.SecondFile.Handle >= 0) CloseFile(Tools.SecondFile);
-    Module.SaveFileSize = SizeAsOffsetLimit(Module.SaveFile);
-    Tools.RowsShown = MaxRowsShown;
-    KeepCursorInView();
+void LeaveSplit(ToolsSession& session) {
+    OpenGame& game = session.Game;
+    game.SplitScreen = false;
+    if (game.SecondFile.Handle >= 0) CloseFile(game.SecondFile);
+    game.SaveFileSize = SizeAsOffsetLimit(game.SaveFile);
+    session.View.RowsShown = MaxRowsShown;
+    KeepCursorInView(session);
 }
 
-void EnterSplit() {
-    Tools.SplitScreen = true;
-    Tools.RowsShown = SplitRowsShown;
-    LimitSizeToSecondFile();
-    KeepCursorInView();
+void EnterSplit(ToolsSession& session) {
+    session.Game.SplitScreen = true;
+    session.View.RowsShown = SplitRowsShown;
+    LimitSizeToSecondFile(session.Game);
+    KeepCursorInView(session);
 }
 
 // The path texts are compared as they stand; the same file reached through a
 // link or another name is recognised once it is open.
-void OpenChosenFile() {
-    if (Tools.SecondFileName == SaveFilePath()) {
-        ShowToolError(SameAsPrimary);
-        return;
+void OpenChosenFile(ToolsSession& session) {
+    OpenGame& game = session.Game;
+    if (game.SecondFileName == SaveFilePath(game)) return ShowToolError(SameAsPrimary, session);
+    if (OpenSecondFile(game) != DosOk) return ShowToolError(SecondFileUnreadable, session);
+    if (IsSameOpenFile(game.SecondFile, game.SaveFile)) {
+        CloseFile(game.SecondFile);
+        return ShowToolError(SameAsPrimary, session);
     }
-    if (OpenSecondFile() != DosOk) {
-        ShowToolError(SecondFileUnreadable);
-        return;
-    }
-    if (IsSameOpenFile(Tools.SecondFile, Module.SaveFile)) {
-        CloseFile(Tools.SecondFile);
-        ShowToolError(SameAsPrimary);
-        return;
-    }
-    EnterSplit();
+    EnterSplit(session);
 }
 
-void RedrawToolsScreen() {
+void RedrawToolsScreen(bool split) {
     SetTextBackground(Black);
     SetTextColor(LightGrey);
     ClearWindow();
-    LastKey.Char = 0;
     ClearRect(1, 1, 80, 18);
-    DrawToolsHelp(Tools.SplitScreen);
+    DrawToolsHelp(split);
 }
 
 void DrawSplitScreenHelp() {
@@ -92,52 +87,61 @@ void DrawSplitScreenHelp() {
     WriteText(" to abort.");
 }
 
-std::string SaveDirectoryPath() { return Games.GameList[Games.CurrentGame].SaveDirectory.Str() + "\\"; }
+std::string SaveDirectoryPath(const OpenGame& game) { return game.Game.SaveDirectory.Str() + "\\"; }
 } // namespace
 
 // The newest other file of exactly the save's size in its directory: the
 // copy a user keeps before a change in the game is usually the last one made.
 // Times are compared unsigned, so that dates from 2044 on (whose packed year
 // sets the top bit) still count as the newer ones.
-void GuessSecondFile() {
-    const std::string saveName = Games.GameList[Games.CurrentGame].SaveFileName.Str();
+void GuessSecondFile(OpenGame& game) {
+    const std::string saveName = game.Game.SaveFileName.Str();
+    const std::string directory = SaveDirectoryPath(game);
     uint32_t bestTime = 0;
     SearchRec rec;
-    for (int e = FindFirst(SaveDirectoryPath() + "*.*", AttrArchive, rec); e == DosOk; e = FindNext(rec)) {
-        if (rec.Size != Module.SaveFileSize || static_cast<uint32_t>(rec.Time) <= bestTime || rec.Name == saveName)
+    for (int e = FindFirst(directory + "*.*", AttrArchive, rec); e == DosOk; e = FindNext(rec)) {
+        if (rec.Size != game.SaveFileSize || static_cast<uint32_t>(rec.Time) <= bestTime || rec.Name == saveName)
             continue;
-        Tools.SecondFileName = UpperCaseText(SaveDirectoryPath() + rec.Name);
+        game.SecondFileName = UpperCaseText(directory + rec.Name);
         bestTime = static_cast<uint32_t>(rec.Time);
     }
 }
 
-void ChooseSecondFile() {
+// After Esc the proposed name stays, so the next Split offers it again.
+Outcome ChooseSecondFile(ToolsSession& session) {
+    OpenGame& game = session.Game;
     DrawSplitScreenHelp();
-    if (Tools.SecondFileName.empty()) GuessSecondFile();
-    if (Tools.SecondFileName.empty()) Tools.SecondFileName = SaveDirectoryPath();
-    Tools.SecondFileName = PickFile(Tools.SecondFileName, 5, 43, 21);
+    if (game.SecondFileName.empty()) GuessSecondFile(game);
+    if (game.SecondFileName.empty()) game.SecondFileName = SaveDirectoryPath(game);
+    const std::optional<std::string> chosen = PickFile(game.SecondFileName, 5, 43, 21);
     SetTextBackground(Black);
+    if (!chosen) return Outcome::Cancelled;
+    game.SecondFileName = *chosen;
+    return Outcome::Done;
 }
 
-void Split() {
-    ChooseSecondFile();
-    if (LastKey.Char != KeyEsc) OpenChosenFile();
-    RedrawToolsScreen();
+ToolOutcome Split(ToolsSession& session) {
+    if (session.Game.SplitScreen) return {};
+    if (ChooseSecondFile(session) == Outcome::Done) OpenChosenFile(session);
+    RedrawToolsScreen(session.Game.SplitScreen);
+    return {};
 }
 
-void Unsplit() {
-    LeaveSplit();
-    RedrawToolsScreen();
+ToolOutcome Unsplit(ToolsSession& session) {
+    if (!session.Game.SplitScreen) return {};
+    LeaveSplit(session);
+    RedrawToolsScreen(false);
+    return {};
 }
 
 // The file may have changed or gone while the module screen was shown, so
 // the smaller size is taken again.
-bool ReopenSecondFile() {
-    if (OpenSecondFile() != DosOk) {
-        LeaveSplit();
+bool ReopenSecondFile(ToolsSession& session) {
+    if (OpenSecondFile(session.Game) != DosOk) {
+        LeaveSplit(session);
         return false;
     }
-    LimitSizeToSecondFile();
-    KeepCursorInView();
+    LimitSizeToSecondFile(session.Game);
+    KeepCursorInView(session);
     return true;
 }

@@ -1,12 +1,9 @@
 #include "tools/ToolDialog.h"
 
+#include <optional>
 #include <string>
 
-#include "module/ValueCodec.h"
-#include "module/VariableDialogs.h"
-#include "module/VariableTable.h"
-#include "tools/ToolsState.h"
-#include "ui/LineEditor.h"
+#include "module/ChooseType.h"
 #include "ui/ScreenKit.h"
 
 void DrawToolDialog(int titleColumn, std::string_view title) {
@@ -15,7 +12,6 @@ void DrawToolDialog(int titleColumn, std::string_view title) {
     DrawFrame(1, 19, 79, 25);
     DrawTitle(titleColumn, 19, title);
 }
-
 
 void AskQuestion(std::string_view line1, std::string_view line2) {
     SetTextBackground(Black);
@@ -30,22 +26,19 @@ NumberEntry AskNumber(int width, int64_t offered, int64_t& value) {
     return entry;
 }
 
-bool AskVariableName() {
-    const std::optional<std::string> name = EditLine(40, 23, 20, Module.EditedVariable.Name.Str());
+bool AskVariableName(VariableRecord& variable) {
+    const std::optional<std::string> name = EditLine(40, 23, 20, variable.Name.Str());
     if (!name) return false;
-    if (!name->empty()) Module.EditedVariable.Name.Set(*name);
+    if (!name->empty()) variable.Name.Set(*name);
     return true;
 }
 
-bool AskVariableType() {
+bool AskVariableType(VariableRecord& variable) {
     SetTextBackground(Black);
     ClearRect(40, 20, 78, 24);
     WriteAt(40, 20, LightGrey, "Choose TYPE of variable.");
-    Module.EditedVariable.Type = static_cast<int8_t>(ChooseType(40, 21, 4, Module.EditedVariable.Type));
-    return LastKey.Char != KeyEsc;
-}
-
-void RefuseToolInput(int code) {
-    ShowToolError(code);
-    LastKey.Char = KeyEsc;
+    const std::optional<int> type = ChooseType(40, 21, 4, variable.Type);
+    if (!type) return false;
+    variable.Type = static_cast<int8_t>(*type);
+    return true;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "module/VariableTable.h"
 #include "ui/LineEditor.h"
 
 void DrawToolDialog(int titleColumn, std::string_view title);
@@ -14,10 +15,8 @@ void AskQuestion(std::string_view line1, std::string_view line2);
 // A number field at (40, 23) offering 'offered'. Value is the number typed,
 // or the offered number when the field was left empty.
 NumberEntry AskNumber(int width, int64_t offered, int64_t& value);
-// The name of Module.EditedVariable in a 20-wide field; an empty entry keeps
-// the offered name. False on Esc.
-bool AskVariableName();
-// The type of Module.EditedVariable from the type chooser. False on Esc.
-bool AskVariableType();
-// Shows the message and ends the dialog as if Esc had been pressed.
-void RefuseToolInput(int code);
+// The variable's name in a 20-wide field; an empty entry keeps the offered
+// name. False on Esc.
+bool AskVariableName(VariableRecord& variable);
+// The variable's type from the type chooser. False on Esc.
+bool AskVariableType(VariableRecord& variable);

@@ -1,4 +1,4 @@
-#include "tools/ToolsState.h"
+#include "tools/ToolsHelp.h"
 #include "ui/ScreenKit.h"
 
 void DrawToolsHelp(bool split) {

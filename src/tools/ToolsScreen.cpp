@@ -1,158 +1,93 @@
 // The tools screen: the byte view of the saved game file, the cursor keys and
 // the tool commands, each a modal dialog in the bottom band.
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
+#include "tools/ToolsScreen.h"
 
-#include "module/ValueCodec.h"
-#include "module/VariableTable.h"
+#include <algorithm>
+
+#include "tools/ByteView.h"
 #include "tools/CursorKeys.h"
 #include "tools/FindMatcher.h"
-#include "tools/ToolsState.h"
-#include "ui/ScreenKit.h"
+#include "tools/ShowToolError.h"
+#include "tools/SplitScreen.h"
+#include "tools/ToolCommands.h"
+#include "tools/ToolsHelp.h"
 
-ToolsStateRecord Tools;
-
-void ResetSearchState() {
-    Tools.Search = SearchStateRecord{};
-    Tools.Search.Kind = SearchNumeric;
-}
-
-void ResetToolsState() {
-    Tools = ToolsStateRecord{};
-    Tools.RowWidth = 12;
-    Tools.ColumnsShown = 12;
-    Tools.RowsShown = MaxRowsShown;
-    ResetSearchState();
-    Tools.Cluster.NameTemplate = "Variable ##";
-    Tools.Cluster.Quantity = 2;
-    Tools.Cluster.Stride = 1;
+ToolsSession::ToolsSession(OpenGame& game, VariableTable& table, ClusterStateRecord& cluster, int32_t cursorOffset)
+    : Game(game), Table(table), Cluster(cluster) {
+    View.CursorOffset = cursorOffset;
+    View.RowsShown = game.SplitScreen ? SplitRowsShown : MaxRowsShown;
+    KeepCursorInView(*this);
 }
 
 namespace {
-// The command protocol: a command that was cancelled or refused its input
-// returns with Esc, and then the view stays where it was. Whatever happened,
-// the Esc is used up here, so it never also leaves the tools screen.
-void FinishCommand(bool keepCursorInView) {
-    if (keepCursorInView && LastKey.Char != KeyEsc) KeepCursorInView();
-    DrawToolsHelp(Tools.SplitScreen);
-    LastKey.Char = 0;
+// The command keys: a letter (either case) or an extended key, the command,
+// and whether the cursor is brought into view after it did its work.
+struct ToolKey {
+    char Letter;
+    uint8_t Scan;
+    ToolOutcome (*Command)(ToolsSession&);
+    bool KeepsCursorInView;
+};
+constexpr ToolKey ToolKeys[] = {
+    {'F', 0, FindValue, true},
+    {'M', 0, MakeVariable, false},
+    {0, ScanIns, MakeVariableCluster, false},
+    {'D', 0, ChangeScreenWidth, true},
+    {'G', 0, GotoOffset, true},
+    {'A', 0, AlterByte, false},
+    {'S', 0, Split, false},
+    {'U', 0, Unsplit, false},
+    {'C', 0, CompareFiles, true},
+};
+
+const ToolKey* CommandOfKey(KeyEvent key) {
+    for (const ToolKey& k : ToolKeys)
+        if (IsExtended(key) ? k.Scan == key.Scan : k.Letter != 0 && k.Letter == FoldLetter(key.Char)) return &k;
+    return nullptr;
 }
 
-void RunFindValue() {
-    FindValue();
-    FinishCommand(true);
-}
-
-void RunGotoOffset() {
-    GotoOffset();
-    FinishCommand(true);
-}
-
-void RunAlterByte() {
-    AlterByte();
-    FinishCommand(false);
-}
-
-void RunChangeScreenWidth() {
-    ChangeScreenWidth();
-    Tools.ColumnsShown = std::min(Tools.RowWidth, MaxColumnsShown);
-    if (LastKey.Char != KeyEsc) KeepCursorInView();
-    SetTextBackground(Black);
-    SetTextColor(LightGrey);
-    ClearRect(1, 1, 80, 18);
-    FinishCommand(false);
-}
-
-// A new variable starts at the cursor as an unsigned byte with a numbered
-// name; the module file is rewritten as soon as it is added.
-void RunMakeVariable() {
-    if (Module.VariableCount >= MaxVariables) {
-        ShowToolError(TooManyVariables);
-    } else {
-        char name[21];
-        std::snprintf(name, sizeof name, "Variable %04d", Module.VariableCount + 1);
-        Module.EditedVariable.Name.Set(name);
-        Module.EditedVariable.Offset = Tools.CursorOffset;
-        Module.EditedVariable.Type = UnsignedByte;
-        MakeVariable();
-        if (LastKey.Char != KeyEsc) AppendVariable(Module.EditedVariable);
-    }
-    FinishCommand(false);
-}
-
-// The cluster adds its own records; only the module file is left to write.
-void RunMakeVariableCluster() {
-    Module.EditedVariable.Name.Set(Tools.Cluster.NameTemplate);
-    MakeVariableCluster();
-    if (LastKey.Char != KeyEsc) SaveModule();
-    FinishCommand(false);
-}
-
-void MoveToolsCursor(uint8_t scan) { SetCursorView(MoveCursor(CurrentCursorView(), scan)); }
-
-// Compare needs a byte after the cursor in both files.
-void RunCompareFiles() {
-    if (!Tools.SplitScreen || Tools.CursorOffset >= Module.SaveFileSize - 1) return;
-    CompareFiles();
-    FinishCommand(false);
-}
-
-void RunSplit() {
-    if (!Tools.SplitScreen) Split();
-}
-
-void RunUnsplit() {
-    if (Tools.SplitScreen) Unsplit();
+// A command that was cancelled or refused its input leaves the view where it
+// was; the help window comes back over the dialog either way.
+void RunCommand(ToolsSession& session, const ToolKey& key) {
+    const ToolOutcome outcome = key.Command(session);
+    if (outcome.Cursor) session.View.CursorOffset = *outcome.Cursor;
+    if (key.KeepsCursorInView && outcome.How == Outcome::Done) KeepCursorInView(session);
+    DrawToolsHelp(session.Game.SplitScreen);
 }
 
 // The second file of a split left on by an earlier visit is opened afresh;
 // one that has gone or become unreadable meanwhile unsplits the screen, and
 // the user is told so over the single view.
-void ReopenSplit() {
-    if (ReopenSecondFile()) return;
+void ReopenSplit(ToolsSession& session) {
+    if (ReopenSecondFile(session)) return;
     ClearWindow();
-    DrawByteView();
-    ShowToolError(SecondFileUnreadable);
+    DrawByteView(session);
+    ShowToolError(SecondFileUnreadable, session);
     DrawToolsHelp(false);
 }
 
-void ActOnToolsKey() {
-    if (LastKey.Char == 0) {
-        if (IsCursorKey(LastKey.Scan))
-            MoveToolsCursor(LastKey.Scan);
-        else if (LastKey.Scan == ScanIns)
-            RunMakeVariableCluster();
+void DoToolsKey(ToolsSession& session, KeyEvent key) {
+    if (IsExtended(key) && IsCursorKey(key.Scan)) {
+        SetCursorView(session, MoveCursor(CursorViewOf(session), key.Scan));
         return;
     }
-    switch (FoldLetter(LastKey.Char)) {
-    case 'F': RunFindValue(); break;
-    case 'M': RunMakeVariable(); break;
-    case 'D': RunChangeScreenWidth(); break;
-    case 'G': RunGotoOffset(); break;
-    case 'A': RunAlterByte(); break;
-    case 'S': RunSplit(); break;
-    case 'U': RunUnsplit(); break;
-    case 'C': RunCompareFiles(); break;
-    default: break; // Esc ends the loop; other keys only redraw
-    }
+    if (const ToolKey* command = CommandOfKey(key)) RunCommand(session, *command);
+    // Other keys only redraw.
 }
 } // namespace
 
-void ToolsScreen() {
-    Tools.ColumnsShown = std::min(Tools.RowWidth, MaxColumnsShown);
-    std::memset(Tools.ViewBytes, 0, sizeof Tools.ViewBytes);
+void ToolsScreen(ToolsSession& session) {
+    session.View.ColumnsShown = std::min(session.View.RowWidth, MaxColumnsShown);
     SetTextBackground(Black);
     SetTextColor(LightGrey);
     ClearWindow();
-    DrawToolsHelp(Tools.SplitScreen);
-    if (Tools.SplitScreen) ReopenSplit();
-    LastKey.Char = 0;
-    do {
-        DrawByteView();
-        ReadLastKey();
-        HoldCursorCell();
-        ActOnToolsKey();
-    } while (LastKey.Char != KeyEsc);
-    LastKey.Char = 0;
+    DrawToolsHelp(session.Game.SplitScreen);
+    if (session.Game.SplitScreen) ReopenSplit(session);
+    for (;;) {
+        DrawByteView(session);
+        const KeyEvent key = ReadKeyEvent();
+        HoldCursorCell(session);
+        if (key.Char == KeyEsc) break;
+        DoToolsKey(session, key);
+    }
 }

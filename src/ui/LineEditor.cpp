@@ -116,7 +116,6 @@ std::optional<std::string> EditLine(int x, int y, int width, std::string_view in
     ShowFinalField(field, typed);
     SetCursorHidden(true);
     SetTextAttr(savedAttr);
-    LastKey = key; // TRANSITION
     if (key.Char == KeyEsc) return std::nullopt;
     return field.Changed ? typed : std::string();
 }

@@ -66,6 +66,13 @@ bool MoveListCursor(ListCursor& list, uint8_t scan) {
     }
 }
 
+int CentreTop(int sel, int shown, int count) {
+    int half = shown / 2;
+    if (sel >= count - half) return count - shown;
+    if (sel <= half) return 0;
+    return sel - half;
+}
+
 bool PlaceListCursorAfterDelete(ListCursor& list) {
     bool shrunk = list.Shown > list.Count;
     if (shrunk) list.Shown = list.Count;

@@ -20,6 +20,10 @@ struct ListCursor {
 // any other key and leaves the cursor as it was.
 bool MoveListCursor(ListCursor& list, uint8_t scan);
 
+// The first entry to show so that entry sel stands in the middle of a window
+// of shown rows over a list of count entries, as far as the list allows.
+int CentreTop(int sel, int shown, int count);
+
 // After the highlighted entry was taken out of the list (Count is already one
 // less): the rows in use shrink with the list, the view keeps its last row
 // filled, and the bar stays on the entry that took the removed one's place,

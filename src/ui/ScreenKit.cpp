@@ -1,11 +1,5 @@
 #include "ui/ScreenKit.h"
 
-KeyEvent LastKey;
-
-void ResetKeyEvent() { LastKey = {0, 0}; }
-
-void ReadLastKey() { LastKey = ReadKeyEvent(); }
-
 void DrawFrame(int x1, int y1, int x2, int y2) {
     WriteAt(x1, y1, "\xC9");
     WriteAt(x2, y1, "\xBB");
@@ -79,14 +73,27 @@ void WriteKeyHelp(int x, int y, std::string_view key, std::string_view text) {
     WriteColoured(x, y, {{Cyan, key}, {LightGrey, text}});
 }
 
+void ShowMessageBox(const MessageBoxPlace& place, const std::vector<MessageLine>& lines) {
+    SetTextBackground(Red);
+    SetTextColor(LightGrey);
+    DrawFrame(place.X1, place.Y1, place.X2, place.Y2);
+    DrawTitle(place.TitleX, place.Y1, "Error");
+    const int inside = place.X2 - place.X1 - 1;
+    for (const auto& line : lines) {
+        const int x = line.X ? line.X : place.X1 + 1 + (inside - static_cast<int>(line.Text.size())) / 2;
+        WriteAt(x, line.Y, line.Colour, line.Text);
+    }
+    WriteAt(place.HintX, place.HintY, LightGrey, "Hit any key to continue.");
+    ReadKeyEvent();
+}
+
 void DrawYesNo(int x, int y) {
     WriteColoured(x, y, {{Cyan, "Y"}, {LightGrey, ")es or "}, {Cyan, "N"}, {LightGrey, ")o"}});
 }
 
 bool ReadYesNo() {
     for (;;) {
-        ReadLastKey();
-        switch (LastKey.Char) {
+        switch (ReadKeyEvent().Char) {
         case 'Y': case 'y': return true;
         case 'N': case 'n': case KeyEsc: return false;
         default: break;

@@ -1,5 +1,5 @@
 #pragma once
-// The pieces every screen is built from: the one key event, double frames,
+// The pieces every screen is built from: outcomes, double frames,
 // rectangle clearing, titles, yes/no questions and boxes that wait for a key.
 // All drawing uses the current colours; only the helpers that take a colour
 // change it, and they leave it set.
@@ -7,18 +7,10 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/Console.h"
 #include "ui/Keys.h"
-
-// The last key read. Also the channel between levels: a dialog that was
-// cancelled returns with Char 27, and a screen or box closed by a key sets
-// Char to 0 so that the same Esc does not close its caller too.
-extern KeyEvent LastKey;
-
-void ResetKeyEvent();
-// Reads a key into LastKey.
-void ReadLastKey();
 
 void DrawFrame(int x1, int y1, int x2, int y2); // double line, inside blanked
 void ClearRect(int x1, int y1, int x2, int y2); // leaves the window full screen, cursor at (1, 1)
@@ -49,6 +41,28 @@ void WriteColoured(int x, int y, std::initializer_list<ColouredText> pieces);
 // A key name or command letter in cyan, then its text in light grey, as help
 // windows show them.
 void WriteKeyHelp(int x, int y, std::string_view key, std::string_view text);
+
+// How a dialog or command ended: it did its work, the user left it with Esc,
+// or a check refused what was typed (the user has been told why).
+enum class Outcome { Done, Cancelled, Refused };
+
+// A red error box that waits for one key: the frame with " Error " on its
+// top edge, lines of text, and "Hit any key to continue." on the hint row.
+struct MessageBoxPlace {
+    int X1, Y1, X2, Y2; // the frame
+    int TitleX;
+    int HintX, HintY;
+};
+// One line of a message; X 0 centres it between the frame's sides.
+struct MessageLine {
+    int X;
+    int Y;
+    std::string Text;
+    int Colour = LightGrey;
+};
+// Draws the box with its lines and waits for one key, which does nothing
+// else. What the box covered is for the caller to draw again.
+void ShowMessageBox(const MessageBoxPlace& place, const std::vector<MessageLine>& lines);
 
 // "Y)es or N)o" with the letters in cyan and the rest in light grey.
 void DrawYesNo(int x, int y);

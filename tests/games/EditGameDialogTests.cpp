@@ -1,4 +1,5 @@
 #include "fs/FileSystem.h"
+#include "games/EditGameDialog.h"
 #include "games/GameFixtures.h"
 #include "picker/Picker.h"
 #include "support/ScratchHome.h"
@@ -9,9 +10,15 @@
 class ChooseModuleFileTest : public ScreenTest {
   protected:
     ScratchHome dir;
+    GameRecord game;
+    Outcome outcome = Outcome::Refused;
     void SetUp() override {
         ScreenTest::SetUp();
-        Games.EditedGame = MakeGame("Quest", "C:", "", "GAME001.MDL");
+        game = MakeGame("Quest", "C:", "", "GAME001.MDL");
+    }
+    // Runs the chooser on the queued keys; true when it ended.
+    bool Choose() {
+        return RunScreen([&] { outcome = ChooseModuleFile(game); });
     }
 };
 
@@ -36,8 +43,8 @@ TEST_F(ChooseModuleFileTest, NewNameEntry) {
         PushKey(KeyEnter); // on " *NEW FILE* "
         PushText(c.typed);
         PushKey(KeyEnter);
-        EXPECT_EQ(RunScreen(ChooseModuleFile), c.ended) << c.typed;
-        EXPECT_EQ(Games.EditedGame.ModuleFileName.Str(), c.module) << c.typed;
+        EXPECT_EQ(Choose(), c.ended) << c.typed;
+        EXPECT_EQ(game.ModuleFileName.Str(), c.module) << c.typed;
         EXPECT_EQ(TextAt(43, 10, 32) == "ERROR! BAD FILE NAME. TRY AGAIN.", c.refused) << c.typed;
         if (c.refused) {
             EXPECT_EQ(AttrAt(43, 10), Attr(White + Blinking, Brown));
@@ -53,9 +60,9 @@ TEST_F(ChooseModuleFileTest, AnotherTryAfterARefusedName) {
     PushKey(KeyEnter);
     PushText("ok");
     PushKey(KeyEnter);
-    EXPECT_TRUE(RunScreen(ChooseModuleFile));
-    EXPECT_EQ(Games.EditedGame.ModuleFileName.Str(), "OK.MDL");
-    EXPECT_EQ(LastKey.Char, KeyEnter);
+    EXPECT_TRUE(Choose());
+    EXPECT_EQ(game.ModuleFileName.Str(), "OK.MDL");
+    EXPECT_EQ(outcome, Outcome::Done);
 }
 
 TEST_F(ChooseModuleFileTest, EscLeavesTheChooser) {
@@ -63,8 +70,8 @@ TEST_F(ChooseModuleFileTest, EscLeavesTheChooser) {
         SetUp();
         if (inField) PushKey(KeyEnter);
         PushKey(KeyEsc);
-        EXPECT_TRUE(RunScreen(ChooseModuleFile)) << inField;
-        EXPECT_EQ(LastKey.Char, KeyEsc) << inField;
+        EXPECT_TRUE(Choose()) << inField;
+        EXPECT_EQ(outcome, Outcome::Cancelled) << inField;
     }
 }
 
@@ -72,8 +79,8 @@ TEST_F(ChooseModuleFileTest, ListsModuleFilesWithTheGamesOwnHighlighted) {
     for (const char* name : {"QUEST.MDL", "ALPHA.MDL", "GAME002.MDL", "NOTES.TXT"})
         dir.MakeFile(name);
     dir.MakeDir("DIR.MDL");
-    Games.EditedGame.ModuleFileName.Set("QUEST.MDL");
-    EXPECT_FALSE(RunScreen(ChooseModuleFile));
+    game.ModuleFileName.Set("QUEST.MDL");
+    EXPECT_FALSE(Choose());
     EXPECT_EQ(TextAt(45, 7, 30), "Choose an existing MODULE file");
     EXPECT_EQ(TextAt(46, 8, 28), "or create a new MODULE file.");
     EXPECT_EQ(TextAt(49, 9, 21), "\x18\x19 PgUp PgDn HOME END");
@@ -88,21 +95,21 @@ TEST_F(ChooseModuleFileTest, ListsModuleFilesWithTheGamesOwnHighlighted) {
 
     PushScan(ScanUp);
     PushKey(KeyEnter);
-    EXPECT_TRUE(RunScreen(ChooseModuleFile));
-    EXPECT_EQ(Games.EditedGame.ModuleFileName.Str(), "GAME002.MDL");
+    EXPECT_TRUE(Choose());
+    EXPECT_EQ(game.ModuleFileName.Str(), "GAME002.MDL");
 }
 
 TEST_F(ChooseModuleFileTest, NewFileBlinksWhenNoModuleIsTheGames) {
     dir.MakeFile("ALPHA.MDL");
-    EXPECT_FALSE(RunScreen(ChooseModuleFile));
+    EXPECT_FALSE(Choose());
     EXPECT_EQ(AttrAt(55, 12), Attr(White + Blinking, Brown));
 }
 
 TEST_F(ChooseModuleFileTest, LongListIsCentredOnTheGamesModule) {
     for (int n = 1; n <= 30; ++n)
         dir.MakeFile("M" + std::to_string(100 + n) + ".MDL");
-    Games.EditedGame.ModuleFileName.Set("M120.MDL");
-    EXPECT_FALSE(RunScreen(ChooseModuleFile));
+    game.ModuleFileName.Set("M120.MDL");
+    EXPECT_FALSE(Choose());
     EXPECT_EQ(TextAt(55, 12, 12), "m114.mdl    ");
     EXPECT_EQ(TextAt(55, 18, 12), "m120.mdl    ");
     EXPECT_EQ(AttrAt(55, 18), Attr(White, Brown));
@@ -113,19 +120,27 @@ TEST_F(ChooseModuleFileTest, At254ModuleFilesTheListStops) {
     for (int n = 1; n <= 300; ++n)
         dir.MakeFile("M" + std::to_string(1000 + n) + ".MDL");
     PushScan(ScanEnd);
-    EXPECT_FALSE(RunScreen(ChooseModuleFile));
-    EXPECT_EQ(Picker.DirEntryCount, 255);
-    EXPECT_EQ(Picker.DirEntry[0].DirName.Str(), " *NEW FILE* ");
+    EXPECT_FALSE(Choose());
+    // End reaches the 254th module file: the list holds it and " *NEW FILE* ".
     EXPECT_EQ(TextAt(55, 24, 12), "m1254.mdl   ");
+    PushScan(ScanHome);
+    EXPECT_FALSE(Choose());
+    EXPECT_EQ(TextAt(55, 12, 12), " *NEW FILE* ");
 }
 
 class EditGameDialogTest : public ScreenTest {
   protected:
     ScratchHome dir;
+    GameRecord game;
+    Outcome outcome = Outcome::Refused;
     void SetUp() override {
         ScreenTest::SetUp();
         dir.MakeFile("SAVE1.DAT", "data");
-        Games.EditedGame = MakeGame("Game name", HomeDirectory(), "SAVE1.DAT", "GAME001.MDL");
+        game = MakeGame("Game name", HomeDirectory(), "SAVE1.DAT", "GAME001.MDL");
+    }
+    // Runs the dialog on the queued keys; true when it ended.
+    bool Edit() {
+        return RunScreen([&] { outcome = EditGameDialog(game); });
     }
 };
 
@@ -134,7 +149,7 @@ TEST_F(EditGameDialogTest, ThreeStepsInOrder) {
     PushKey(KeyEnter); // the name
     PushKey(KeyEnter); // " *NEW FILE* "
     PushKey(KeyEnter); // the offered module name
-    EXPECT_FALSE(RunScreen(EditGameDialog));
+    EXPECT_FALSE(Edit());
     EXPECT_EQ(TextAt(49, 3, 22), "\xB5 Add/Edit Game Data \xC6");
     EXPECT_EQ(TextAt(42, 25, 37), "\xB5 <ESC> to abort  <ENTER> to accept \xC6");
     EXPECT_EQ(AttrAt(44, 25), Attr(Cyan, Black));
@@ -154,12 +169,12 @@ TEST_F(EditGameDialogTest, ThreeStepsInOrder) {
     SetUp();
     for (const char* keys : {"\r", "\r", "\r", "\r"})
         PushText(keys);
-    EXPECT_TRUE(RunScreen(EditGameDialog));
-    EXPECT_EQ(LastKey.Char, KeyEnter);
-    EXPECT_EQ(Games.EditedGame.GameName.Str(), "Game name");
-    EXPECT_EQ(Games.EditedGame.ModuleFileName.Str(), "GAME001.MDL");
-    EXPECT_EQ(Games.EditedGame.SaveDirectory.Str(), HomeDirectory());
-    EXPECT_EQ(Games.EditedGame.SaveFileName.Str(), "SAVE1.DAT");
+    EXPECT_TRUE(Edit());
+    EXPECT_EQ(outcome, Outcome::Done);
+    EXPECT_EQ(game.GameName.Str(), "Game name");
+    EXPECT_EQ(game.ModuleFileName.Str(), "GAME001.MDL");
+    EXPECT_EQ(game.SaveDirectory.Str(), HomeDirectory());
+    EXPECT_EQ(game.SaveFileName.Str(), "SAVE1.DAT");
 }
 
 TEST_F(EditGameDialogTest, EscAtAnyStepEndsTheDialog) {
@@ -168,7 +183,7 @@ TEST_F(EditGameDialogTest, EscAtAnyStepEndsTheDialog) {
         for (int i = 0; i < step; ++i)
             PushKey(KeyEnter);
         PushKey(KeyEsc);
-        EXPECT_TRUE(RunScreen(EditGameDialog)) << step;
-        EXPECT_EQ(LastKey.Char, KeyEsc) << step;
+        EXPECT_TRUE(Edit()) << step;
+        EXPECT_EQ(outcome, Outcome::Cancelled) << step;
     }
 }

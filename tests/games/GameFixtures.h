@@ -24,11 +24,10 @@ inline std::string ModuleName(int n) {
 
 // Puts count games in the list: "Game 1" .. "Game n", each with its own
 // module GAMEnnn.MDL and the saved game file C:\SAVE.DAT.
-inline void FillGameList(int count) {
+inline void FillGameList(GameListState& games, int count) {
     for (int i = 0; i < count; ++i)
-        Games.GameList[i] =
-            MakeGame("Game " + std::to_string(i + 1), "C:", "SAVE.DAT", ModuleName(i + 1));
-    Games.GameCount = count;
+        games.GameList[i] = MakeGame("Game " + std::to_string(i + 1), "C:", "SAVE.DAT", ModuleName(i + 1));
+    games.GameCount = count;
 }
 
 // The bytes of a record as SaveGameList writes them.
@@ -37,9 +36,8 @@ inline std::string RecordBytes(const GameRecord& game) {
 }
 
 // The names of the games in list order, joined by commas.
-inline std::string GameNames() {
+inline std::string GameNames(const GameListState& games) {
     std::string s;
-    for (int i = 0; i < Games.GameCount; ++i)
-        s += (i ? "," : "") + Games.GameList[i].GameName.Str();
+    for (int i = 0; i < games.GameCount; ++i) s += (i ? "," : "") + games.GameList[i].GameName.Str();
     return s;
 }

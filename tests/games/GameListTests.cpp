@@ -23,14 +23,14 @@ std::string DiskRecord(std::string_view name, std::string_view dir, std::string_
 
 class GameListTest : public ::testing::Test {
   protected:
-    void SetUp() override { ResetGameListState(); }
+    GameListState games;
     ScratchHome dir;
 };
 
 TEST_F(GameListTest, RecordLayoutIsByteExact) {
-    Games.GameList[0] = MakeGame("Quest", "C:\\GAMES\\QUEST", "SAVE1.DAT", "GAME001.MDL");
-    Games.GameCount = 1;
-    SaveGameList();
+    games.GameList[0] = MakeGame("Quest", "C:\\GAMES\\QUEST", "SAVE1.DAT", "GAME001.MDL");
+    games.GameCount = 1;
+    SaveGameList(games);
     std::string bytes = ReadHostFile("GAMEDAT.TSL");
     ASSERT_EQ(bytes.size(), 125u);
     EXPECT_EQ(bytes, DiskRecord("Quest", "C:\\GAMES\\QUEST", "SAVE1.DAT", "GAME001.MDL"));
@@ -48,13 +48,13 @@ TEST_F(GameListTest, LoadKeepsFileOrderAndSavesCleanRecords) {
     second[0] = static_cast<char>(200);
     dir.MakeFile("GAMEDAT.TSL", first + second);
 
-    LoadGameList();
-    ASSERT_EQ(Games.GameCount, 2);
-    EXPECT_EQ(GameNames(), "First,Second" + std::string(24, 'z'));
-    EXPECT_EQ(Games.GameList[1].GameName.Size(), 30) << "the length byte is clamped to its field";
-    EXPECT_EQ(Games.GameList[1].SaveDirectory.Str(), "C:\\X") << "nothing is read past a field";
+    LoadGameList(games);
+    ASSERT_EQ(games.GameCount, 2);
+    EXPECT_EQ(GameNames(games), "First,Second" + std::string(24, 'z'));
+    EXPECT_EQ(games.GameList[1].GameName.Size(), 30) << "the length byte is clamped to its field";
+    EXPECT_EQ(games.GameList[1].SaveDirectory.Str(), "C:\\X") << "nothing is read past a field";
 
-    SaveGameList();
+    SaveGameList(games);
     std::string written = ReadHostFile("GAMEDAT.TSL");
     ASSERT_EQ(written.size(), 250u);
     EXPECT_EQ(written.substr(0, 125), DiskRecord("First", "C:", "A.DAT", "GAME001.MDL"));
@@ -64,10 +64,10 @@ TEST_F(GameListTest, LoadKeepsFileOrderAndSavesCleanRecords) {
 
 TEST_F(GameListTest, EmptyFileIsAnEmptyList) {
     dir.MakeFile("GAMEDAT.TSL", "");
-    Games.GameCount = 5;
-    LoadGameList();
-    EXPECT_EQ(Games.GameCount, 0);
-    EXPECT_EQ(Games.UnlistedRecords, 0);
+    games.GameCount = 5;
+    LoadGameList(games);
+    EXPECT_EQ(games.GameCount, 0);
+    EXPECT_EQ(games.UnlistedRecords, 0);
 }
 
 TEST_F(GameListTest, OnlyTheFirst256RecordsAreLoaded) {
@@ -75,15 +75,15 @@ TEST_F(GameListTest, OnlyTheFirst256RecordsAreLoaded) {
     for (int i = 1; i <= 258; ++i)
         bytes += DiskRecord("G" + std::to_string(i), "C:", "S.DAT", ModuleName(1));
     dir.MakeFile("GAMEDAT.TSL", bytes);
-    LoadGameList();
-    EXPECT_EQ(Games.GameCount, 256);
-    EXPECT_EQ(Games.UnlistedRecords, 2);
-    EXPECT_EQ(Games.GameList[255].GameName.Str(), "G256");
+    LoadGameList(games);
+    EXPECT_EQ(games.GameCount, 256);
+    EXPECT_EQ(games.UnlistedRecords, 2);
+    EXPECT_EQ(games.GameList[255].GameName.Str(), "G256");
 }
 
 TEST_F(GameListTest, PartialLastRecordStopsTheProgramAndLeavesTheFile) {
     std::string bytes = DiskRecord("Whole", "C:", "S.DAT", "GAME001.MDL") + std::string(60, 'x');
     dir.MakeFile("GAMEDAT.TSL", bytes);
-    EXPECT_EXIT(LoadGameList(), ::testing::ExitedWithCode(ErrDiskRead), "Runtime error 100");
+    EXPECT_EXIT(LoadGameList(games), ::testing::ExitedWithCode(ErrDiskRead), "Runtime error 100");
     EXPECT_EQ(ReadHostFile("GAMEDAT.TSL"), bytes);
 }

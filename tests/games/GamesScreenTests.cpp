@@ -2,7 +2,7 @@
 #include "games/GameFixtures.h"
 #include "support/ScratchHome.h"
 #include "support/ScreenTest.h"
-#include "tools/ToolsState.h"
+#include "games/GamesScreen.h"
 #include "ui/HeadlessConsole.h"
 #include "ui/ScreenKit.h"
 
@@ -44,16 +44,22 @@ int BarRow() {
 class GamesScreenTest : public ScreenTest {
   protected:
     ScratchHome dir;
+    GameListState games;
 
+    void SetUp() override {
+        ScreenTest::SetUp();
+        games = GameListState{};
+    }
     // Runs the games screen on the keys; true when it was left (Esc).
     bool Run(const std::vector<Key>& keys) {
         Push(keys);
-        return RunScreen(GamesScreen);
+        return RunScreen([&] { GamesScreen(games); });
     }
+    int BarIndex() const { return games.Cursor.Sel - games.Cursor.Top; }
 };
 
 TEST_F(GamesScreenTest, HeaderListFrameAndHelpWindow) {
-    FillGameList(2);
+    FillGameList(games, 2);
     EXPECT_FALSE(Run({}));
     EXPECT_EQ(TextAt(29, 1, 7), "Tessaly");
     EXPECT_EQ(TextAt(68, 1, 11), "Version 1.0");
@@ -137,12 +143,12 @@ TEST_F(GamesScreenTest, MovementKeys) {
     };
     for (const auto& c : cases) {
         SetUp();
-        FillGameList(c.games);
+        FillGameList(games, c.games);
         EXPECT_FALSE(Run(c.keys));
         std::string what =
             std::to_string(c.games) + " games, case starting at top " + std::to_string(c.top);
-        EXPECT_EQ(Games.GameListTop, c.top) << what;
-        EXPECT_EQ(Games.GameBarRow, c.bar) << what;
+        EXPECT_EQ(games.Cursor.Top, c.top) << what;
+        EXPECT_EQ(BarIndex(), c.bar) << what;
         EXPECT_EQ(NumberOnRow(4), std::to_string(c.top + 1)) << what;
         EXPECT_EQ(BarRow(), c.bar) << what;
         int last = std::min(c.games, 21);
@@ -154,7 +160,7 @@ TEST_F(GamesScreenTest, EmptyListOnlyAddAndEscAct) {
     dir.MakeFile("GAMEDAT.TSL", "");
     EXPECT_TRUE(
         Run({Down, End, PgDn, PgUp, Up, Home, Del, CtrlPgUp, CtrlPgDn, Enter, {'m', 0}, Esc}));
-    EXPECT_EQ(Games.GameCount, 0);
+    EXPECT_EQ(games.GameCount, 0);
     EXPECT_EQ(BarRow(), -1);
     EXPECT_EQ(TextAt(2, 4, 38), std::string(38, ' '));
     EXPECT_FALSE(HostPathExists("GAMEDAT.TSL")) << "leaving with an empty list erases the file";
@@ -166,7 +172,7 @@ TEST_F(GamesScreenTest, LeavingWithoutGamesCreatesNoFile) {
 }
 
 TEST_F(GamesScreenTest, DeleteAsksFirst) {
-    FillGameList(3);
+    FillGameList(games, 3);
     EXPECT_FALSE(Run({Down, Del}));
     EXPECT_EQ(TextAt(48, 3, 25), "\xB5 Delete Game From List \xC6");
     EXPECT_EQ(TextAt(49, 12, 21), "Do you wish to remove");
@@ -192,9 +198,9 @@ TEST_F(GamesScreenTest, DeleteAnswers) {
     };
     for (const auto& c : cases) {
         SetUp();
-        FillGameList(3);
+        FillGameList(games, 3);
         EXPECT_FALSE(Run(c.keys)) << c.names;
-        EXPECT_EQ(GameNames(), c.names);
+        EXPECT_EQ(GameNames(games), c.names);
         EXPECT_EQ(BarRow(), c.bar) << c.names;
         EXPECT_EQ(TextAt(46, 3, 28), "\xB5 Games Screen Help Window \xC6") << "the help is back";
     }
@@ -202,30 +208,29 @@ TEST_F(GamesScreenTest, DeleteAnswers) {
 }
 
 TEST_F(GamesScreenTest, DeleteInAScrolledListKeepsTheViewFull) {
-    FillGameList(30);
+    FillGameList(games, 30);
     EXPECT_FALSE(Run({End, Del, {'y', 0}}));
-    EXPECT_EQ(Games.GameCount, 29);
-    EXPECT_EQ(Games.GameListTop, 8);
+    EXPECT_EQ(games.GameCount, 29);
+    EXPECT_EQ(games.Cursor.Top, 8);
     EXPECT_EQ(BarRow(), 20);
     EXPECT_EQ(NumberOnRow(24), "29");
     SetUp();
-    FillGameList(30);
+    FillGameList(games, 30);
     EXPECT_FALSE(Run({PgDn, PgDn, PgUp, Del, {'y', 0}})); // game 10 on the first row
-    EXPECT_EQ(Games.GameList[9].GameName.Str(), "Game 11");
-    EXPECT_EQ(Games.GameListTop, 8);
+    EXPECT_EQ(games.GameList[9].GameName.Str(), "Game 11");
+    EXPECT_EQ(games.Cursor.Top, 8);
     EXPECT_EQ(TextAt(3, 5, 13), "  10 \x1AGame 11") << "the bar is on the game that took its place";
 }
 
 TEST_F(GamesScreenTest, DeletingTheOnlyGameEmptiesTheListAndTheFile) {
     dir.MakeFile("GAMEDAT.TSL", std::string(125, '\0'));
-    FillGameList(1);
+    FillGameList(games, 1);
     EXPECT_FALSE(Run({Del, {'y', 0}}));
-    EXPECT_EQ(Games.GameCount, 0);
+    EXPECT_EQ(games.GameCount, 0);
     EXPECT_EQ(TextAt(2, 4, 38), std::string(38, ' '));
     EXPECT_EQ(BarRow(), -1);
     EXPECT_TRUE(HostPathExists("GAMEDAT.TSL")) << "a delete changes only memory";
-    PushKey(KeyEsc);
-    EXPECT_TRUE(RunScreen(GamesScreen));
+    EXPECT_TRUE(Run({Esc}));
     EXPECT_FALSE(HostPathExists("GAMEDAT.TSL"));
 }
 
@@ -245,40 +250,40 @@ TEST_F(GamesScreenTest, MovesStopAtTheEndsAndTheBarFollows) {
     };
     for (const auto& c : cases) {
         SetUp();
-        FillGameList(c.games);
+        FillGameList(games, c.games);
         EXPECT_FALSE(Run(c.keys));
-        EXPECT_EQ(GameNames(), c.names);
-        EXPECT_EQ(Games.GameListTop, c.top) << c.names;
+        EXPECT_EQ(GameNames(games), c.names);
+        EXPECT_EQ(games.Cursor.Top, c.top) << c.names;
         EXPECT_EQ(BarRow(), c.bar) << c.names;
     }
 }
 
 TEST_F(GamesScreenTest, MovesScrollTheListAtItsEdges) {
-    FillGameList(22);
+    FillGameList(games, 22);
     EXPECT_FALSE(Run(Times(20, Down) + std::vector<Key>{CtrlPgDn}));
-    EXPECT_EQ(Games.GameList[21].GameName.Str(), "Game 21");
-    EXPECT_EQ(Games.GameListTop, 1);
+    EXPECT_EQ(games.GameList[21].GameName.Str(), "Game 21");
+    EXPECT_EQ(games.Cursor.Top, 1);
     EXPECT_EQ(TextAt(3, 24, 13), "  22 \x1AGame 21");
     SetUp();
-    FillGameList(22);
+    FillGameList(games, 22);
     EXPECT_FALSE(Run(std::vector<Key>{End} + Times(20, Up) + std::vector<Key>{CtrlPgUp}));
-    EXPECT_EQ(Games.GameList[0].GameName.Str(), "Game 2");
-    EXPECT_EQ(Games.GameListTop, 0);
+    EXPECT_EQ(games.GameList[0].GameName.Str(), "Game 2");
+    EXPECT_EQ(games.Cursor.Top, 0);
     EXPECT_EQ(BarRow(), 0);
 }
 
 TEST_F(GamesScreenTest, DeleteAndReorderReachTheFileOnLeaving) {
-    FillGameList(4);
+    FillGameList(games, 4);
     EXPECT_TRUE(Run({Down, Del, {'y', 0}, CtrlPgUp, End, CtrlPgUp, Esc}));
-    ASSERT_EQ(GameNames(), "Game 3,Game 4,Game 1");
+    ASSERT_EQ(GameNames(games), "Game 3,Game 4,Game 1");
     std::string expected;
     for (int i = 0; i < 3; ++i)
-        expected += RecordBytes(Games.GameList[i]);
+        expected += RecordBytes(games.GameList[i]);
     EXPECT_EQ(ReadHostFile("GAMEDAT.TSL"), expected);
 }
 
 TEST_F(GamesScreenTest, MissingSavedGameFileShowsTheBox) {
-    FillGameList(1);
+    FillGameList(games, 1);
     EXPECT_FALSE(Run({Enter}));
     EXPECT_EQ(TextAt(55, 3, 9), "\xB5 Error \xC6");
     EXPECT_EQ(AttrAt(60, 10), Attr(LightGrey, Red));
@@ -292,15 +297,15 @@ TEST_F(GamesScreenTest, MissingSavedGameFileShowsTheBox) {
     EXPECT_EQ(TextAt(52, 16, 16), "SAVED GAME FILE.");
     EXPECT_EQ(TextAt(48, 24, 24), "Hit any key to continue.");
     SetUp();
-    FillGameList(1);
+    FillGameList(games, 1);
     EXPECT_FALSE(Run({Enter, Esc})) << "the Esc closes only the box";
     EXPECT_EQ(TextAt(46, 3, 28), "\xB5 Games Screen Help Window \xC6");
 }
 
 TEST_F(GamesScreenTest, ReadOnlySavedGameFileCountsAsMissing) {
     WriteHostFile("SAVE.DAT", "data", 0444);
-    Games.GameList[0] = MakeGame("Quest", HomeDirectory(), "SAVE.DAT", "GAME001.MDL");
-    Games.GameCount = 1;
+    games.GameList[0] = MakeGame("Quest", HomeDirectory(), "SAVE.DAT", "GAME001.MDL");
+    games.GameCount = 1;
     EXPECT_FALSE(Run({Enter}));
     EXPECT_EQ(TextAt(53, 7, 14), "was not found!");
 }
@@ -309,8 +314,8 @@ TEST_F(GamesScreenTest, StoredModuleNameMustBeABareModuleName) {
     dir.MakeFile("SAVE.DAT", "data");
     for (const char* module : {"..\\EVIL.MDL", "C:\\TMP\\X.MDL", "GAMEDAT.TSL", ""}) {
         SetUp();
-        Games.GameList[0] = MakeGame("Quest", HomeDirectory(), "SAVE.DAT", module);
-        Games.GameCount = 1;
+        games.GameList[0] = MakeGame("Quest", HomeDirectory(), "SAVE.DAT", module);
+        games.GameCount = 1;
         EXPECT_FALSE(Run({Enter})) << module;
         EXPECT_EQ(TextAt(55, 3, 9), "\xB5 Error \xC6") << module;
         EXPECT_EQ(RowText(6, 42, 78).find("The MODULE FILE NAME") != std::string::npos, true)
@@ -321,27 +326,26 @@ TEST_F(GamesScreenTest, StoredModuleNameMustBeABareModuleName) {
 
 TEST_F(GamesScreenTest, EnterOpensTheGameWithFreshState) {
     dir.MakeFile("SAVE.DAT", "data");
-    Games.GameList[0] = MakeGame("Quest", HomeDirectory(), "SAVE.DAT", "QUEST.MDL");
-    Games.GameCount = 1;
-    Games.EditedGame = MakeGame("old", "C:", "OLD.DAT", "OLD.MDL");
-    Tools.SplitScreen = true;
-    Tools.SecondFileName = "C:\\OTHER.DAT";
-    EXPECT_FALSE(Run({Enter, Esc})) << "the Esc leaves only the module screen";
-    EXPECT_FALSE(Tools.SplitScreen);
-    EXPECT_EQ(Tools.SecondFileName, "");
-    EXPECT_TRUE(Games.EditedGame.GameName.Empty() && Games.EditedGame.ModuleFileName.Empty());
+    games.GameList[0] = MakeGame("Quest", HomeDirectory(), "SAVE.DAT", "QUEST.MDL");
+    games.GameCount = 1;
+    // A Find in the tools, then back to the games screen: the search is
+    // forgotten with the game, so opening it again offers no R)epeat.
+    EXPECT_FALSE(Run({Enter, {'t', 0}, {'f', 0}, {'t', 0}, {'a', 0}, Enter, {'x', 0}, Esc, Esc}))
+        << "the Esc leaves only the module screen";
     EXPECT_EQ(TextAt(29, 1, 7), "Tessaly") << "the screen is drawn again";
     EXPECT_EQ(TextAt(46, 3, 28), "\xB5 Games Screen Help Window \xC6");
+    EXPECT_FALSE(Run({Enter, {'t', 0}, {'f', 0}}));
+    EXPECT_EQ(RowText(20).find("R)epeat"), std::string::npos) << ScreenDump();
 }
 
 TEST_F(GamesScreenTest, AddIsRefusedWhenNothingIsFree) {
-    FillGameList(MaxGames);
+    FillGameList(games, MaxGames);
     EXPECT_FALSE(Run({{'a', 0}}));
     EXPECT_NE(RowText(6, 42, 78).find("The list is full!"), std::string::npos);
     SetUp();
-    FillGameList(MaxGames);
+    FillGameList(games, MaxGames);
     EXPECT_FALSE(Run({{'a', 0}, Esc})) << "the Esc closes only the box";
-    EXPECT_EQ(Games.GameCount, MaxGames);
+    EXPECT_EQ(games.GameCount, MaxGames);
     EXPECT_EQ(TextAt(46, 3, 28), "\xB5 Games Screen Help Window \xC6");
 
     SetUp();
@@ -351,14 +355,14 @@ TEST_F(GamesScreenTest, AddIsRefusedWhenNothingIsFree) {
     EXPECT_NE(RowText(6, 42, 78).find("No free MODULE FILE name!"), std::string::npos);
     SetUp();
     EXPECT_FALSE(Run({{'A', 0}, {'x', 0}}));
-    EXPECT_EQ(Games.GameCount, 0);
+    EXPECT_EQ(games.GameCount, 0);
     EXPECT_FALSE(HostPathExists("GAMEDAT.TSL"));
 }
 
 TEST_F(GamesScreenTest, AddOffersTheFirstFreeModuleName) {
     dir.MakeFile("GAME001.MDL");
-    FillGameList(1);
-    Games.GameList[0].ModuleFileName.Set("GAME002.MDL");
+    FillGameList(games, 1);
+    games.GameList[0].ModuleFileName.Set("GAME002.MDL");
     // Keep the offered name, then Enter on " *NEW FILE* ": the name field opens.
     EXPECT_FALSE(Run({{'a', 0}, Enter, Enter}));
     EXPECT_EQ(TextAt(43, 4, 14), "GAME:Game name");
@@ -369,8 +373,8 @@ TEST_F(GamesScreenTest, AddOffersTheFirstFreeModuleName) {
 TEST_F(GamesScreenTest, AddStartsThePickerAtTheRootOfTheStartUpDrive) {
     EXPECT_FALSE(Run({{'a', 0}, Enter, Enter, Enter}));
     EXPECT_EQ(TextAt(42, 10, 4), "C:\\ ");
-    EXPECT_EQ(Games.EditedGame.GameName.Str(), "Game name");
-    EXPECT_EQ(Games.EditedGame.ModuleFileName.Str(), "GAME001.MDL");
+    EXPECT_EQ(TextAt(43, 4, 14), "GAME:Game name");
+    EXPECT_EQ(TextAt(43, 5, 29), "MODULE FILE NAME: GAME001.MDL");
 }
 
 TEST_F(GamesScreenTest, AddedGameGoesToTheEndOfTheList) {
@@ -385,18 +389,17 @@ TEST_F(GamesScreenTest, AddedGameGoesToTheEndOfTheList) {
     };
     for (const auto& c : cases) {
         SetUp();
-        FillGameList(c.games);
-        Games.GameListRows = std::min(c.games, 21);
-        Games.GameListTop = c.top;
-        Games.EditedGame = MakeGame("New", "C:", "NEW.DAT", "NEW.MDL");
-        AppendEditedGame();
-        EXPECT_EQ(Games.GameCount, c.games + 1);
-        EXPECT_EQ(Games.GameListRows, std::min(c.games + 1, 21));
-        EXPECT_EQ(Games.GameListTop, c.newTop) << c.games << " " << c.top;
-        EXPECT_EQ(Games.GameBarRow, c.newBar) << c.games << " " << c.top;
+        FillGameList(games, c.games);
+        games.Cursor = ListCursor{c.top, c.top, std::min(c.games, 21), c.games};
+        const GameRecord added = MakeGame("New", "C:", "NEW.DAT", "NEW.MDL");
+        AppendGame(games, added);
+        EXPECT_EQ(games.GameCount, c.games + 1);
+        EXPECT_EQ(games.Cursor.Shown, std::min(c.games + 1, 21));
+        EXPECT_EQ(games.Cursor.Top, c.newTop) << c.games << " " << c.top;
+        EXPECT_EQ(BarIndex(), c.newBar) << c.games << " " << c.top;
         std::string file = ReadHostFile("GAMEDAT.TSL");
         ASSERT_EQ(file.size(), 125u * static_cast<size_t>(c.games + 1));
-        EXPECT_EQ(file.substr(file.size() - 125), RecordBytes(Games.EditedGame));
+        EXPECT_EQ(file.substr(file.size() - 125), RecordBytes(added));
     }
 }
 
@@ -404,16 +407,16 @@ TEST_F(GamesScreenTest, ModifyThroughTheDialogRewritesTheFile) {
     dir.MakeFile("OLD.DAT", "x");
     dir.MakeFile("SAVE1.DAT", "x");
     dir.MakeFile("QUEST.MDL");
-    FillGameList(2);
-    Games.GameList[1] = MakeGame("Old name", HomeDirectory(), "OLD.DAT", "QUEST.MDL");
+    FillGameList(games, 2);
+    games.GameList[1] = MakeGame("Old name", HomeDirectory(), "OLD.DAT", "QUEST.MDL");
     std::vector<Key> keys = {Down, {'m', 0}};
     for (char c : std::string("Quest")) keys.push_back({static_cast<uint8_t>(c), 0});
     keys = keys + std::vector<Key>{Enter, Enter,  // the name; the game's own module
                                    End, Enter};   // save1.dat, the last entry
     EXPECT_FALSE(Run(keys));
     GameRecord expected = MakeGame("Quest", HomeDirectory(), "SAVE1.DAT", "QUEST.MDL");
-    EXPECT_EQ(RecordBytes(Games.GameList[1]), RecordBytes(expected));
-    EXPECT_EQ(ReadHostFile("GAMEDAT.TSL"), RecordBytes(Games.GameList[0]) + RecordBytes(expected));
+    EXPECT_EQ(RecordBytes(games.GameList[1]), RecordBytes(expected));
+    EXPECT_EQ(ReadHostFile("GAMEDAT.TSL"), RecordBytes(games.GameList[0]) + RecordBytes(expected));
     EXPECT_EQ(TextAt(3, 5, 12), "   2 \x1AQuest ");
     EXPECT_EQ(GetCurrentDir(), HomeDirectory());
 }
@@ -421,43 +424,43 @@ TEST_F(GamesScreenTest, ModifyThroughTheDialogRewritesTheFile) {
 TEST_F(GamesScreenTest, EscInThePickerAbandonsTheModify) {
     dir.MakeFile("OLD.DAT", "x");
     dir.MakeFile("SAVE1.DAT", "x");
-    Games.GameList[0] = MakeGame("Old name", HomeDirectory(), "OLD.DAT", "QUEST.MDL");
-    Games.GameCount = 1;
-    GameRecord before = Games.GameList[0];
+    games.GameList[0] = MakeGame("Old name", HomeDirectory(), "OLD.DAT", "QUEST.MDL");
+    games.GameCount = 1;
+    GameRecord before = games.GameList[0];
     EXPECT_FALSE(Run({{'M', 0}, {'X', 0}, Enter, Enter, Enter, End, Esc}));
-    EXPECT_EQ(RecordBytes(Games.GameList[0]), RecordBytes(before));
+    EXPECT_EQ(RecordBytes(games.GameList[0]), RecordBytes(before));
     EXPECT_FALSE(HostPathExists("GAMEDAT.TSL"));
     EXPECT_EQ(TextAt(46, 3, 28), "\xB5 Games Screen Help Window \xC6");
 }
 
 TEST_F(GamesScreenTest, AddOrModifyLeftWithEscChangesNothing) {
-    FillGameList(2);
+    FillGameList(games, 2);
     for (auto keys : {std::vector<Key>{{'a', 0}, Esc}, std::vector<Key>{{'a', 0}, Enter, Esc},
                       std::vector<Key>{{'m', 0}, {'X', 0}, Enter, Enter, {'z', 0}, Esc}}) {
         EXPECT_FALSE(Run(keys));
-        EXPECT_EQ(GameNames(), "Game 1,Game 2");
+        EXPECT_EQ(GameNames(games), "Game 1,Game 2");
         EXPECT_FALSE(HostPathExists("GAMEDAT.TSL"));
         EXPECT_EQ(TextAt(46, 3, 28), "\xB5 Games Screen Help Window \xC6");
     }
 }
 
 TEST_F(GamesScreenTest, ExtraRecordsAreReportedOnce) {
-    FillGameList(MaxGames);
-    Games.UnlistedRecords = 3;
+    FillGameList(games, MaxGames);
+    games.UnlistedRecords = 3;
     EXPECT_FALSE(Run({}));
     EXPECT_NE(RowText(9, 42, 78).find("Only the first 256 are shown."), std::string::npos);
     EXPECT_EQ(TextAt(3, 4, 12), "   1 \x1AGame 1");
     SetUp();
-    FillGameList(MaxGames);
-    Games.UnlistedRecords = 3;
+    FillGameList(games, MaxGames);
+    games.UnlistedRecords = 3;
     EXPECT_TRUE(Run({Esc, Esc})) << "the first Esc closes the box";
-    EXPECT_EQ(Games.UnlistedRecords, 0);
+    EXPECT_EQ(games.UnlistedRecords, 0);
     EXPECT_EQ(ReadHostFile("GAMEDAT.TSL").size(), 256u * 125u);
 }
 
 TEST_F(GamesScreenTest, ControlBytesInADamagedNameCannotBreakTheList) {
-    FillGameList(2);
-    Games.GameList[0].GameName.Set("Bad\nname\r\b\x07!");
+    FillGameList(games, 2);
+    games.GameList[0].GameName.Set("Bad\nname\r\b\x07!");
     EXPECT_FALSE(Run({}));
     EXPECT_EQ(TextAt(9, 4, 13), "Bad name   ! ");
     EXPECT_EQ(TextAt(1, 5, 1), "\xBA") << "the frame below is intact";

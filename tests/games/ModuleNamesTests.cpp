@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "games/GameFixtures.h"
+#include "games/ModuleNames.h"
 #include <sys/stat.h>
 
 #include "support/ScratchHome.h"
@@ -65,29 +66,29 @@ TEST(ModuleNames, OnlyBareModuleNamesAreOpened) {
 
 class FreeModuleNameTest : public ::testing::Test {
   protected:
-    void SetUp() override { ResetGameListState(); }
+    GameListState games;
     ScratchHome dir;
 };
 
 TEST_F(FreeModuleNameTest, SkipsNamesOnDiskAndInTheList) {
     dir.MakeFile("GAME001.MDL", "");
-    FillGameList(1);
-    Games.GameList[0].ModuleFileName.Set("GAME002.MDL");
-    EXPECT_EQ(FreeModuleName(), "GAME003.MDL");
+    FillGameList(games, 1);
+    games.GameList[0].ModuleFileName.Set("GAME002.MDL");
+    EXPECT_EQ(FreeModuleName(games), "GAME003.MDL");
 }
 
 TEST_F(FreeModuleNameTest, ReadOnlyFileIsTaken) {
     // Its first save could only fail.
     dir.MakeFile("GAME001.MDL");
     chmod("GAME001.MDL", 0444);
-    EXPECT_EQ(FreeModuleName(), "GAME002.MDL");
+    EXPECT_EQ(FreeModuleName(games), "GAME002.MDL");
 }
 
 TEST_F(FreeModuleNameTest, NoneLeftWhenAll255AreTaken) {
     for (int n = 1; n <= 254; ++n)
         dir.MakeFile(ModuleName(n), "");
-    EXPECT_EQ(FreeModuleName(), "GAME255.MDL");
-    FillGameList(1);
-    Games.GameList[0].ModuleFileName.Set("GAME255.MDL");
-    EXPECT_EQ(FreeModuleName(), "");
+    EXPECT_EQ(FreeModuleName(games), "GAME255.MDL");
+    FillGameList(games, 1);
+    games.GameList[0].ModuleFileName.Set("GAME255.MDL");
+    EXPECT_EQ(FreeModuleName(games), "");
 }

@@ -5,13 +5,21 @@
 
 #include "module/ModuleScreen.h"
 #include "module/ModuleTest.h"
-#include "module/VariableDialogs.h"
+#include "module/WriteListing.h"
 #include "picker/Country.h"
 #include "tools/ToolsState.h"
 #include "ui/ScreenKit.h"
 #include "text/Text.h"
 
 namespace {
+// The module list as its rows show it: the first variable shown, the bar's
+// row and the rows in use.
+struct ModuleListState {
+    int ListTop, BarRow, ListRows;
+};
+ListCursor AsCursor(const ModuleListState& l, int count) { return {l.ListTop, l.ListTop + l.BarRow, l.ListRows, count}; }
+ModuleListState AsRows(const ListCursor& c) { return {c.Top, c.Sel - c.Top, c.Shown}; }
+
 struct ListCase {
     const char* what;
     int count;
@@ -49,9 +57,9 @@ TEST(ModuleList, MovesNeverWrap) {
         {"PgDn on an empty list", 0, {0, 0, 0}, PgDn, {0, 0, 0}},
     };
     for (const auto& c : cases) {
-        ModuleListState list = c.from;
-        MoveBar(list, c.count, c.key);
-        EXPECT_EQ(Show(list), Show(c.to)) << c.what;
+        ListCursor list = AsCursor(c.from, c.count);
+        MoveListCursor(list, c.key);
+        EXPECT_EQ(Show(AsRows(list)), Show(c.to)) << c.what;
     }
 }
 
@@ -75,14 +83,11 @@ TEST(ModuleList, AfterADeleteTheBarStaysOnItsIndexOrTheNewLast) {
         {"the last of 23", 22, {0, 22, 23}, 22, {0, 21, 22}, 21, true},
     };
     for (const auto& c : cases) {
-        ModuleListState list = c.from;
-        int current = c.current;
-        EXPECT_EQ(PlaceBarAfterDelete(list, current, c.countAfter), c.shrunk) << c.what;
-        EXPECT_EQ(Show(list), Show(c.to)) << c.what;
-        EXPECT_EQ(current, c.currentAfter) << c.what;
-        if (c.countAfter > 0) {
-            EXPECT_EQ(list.ListTop + list.BarRow, current) << c.what;
-        }
+        ListCursor list = AsCursor(c.from, c.countAfter);
+        ASSERT_EQ(list.Sel, c.current) << c.what;
+        EXPECT_EQ(PlaceListCursorAfterDelete(list), c.shrunk) << c.what;
+        EXPECT_EQ(Show(AsRows(list)), Show(c.to)) << c.what;
+        EXPECT_EQ(list.Sel, c.currentAfter) << c.what;
     }
 }
 
@@ -100,22 +105,22 @@ TEST(ModuleList, TheToolsLeaveTheListCentredOnTheCurrentVariable) {
         {0, 0, {0, 0, 0}, {0, 0, 0}},
     };
     for (const auto& c : cases) {
-        ModuleListState list = c.from;
-        CentreListOn(list, c.current, c.count);
-        EXPECT_EQ(Show(list), Show(c.to)) << c.count << " variables, current " << c.current;
+        ListCursor list = AsCursor(c.from, c.count);
+        CentreListOn(list, c.current);
+        EXPECT_EQ(Show(AsRows(list)), Show(c.to)) << c.count << " variables, current " << c.current;
     }
 }
 
 TEST(Listing, LinesStandInFixedColumns) {
-    ResetModuleState();
-    Module.Records[0] = Var("Gold", 120, SignedLong);
-    Module.Records[1] = Var("Hero name", 1234567890, 5);
-    Module.Records[2] = Var("A name of twenty-two", 0, UnsignedByte);
-    Module.Records[3] = Var("Damaged", -7, 99);
-    EXPECT_EQ(ListingLine(0), "   1  Gold                        120  4 bytes     +/- 2,147,483,648");
-    EXPECT_EQ(ListingLine(1), "   2  Hero name             1234567890  5 letters         TEXT       ");
-    EXPECT_EQ(ListingLine(2), "   3  A name of twenty-two          0  1 byte         0 thru 255    ");
-    EXPECT_EQ(ListingLine(3), "   4  Damaged                      -7  ?           ?                ");
+    auto table = std::make_unique<VariableTable>();
+    table->Records[0] = Var("Gold", 120, SignedLong);
+    table->Records[1] = Var("Hero name", 1234567890, 5);
+    table->Records[2] = Var("A name of twenty-two", 0, UnsignedByte);
+    table->Records[3] = Var("Damaged", -7, 99);
+    EXPECT_EQ(ListingLine(*table, 0), "   1  Gold                        120  4 bytes     +/- 2,147,483,648");
+    EXPECT_EQ(ListingLine(*table, 1), "   2  Hero name             1234567890  5 letters         TEXT       ");
+    EXPECT_EQ(ListingLine(*table, 2), "   3  A name of twenty-two          0  1 byte         0 thru 255    ");
+    EXPECT_EQ(ListingLine(*table, 3), "   4  Damaged                      -7  ?           ?                ");
     const std::string header = ListingHeaderLine();
     EXPECT_EQ(header, "Num.  Variable name            OFFSET  VAR.TYPE         RANGE");
     EXPECT_EQ(header.find("OFFSET") + 6, 37u) << "OFFSET ends in column 37";
@@ -128,19 +133,19 @@ TEST(Listing, IsNamedAfterTheModule) {
         {"A.B.C", "A.LST"},
         {"GAME", "GAME.LST"},
     };
-    Games.CurrentGame = 0;
     for (auto [module, listing] : cases) {
-        Games.GameList[0].ModuleFileName.Set(module);
-        EXPECT_EQ(ListingFileName(), listing) << module;
+        GameRecord record{};
+        record.ModuleFileName.Set(module);
+        EXPECT_EQ(ListingFileName(OpenGame(record)), listing) << module;
     }
 }
 
 class ModuleScreenTest : public ModuleTest {
 protected:
     // Runs the module screen on the queued keys; true when it returned.
-    static bool RunModuleScreen() {
-        if (Module.SaveFile.Handle >= 0) CloseFile(Module.SaveFile); // left open by a run that ran out of keys
-        return RunScreen(ModuleScreen);
+    bool RunModuleScreen() {
+        if (game->SaveFile.Handle >= 0) CloseFile(game->SaveFile); // left open by a run that ran out of keys
+        return RunScreen([&] { ModuleScreen(*game, cluster); });
     }
     static void Keys(std::initializer_list<std::pair<uint8_t, uint8_t>> keys) {
         for (auto [c, scan] : keys) c ? PushKey(c) : PushScan(scan);
@@ -198,7 +203,7 @@ TEST_F(ModuleScreenTest, ControlBytesInStoredNamesCannotBreakTheScreen) {
     EXPECT_FALSE(RunModuleScreen());
     EXPECT_EQ(TextAt(3, 2, 25), "Bad name              97 ");
 
-    Games.GameList[0].ModuleFileName.Set("GA\rM.MDL");
+    game->Game.ModuleFileName.Set("GA\rM.MDL");
     HeadlessReset();
     EXPECT_FALSE(RunModuleScreen());
     EXPECT_EQ(TextAt(58, 24, 8), "GA M.LST");
@@ -237,7 +242,6 @@ TEST_F(ModuleScreenTest, AChangedValueReachesTheFileAtOnce) {
     Keys({Key(KeyEnter), Key(KeyEsc)});
     ASSERT_TRUE(RunModuleScreen());
     EXPECT_EQ(ReadHostFile("SAVE.DAT"), Bytes({1, 2, 0xFE, 0xFF, 5, 6}));
-    EXPECT_EQ(LastKey.Char, 0);
 
     // The list shows the text as typed until the next load.
     HeadlessReset();
@@ -443,10 +447,9 @@ TEST_F(ModuleScreenTest, AGameThatCannotBeEditedSafelyIsNotOpened) {
         HeadlessReset();
         PushKey('x');
         ASSERT_TRUE(RunModuleScreen()) << c.what << ": one key returns to the games screen";
-        EXPECT_EQ(LastKey.Char, 0);
-        EXPECT_EQ(ReadHostFile("GAME.MDL"), c.module) << c.what;
+            EXPECT_EQ(ReadHostFile("GAME.MDL"), c.module) << c.what;
         EXPECT_EQ(ReadHostFile("SAVE.DAT"), "abcd") << c.what;
-        EXPECT_EQ(Module.SaveFile.Handle, -1) << c.what;
+        EXPECT_EQ(game->SaveFile.Handle, -1) << c.what;
     }
 }
 
@@ -457,7 +460,7 @@ TEST_F(ModuleScreenTest, ASavedGameFileBeyondThe32BitOffsetsIsRefused) {
     std::filesystem::resize_file("SAVE.DAT", uintmax_t(1) << 31); // sparse: takes no room
     EXPECT_FALSE(RunModuleScreen());
     EXPECT_EQ(TextAt(56, 12, 15), "2 GB or larger.");
-    EXPECT_EQ(Module.VariableCount, 0) << "nothing was read";
+    EXPECT_EQ(TextAt(3, 2, 25), std::string(25, ' ')) << "nothing was read";
     PushKey(KeyEnter);
     ASSERT_TRUE(RunModuleScreen());
     EXPECT_EQ(ReadHostFile("GAME.MDL"), module);
@@ -465,7 +468,7 @@ TEST_F(ModuleScreenTest, ASavedGameFileBeyondThe32BitOffsetsIsRefused) {
     std::filesystem::resize_file("SAVE.DAT", (uintmax_t(1) << 31) - 1); // the largest that fits
     HeadlessReset();
     EXPECT_FALSE(RunModuleScreen());
-    EXPECT_EQ(Module.SaveFileSize, INT32_MAX);
+    EXPECT_EQ(game->SaveFileSize, INT32_MAX);
     EXPECT_EQ(TextAt(3, 2, 25), "a                     0  ");
 }
 
@@ -479,18 +482,13 @@ TEST_F(ModuleScreenTest, AMissingSavedGameFileReturnsAtOnce) {
 TEST_F(ModuleScreenTest, LeavingClosesTheFilesTheToolsLeftOpen) {
     WriteHostFile("SAVE.DAT", "abcd");
     WriteHostFile("SECOND.DAT", "abcd");
-    AssignFile(Tools.SecondFile, "SECOND.DAT");
-    OpenFile(Tools.SecondFile, 1);
-    Tools.SplitScreen = true;
-    Tools.RowsShown = 8;
-    Tools.RowWidth = 20;
+    AssignFile(game->SecondFile, "SECOND.DAT");
+    OpenFile(game->SecondFile, 1);
+    game->SplitScreen = true;
     PushKey(KeyEsc);
     ASSERT_TRUE(RunModuleScreen());
-    EXPECT_EQ(Tools.SecondFile.Handle, -1);
-    EXPECT_EQ(Module.SaveFile.Handle, -1);
-    EXPECT_FALSE(Tools.SplitScreen);
-    EXPECT_EQ(Tools.RowsShown, 17);
-    EXPECT_EQ(Tools.RowWidth, 12);
+    EXPECT_EQ(game->SecondFile.Handle, -1);
+    EXPECT_EQ(game->SaveFile.Handle, -1);
 }
 
 TEST_F(ModuleScreenTest, ToolsAndBackRedrawsTheScreen) {
@@ -501,6 +499,4 @@ TEST_F(ModuleScreenTest, ToolsAndBackRedrawsTheScreen) {
     EXPECT_EQ(TextAt(49, 9, 29), "\xB5 Module Screen Help Window \xC6");
     EXPECT_EQ(TextAt(3, 24, 8), "Byte 30 ");
     EXPECT_EQ(AttrAt(3, 24), Attr(White, Blue));
-    EXPECT_EQ(Tools.CursorOffset, 0);
-    EXPECT_EQ(Tools.ViewTop, 0);
 }

@@ -13,10 +13,12 @@ struct Entry {
     uint8_t attr;
 };
 
+DirListing Listing;
+
 void FillTable(std::initializer_list<Entry> entries) {
-    ResetPickerState();
+    Listing = DirListing{};
     for (const auto& e : entries) {
-        DirEntryRecord& slot = Picker.DirEntry[Picker.DirEntryCount++];
+        DirEntryRecord& slot = Listing.DirEntry[Listing.DirEntryCount++];
         slot.DirName.Set(e.name);
         slot.DirSize = e.size;
         slot.DirTime = e.time;
@@ -26,8 +28,8 @@ void FillTable(std::initializer_list<Entry> entries) {
 
 std::string Names() {
     std::string s;
-    for (int i = 0; i < Picker.DirEntryCount; ++i)
-        s += (i ? " " : "") + Picker.DirEntry[i].DirName.Str();
+    for (int i = 0; i < Listing.DirEntryCount; ++i)
+        s += (i ? " " : "") + Listing.DirEntry[i].DirName.Str();
     return s;
 }
 
@@ -62,7 +64,7 @@ TEST(SortDirEntries, OrdersWithDirectoriesFirstAndParentOnTop) {
     };
     for (const auto& c : cases) {
         FillMixedListing();
-        SortDirEntries(c.order, 0);
+        SortDirEntries(Listing, c.order, 0);
         EXPECT_EQ(Names(), c.names) << int(c.order);
     }
 }
@@ -71,33 +73,19 @@ TEST(SortDirEntries, SelectionFollowsItsEntry) {
     for (uint8_t order : {SortByName, SortBySize, SortByTime}) {
         for (int sel = 0; sel < 8; ++sel) {
             FillMixedListing();
-            std::string name = Picker.DirEntry[sel].DirName.Str();
-            int now = SortDirEntries(order, sel);
-            EXPECT_EQ(Picker.DirEntry[now].DirName.Str(), name) << int(order) << " " << sel;
+            std::string name = Listing.DirEntry[sel].DirName.Str();
+            int now = SortDirEntries(Listing, order, sel);
+            EXPECT_EQ(Listing.DirEntry[now].DirName.Str(), name) << int(order) << " " << sel;
         }
     }
 }
 
 TEST(SortDirEntries, CapitalsBeforeSmallLettersAndEmptyTable) {
     FillTable({{"b", 1, 1, File}, {"B", 1, 1, File}, {"a", 1, 1, File}, {"_", 1, 1, File}});
-    SortDirEntries(SortByName, 0);
+    SortDirEntries(Listing, SortByName, 0);
     EXPECT_EQ(Names(), "B _ a b");
     FillTable({});
-    EXPECT_EQ(SortDirEntries(SortByName, 0), 0);
-}
-
-TEST(CentreTop, PutsTheSelectionInTheMiddleWhereTheListAllows) {
-    struct Case {
-        int count, sel, shown, top;
-    };
-    const Case cases[] = {
-        {30, 0, 13, 0},   {30, 6, 13, 0},   {30, 7, 13, 1}, {30, 20, 13, 14}, {30, 23, 13, 17},
-        {30, 24, 13, 17}, {30, 29, 13, 17}, {5, 4, 5, 0},   {1, 0, 1, 0},     {0, 0, 0, 0},
-    };
-    for (const auto& c : cases) {
-        Picker.DirEntryCount = c.count;
-        EXPECT_EQ(CentreTop(c.sel, c.shown), c.top) << c.count << " " << c.sel;
-    }
+    EXPECT_EQ(SortDirEntries(Listing, SortByName, 0), 0);
 }
 
 TEST(DirEntryLine, ThirtySevenColumnsInTheCountrysOrder) {
@@ -133,8 +121,8 @@ TEST(DirEntryLine, ThirtySevenColumnsInTheCountrysOrder) {
         ResetCountrySettings();
         ApplyDateOrder(c.european ? 1 : 0);
         FillTable({c.entry});
-        EXPECT_EQ(DirEntryLine(0), c.line);
-        EXPECT_EQ(DirEntryLine(0).size(), 37u);
+        EXPECT_EQ(DirEntryLine(Listing.DirEntry[0]), c.line);
+        EXPECT_EQ(DirEntryLine(Listing.DirEntry[0]).size(), 37u);
     }
     ResetCountrySettings();
 }

@@ -1,7 +1,6 @@
 #include <sys/stat.h>
 
 #include "fs/FileSystem.h"
-#include "games/GameList.h"
 #include "picker/Picker.h"
 #include "support/ScratchHome.h"
 #include "support/ScreenTest.h"
@@ -29,7 +28,7 @@ int SelectedRow() {
 class PickFileTest : public ScreenTest {
   protected:
     ScratchHome dir;
-    std::string result;
+    std::optional<std::string> result;
 
     bool Pick(std::string_view start) {
         return RunScreen([&] { result = PickFile(start, Rows, X, Y); });
@@ -57,8 +56,6 @@ TEST_F(PickFileTest, ListsTheStartDirectoryWithItsFileSelected) {
     EXPECT_EQ(AttrAt(X, Y), Attr(Yellow, Brown));
     EXPECT_EQ(AttrAt(X + 36, Y + Rows - 1), Attr(LightGrey, Brown))
         << "the list box is cleared brown";
-    EXPECT_EQ(Games.EditedGame.SaveDirectory.Str(), HomeDirectory());
-    EXPECT_EQ(Games.EditedGame.SaveFileName.Str(), "SAVE1.DAT");
 }
 
 TEST_F(PickFileTest, PreselectionIsCentredAndADirectoryStartSelectsTheFirst) {
@@ -87,9 +84,6 @@ TEST_F(PickFileTest, EnterOnAFileReturnsItsPathAndGoesHome) {
     PushKey(KeyEnter); // save2.dat
     ASSERT_TRUE(Pick(Home("\\")));
     EXPECT_EQ(result, Home("\\GAMES\\QUEST\\SAVE2.DAT"));
-    EXPECT_EQ(LastKey.Char, KeyEnter);
-    EXPECT_EQ(Games.EditedGame.SaveDirectory.Str(), Home("\\GAMES\\QUEST"));
-    EXPECT_EQ(Games.EditedGame.SaveFileName.Str(), "SAVE2.DAT");
     EXPECT_EQ(GetCurrentDir(), HomeDirectory());
     EXPECT_EQ(GetTextAttr(), Attr(LightGrey, Black));
 }
@@ -106,16 +100,13 @@ TEST_F(PickFileTest, ParentEntryLeadsUpAndIsAlwaysFirst) {
     EXPECT_EQ(SelectedRow(), 0) << "a later listing selects its first entry";
 }
 
-TEST_F(PickFileTest, EscReturnsTheStartPathAndGoesHome) {
+TEST_F(PickFileTest, EscReturnsNothingAndGoesHome) {
     dir.MakeFile("GAMES/SAVE1.DAT", "x");
     PushScan(ScanDown);
     PushKey(KeyEsc);
     std::string start = Home("\\GAMES\\SAVE1.DAT");
     ASSERT_TRUE(Pick(start));
-    EXPECT_EQ(result, start);
-    EXPECT_EQ(LastKey.Char, KeyEsc);
-    EXPECT_EQ(Games.EditedGame.SaveDirectory.Str(), Home("\\GAMES"));
-    EXPECT_EQ(Games.EditedGame.SaveFileName.Str(), "SAVE1.DAT");
+    EXPECT_FALSE(result.has_value());
     EXPECT_EQ(GetCurrentDir(), HomeDirectory());
 }
 
@@ -149,7 +140,6 @@ TEST_F(PickFileTest, EnteringADirectorySortsByNameAgain) {
     PushScan(ScanDown);
     PushKey(KeyEnter); // SUB
     EXPECT_FALSE(Pick(Home("\\")));
-    EXPECT_EQ(Picker.SortOrder, SortByName);
     EXPECT_EQ(NameOnRow(1), "a.dat");
     EXPECT_EQ(NameOnRow(2), "b.dat");
 }

@@ -6,7 +6,6 @@
 void ScreenTest::SetUp() {
     ConsoleReset();
     HeadlessReset();
-    SetStartingValues();
     ResetCountrySettings();
 }
 

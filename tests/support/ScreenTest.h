@@ -8,7 +8,7 @@
 #include "ui/Console.h"
 #include "ui/HeadlessConsole.h"
 
-// Resets the console, the key queue and every subsystem's state.
+// Resets the console, the key queue and the country settings.
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override;

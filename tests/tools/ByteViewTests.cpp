@@ -17,8 +17,8 @@ protected:
 
 TEST_F(ByteViewTest, StatusLineOffsetsCellsAndCharacters) {
     OpenCountingFile();
-    Tools.CursorOffset = 14;
-    DrawByteView();
+    tools->View.CursorOffset = 14;
+    DrawByteView(*tools);
     EXPECT_EQ(RowText(1, 1, 79),
               " Test Game                       OFFSET=14         FILESIZE=30       SCREEN= 12");
     EXPECT_EQ(AttrAt(1, 1), Attr(Yellow, Blue));
@@ -37,8 +37,8 @@ TEST_F(ByteViewTest, StatusLineOffsetsCellsAndCharacters) {
     EXPECT_EQ(TextAt(61, 2, 1), " ") << "no continuation marks for a row width of 12";
 
     // A stored name with codes the console would act on shows them as blanks.
-    Games.GameList[0].GameName.Set("Line\nFeed\a");
-    DrawByteView();
+    game->Game.GameName.Set("Line\nFeed\a");
+    DrawByteView(*tools);
     EXPECT_EQ(RowText(1, 1, 13), " Line Feed   ");
     EXPECT_EQ(RowText(2, 1, 10), "       0\xCD\x10");
 }
@@ -48,8 +48,8 @@ TEST_F(ByteViewTest, CellsAreColouredByTheirVariablesAndTheCursor) {
     AddVariable("Lives", 2, UnsignedByte);
     AddVariable("Name", 20, 5);
     AddVariable("Overlap", 22, SignedByte); // later in the table: paints over the text
-    Tools.CursorOffset = 21;
-    DrawByteView();
+    tools->View.CursorOffset = 21;
+    DrawByteView(*tools);
     const struct {
         int offset;
         uint8_t attr;
@@ -65,20 +65,20 @@ TEST_F(ByteViewTest, CellsAreColouredByTheirVariablesAndTheCursor) {
         EXPECT_EQ(AttrAt(NumberColumn(col), row), attr) << offset;
         EXPECT_EQ(AttrAt(CharColumn(col), row), attr) << offset;
     }
-    Tools.CursorOffset = 2;
-    DrawByteView();
+    tools->View.CursorOffset = 2;
+    DrawByteView(*tools);
     EXPECT_EQ(AttrAt(NumberColumn(2), 2), Attr(LightRed + Blinking, Magenta));
-    Tools.CursorOffset = 5;
-    DrawByteView();
+    tools->View.CursorOffset = 5;
+    DrawByteView(*tools);
     EXPECT_EQ(AttrAt(NumberColumn(5), 2), Attr(LightGrey + Blinking, Magenta));
 }
 
 TEST_F(ByteViewTest, AVariableThatBeginsAboveTheViewIsMarkedWhereItShows) {
     OpenSave(100);
     AddVariable("Gold", 14, SignedLong); // 14..17
-    Tools.ViewTop = 16;
-    Tools.CursorOffset = 20;
-    DrawByteView();
+    tools->View.ViewTop = 16;
+    tools->View.CursorOffset = 20;
+    DrawByteView(*tools);
     EXPECT_EQ(AttrAt(NumberColumn(0), 2), Attr(LightRed, Black));
     EXPECT_EQ(AttrAt(NumberColumn(1), 2), Attr(LightRed, Black));
     EXPECT_EQ(AttrAt(NumberColumn(2), 2), Attr(LightGrey, Black));
@@ -87,9 +87,9 @@ TEST_F(ByteViewTest, AVariableThatBeginsAboveTheViewIsMarkedWhereItShows) {
 
 TEST_F(ByteViewTest, WideRowsShowTwelveCellsWithContinuationMarks) {
     OpenSave(30);
-    Tools.RowWidth = 20;
-    Tools.ColumnsShown = 12;
-    DrawByteView();
+    tools->View.RowWidth = 20;
+    tools->View.ColumnsShown = 12;
+    DrawByteView(*tools);
     EXPECT_EQ(TextAt(1, 3, 8), "      20");
     EXPECT_EQ(TextAt(13, 3, 47), " 20  21  22  23  24  25  26  27  28  29        ");
     for (int y : {2, 3}) {
@@ -104,9 +104,9 @@ TEST_F(ByteViewTest, WideRowsShowTwelveCellsWithContinuationMarks) {
 
 TEST_F(ByteViewTest, NarrowRowsLeaveTheOtherCellsBlank) {
     OpenSave(30);
-    Tools.RowWidth = 5;
-    Tools.ColumnsShown = 5;
-    DrawByteView();
+    tools->View.RowWidth = 5;
+    tools->View.ColumnsShown = 5;
+    DrawByteView(*tools);
     EXPECT_EQ(TextAt(13, 3, 47), "  5   6   7   8   9                            ");
     EXPECT_EQ(RowText(1, 70, 79), "SCREEN=  5");
 }
@@ -114,9 +114,9 @@ TEST_F(ByteViewTest, NarrowRowsLeaveTheOtherCellsBlank) {
 TEST_F(ByteViewTest, ScrollBarAndPositionMark) {
     OpenSave(1700); // 1700 div 17 + 1 = 101 bytes a scroll-bar row
     for (auto [cursor, markRow] : {std::pair{0, 2}, {100, 2}, {101, 3}, {1699, 18}}) {
-        Tools.CursorOffset = cursor;
-        Tools.ViewTop = cursor;
-        DrawByteView();
+        tools->View.CursorOffset = cursor;
+        tools->View.ViewTop = cursor;
+        DrawByteView(*tools);
         for (int y = 2; y <= 18; ++y) {
             EXPECT_EQ(TextAt(63, y, 3), y == markRow ? "\x11=\x10" : "   ") << cursor << " row " << y;
             EXPECT_EQ(AttrAt(63, y), y == markRow ? Attr(White, Brown) : Attr(LightGrey, Brown));
@@ -126,19 +126,19 @@ TEST_F(ByteViewTest, ScrollBarAndPositionMark) {
 
 TEST_F(ByteViewTest, ACursorOutsideTheViewGoesBackToTheStart) {
     OpenSave(1000);
-    Tools.CursorOffset = 500;
-    Tools.ViewTop = 0;
-    DrawByteView();
-    EXPECT_EQ(Tools.CursorOffset, 0);
-    EXPECT_EQ(Tools.ViewTop, 0);
+    tools->View.CursorOffset = 500;
+    tools->View.ViewTop = 0;
+    DrawByteView(*tools);
+    EXPECT_EQ(tools->View.CursorOffset, 0);
+    EXPECT_EQ(tools->View.ViewTop, 0);
     EXPECT_EQ(RowText(1, 34, 41), "OFFSET=0");
     EXPECT_EQ(AttrAt(NumberColumn(0), 2), Attr(LightGrey + Blinking, Magenta));
 }
 
 TEST_F(ByteViewTest, AnEmptyFileShowsNoCells) {
     OpenSave(FileBytes{});
-    DrawByteView();
-    HoldCursorCell();
+    DrawByteView(*tools);
+    HoldCursorCell(*tools);
     EXPECT_EQ(TextAt(1, 2, 10), "       0\xCD\x10");
     for (int y = 2; y <= 18; ++y) {
         EXPECT_EQ(TextAt(13, y, 47), std::string(47, ' ')) << y;
@@ -150,10 +150,10 @@ TEST_F(ByteViewTest, AnEmptyFileShowsNoCells) {
 
 TEST_F(ByteViewTest, HoldCursorCellPaintsTheCursorSteady) {
     OpenCountingFile();
-    Tools.CursorOffset = 13;
-    DrawByteView();
+    tools->View.CursorOffset = 13;
+    DrawByteView(*tools);
     SetTextColor(Yellow);
-    HoldCursorCell();
+    HoldCursorCell(*tools);
     EXPECT_EQ(TextAt(NumberColumn(1), 3, 3), " 13");
     EXPECT_EQ(AttrAt(NumberColumn(1), 3), Attr(White, Magenta));
     EXPECT_EQ(TextAt(CharColumn(1), 3, 1), " ");
@@ -166,14 +166,14 @@ TEST_F(ByteViewTest, SplitScreenShowsTheSecondFileBelowWithTheSameMarks) {
     FileBytes second(40, 7);
     second[3] = 'Z';
     WriteHostFile("SECOND.DAT", TextOf(second));
-    AssignFile(Tools.SecondFile, "SECOND.DAT");
-    OpenFile(Tools.SecondFile, 1);
-    Tools.SecondFileName = "C:\\GAMES\\SECOND.DAT";
-    Tools.SplitScreen = true;
-    Tools.RowsShown = SplitRowsShown;
+    AssignFile(game->SecondFile, "SECOND.DAT");
+    OpenFile(game->SecondFile, 1);
+    game->SecondFileName = "C:\\GAMES\\SECOND.DAT";
+    game->SplitScreen = true;
+    tools->View.RowsShown = SplitRowsShown;
     AddVariable("Gold", 2, UnsignedWord);
-    Tools.CursorOffset = 3;
-    DrawByteView();
+    tools->View.CursorOffset = 3;
+    DrawByteView(*tools);
     EXPECT_EQ(RowText(10, 1, 22), " C:\\GAMES\\SECOND.DAT  ");
     EXPECT_EQ(AttrAt(1, 10), Attr(Yellow, Blue));
     EXPECT_EQ(TextAt(1, 11, 10), "       0\xCD\x10");
@@ -187,7 +187,7 @@ TEST_F(ByteViewTest, SplitScreenShowsTheSecondFileBelowWithTheSameMarks) {
     EXPECT_EQ(AttrAt(NumberColumn(3), 11), Attr(LightRed + Blinking, Magenta));
     EXPECT_EQ(AttrAt(63, 9), Attr(LightGrey, Brown));
     EXPECT_EQ(AttrAt(63, 11), Attr(LightGrey, Black)) << "no scroll bar beside the second file";
-    HoldCursorCell();
+    HoldCursorCell(*tools);
     EXPECT_EQ(TextAt(NumberColumn(3), 11, 3), "   ");
     EXPECT_EQ(AttrAt(NumberColumn(3), 11), Attr(White, Magenta));
     EXPECT_EQ(TextAt(CharColumn(3), 11, 1), " ");

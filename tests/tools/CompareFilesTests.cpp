@@ -31,11 +31,11 @@ protected:
     void SplitOn(const FileBytes& save, const FileBytes& second) {
         OpenSave(save);
         WriteHostFile("SECOND.DAT", TextOf(second));
-        Tools.SecondFileName = GetCurrentDir() + "\\SECOND.DAT";
-        Tools.SplitScreen = true;
-        Tools.RowsShown = SplitRowsShown;
-        ASSERT_TRUE(ReopenSecondFile());
-        ASSERT_EQ(Module.SaveFileSize, static_cast<int32_t>(std::min(save.size(), second.size())));
+        game->SecondFileName = GetCurrentDir() + "\\SECOND.DAT";
+        game->SplitScreen = true;
+        tools->View.RowsShown = SplitRowsShown;
+        ASSERT_TRUE(ReopenSecondFile(*tools));
+        ASSERT_EQ(game->SaveFileSize, static_cast<int32_t>(std::min(save.size(), second.size())));
     }
     bool ShowsNoMoreDifferences() { return TextAt(23, 21, 33) == "No more DIFFERENCES were found..."; }
 
@@ -49,8 +49,8 @@ protected:
     // the last byte, where C does nothing.
     std::vector<int32_t> StepThroughDifferences() {
         std::vector<int32_t> stops;
-        while (Tools.CursorOffset < Module.SaveFileSize - 1 && !Compare() && stops.size() < 100)
-            stops.push_back(Tools.CursorOffset);
+        while (tools->View.CursorOffset < game->SaveFileSize - 1 && !Compare() && stops.size() < 100)
+            stops.push_back(tools->View.CursorOffset);
         return stops;
     }
 };
@@ -83,11 +83,11 @@ TEST_F(CompareFilesTest, StepsFromDifferenceToDifference) {
         for (size_t i = 0; i < second.size(); ++i) second[i] = static_cast<uint8_t>(i * 7);
         for (int d : c.differences) (size_t(d) < second.size() ? second : save)[d] ^= 0x40;
         SplitOn(save, second);
-        Tools.CursorOffset = c.cursor;
-        KeepCursorInView();
+        tools->View.CursorOffset = c.cursor;
+        KeepCursorInView(*tools);
         const int32_t last = c.stops.empty() ? c.cursor : c.stops.back();
         EXPECT_EQ(StepThroughDifferences(), c.stops) << c.what;
-        EXPECT_EQ(Tools.CursorOffset, last) << c.what << ": the message leaves the cursor where it was";
+        EXPECT_EQ(tools->View.CursorOffset, last) << c.what << ": the message leaves the cursor where it was";
     }
 }
 
@@ -98,15 +98,15 @@ TEST_F(CompareFilesTest, TheCursorIsKeptInView) {
     second[30] = second[400] = 2;
     SplitOn(save, second);
     EXPECT_FALSE(Compare());
-    EXPECT_EQ(Tools.CursorOffset, 30);
-    EXPECT_EQ(Tools.ViewTop, 0);
+    EXPECT_EQ(tools->View.CursorOffset, 30);
+    EXPECT_EQ(tools->View.ViewTop, 0);
     EXPECT_TRUE(Shows(34, 1, "OFFSET=30 "));
     EXPECT_EQ(AttrAt(13 + 4 * 6, 4), Attr(LightGrey + Blinking, Magenta)) << "row 2 of the view, column 6";
     EXPECT_EQ(AttrAt(13 + 4 * 6, 13), Attr(LightGrey + Blinking, Magenta)) << "and in the second half";
     EXPECT_TRUE(Shows(13 + 4 * 6, 13, "  2"));
     EXPECT_FALSE(Compare());
-    EXPECT_EQ(Tools.CursorOffset, 400);
-    EXPECT_EQ(Tools.ViewTop, 400);
+    EXPECT_EQ(tools->View.CursorOffset, 400);
+    EXPECT_EQ(tools->View.ViewTop, 400);
     EXPECT_TRUE(Shows(29, 19, "\xB5 Tools Help Window \xC6"));
     EXPECT_TRUE(Shows(46, 24, "C)ompare files."));
 }
@@ -115,25 +115,23 @@ TEST_F(CompareFilesTest, TheDialogShowsWhereTheScanStoppedAndPutsTheColoursBack)
     FileBytes save(100, 1), second(100, 1);
     second[77] = 0;
     SplitOn(save, second);
-    Tools.CursorOffset = 10;
+    tools->View.CursorOffset = 10;
     SetTextAttr(Attr(Yellow, Cyan));
-    CompareFiles();
-    EXPECT_EQ(Tools.CursorOffset, 77);
+    const ToolOutcome outcome = CompareFiles(*tools);
+    EXPECT_EQ(outcome.Cursor, 77);
     EXPECT_TRUE(Shows(31, 19, "\xB5 Compare Files \xC6"));
     EXPECT_TRUE(Shows(30, 21, "Searching...      77"));
     EXPECT_EQ(AttrAt(30, 21), Attr(Blue, LightGrey));
     EXPECT_EQ(GetTextAttr(), Attr(Yellow, Cyan));
-    EXPECT_EQ(LastKey.Char, 0);
-    EXPECT_EQ(LastKey.Scan, 0);
 
     second[77] = 1;
     SplitOn(save, second);
-    Tools.CursorOffset = 10;
+    tools->View.CursorOffset = 10;
     EXPECT_TRUE(Compare());
     EXPECT_TRUE(Shows(35, 19, "\xB5 Error \xC6"));
     EXPECT_EQ(AttrAt(23, 21), Attr(LightGrey + Blinking, Red));
     EXPECT_TRUE(Shows(27, 24, "Hit any key to continue."));
-    EXPECT_EQ(Tools.CursorOffset, 10);
+    EXPECT_EQ(tools->View.CursorOffset, 10);
 }
 
 // The key waiting when the scan tests for one stops it; the message box
@@ -142,16 +140,16 @@ TEST_F(CompareFilesTest, AWaitingKeyStopsALongScan) {
     FileBytes save(3 << 20, 9), second(3 << 20, 9);
     second[(3 << 20) - 5] = 0;
     SplitOn(save, second);
-    Tools.CursorOffset = 7;
+    tools->View.CursorOffset = 7;
     PushKey('C');
     PushWaitingKey('q');
     EXPECT_TRUE(ToolsStillRunning());
     EXPECT_EQ(QueuedKeys(), 0) << "the key that stopped the scan closed the message";
-    EXPECT_EQ(Tools.CursorOffset, 7);
+    EXPECT_EQ(tools->View.CursorOffset, 7);
     EXPECT_TRUE(Shows(29, 19, "\xB5 Tools Help Window \xC6"));
 
     EXPECT_FALSE(Compare()) << "without a key the scan reaches the difference";
-    EXPECT_EQ(Tools.CursorOffset, (3 << 20) - 5);
+    EXPECT_EQ(tools->View.CursorOffset, (3 << 20) - 5);
 }
 
 // C does nothing without a split screen or without a byte after the cursor.
@@ -160,17 +158,17 @@ TEST_F(CompareFilesTest, CompareNeedsASplitScreenAndAByteAfterTheCursor) {
     OpenSave(save);
     PushKey('C');
     EXPECT_TRUE(ToolsStillRunning());
-    EXPECT_EQ(Tools.CursorOffset, 0);
+    EXPECT_EQ(tools->View.CursorOffset, 0);
     EXPECT_TRUE(Shows(29, 19, "\xB5 Tools Help Window \xC6"));
 
     SplitOn(save, second);
-    Tools.CursorOffset = 49;
-    KeepCursorInView();
+    tools->View.CursorOffset = 49;
+    KeepCursorInView(*tools);
     PushKey('c');
     EXPECT_TRUE(ToolsStillRunning());
-    EXPECT_EQ(Tools.CursorOffset, 49);
+    EXPECT_EQ(tools->View.CursorOffset, 49);
     EXPECT_FALSE(ShowsNoMoreDifferences());
     PushScan(ScanLeft);
     EXPECT_FALSE(Compare());
-    EXPECT_EQ(Tools.CursorOffset, 49) << "from 48 the last byte is compared";
+    EXPECT_EQ(tools->View.CursorOffset, 49) << "from 48 the last byte is compared";
 }

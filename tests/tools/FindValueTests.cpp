@@ -6,18 +6,29 @@
 class FindValueTest : public ToolsTest {
 protected:
     void Remember(const FileBytes& pattern, uint8_t kind) {
-        std::copy(pattern.begin(), pattern.end(), Tools.Search.Pattern);
-        Tools.Search.Length = static_cast<int>(pattern.size());
-        Tools.Search.Kind = kind;
-        Tools.Search.LastSearchDefined = true;
+        std::copy(pattern.begin(), pattern.end(), game->Search.Pattern);
+        game->Search.Length = static_cast<int>(pattern.size());
+        game->Search.Kind = kind;
+        game->Search.LastSearchDefined = true;
     }
     bool ShowsNoMoreMatches() { return TextAt(25, 21, 29) == "No more MATCHES were found..."; }
     // F, then R: the remembered search, scanned as the tools screen runs it.
     // Returns true when the screen shows NoMoreMatches (and waits on it).
+    // The box waits for a key: the Find is run once to see it, and again
+    // with a key that closes it, to see where the cursor is left.
     bool RepeatFind() {
         Push({{'F', 0}, {'R', 0}});
         EXPECT_TRUE(ToolsStillRunning());
-        return ShowsNoMoreMatches();
+        const bool noMore = ShowsNoMoreMatches();
+        if (noMore) {
+            Push({{'F', 0}, {'R', 0}, {KeyEnter, 0}});
+            EXPECT_TRUE(ToolsStillRunning());
+        }
+        return noMore;
+    }
+    // Where a scan leaves the cursor.
+    static int32_t CursorAfter(const ScanOutcome& outcome, int32_t cursor) {
+        return outcome.Found ? static_cast<int32_t>(outcome.FoundAt) : cursor;
     }
 };
 
@@ -47,11 +58,11 @@ TEST_F(FindValueTest, ScansLikeTheByteRuleOnATable) {
         SetUpToolsAgain();
         const FileBytes file(c.file.begin(), c.file.end()), pattern(c.pattern.begin(), c.pattern.end());
         OpenSave(file);
-        Tools.CursorOffset = c.cursor;
+        tools->View.CursorOffset = c.cursor;
         Remember(pattern, c.kind);
         const bool noMore = RepeatFind();
         const ReferenceResult want = ReferenceFind(file, c.cursor, pattern, c.kind == SearchText);
-        EXPECT_EQ(Tools.CursorOffset, want.Cursor) << c.what;
+        EXPECT_EQ(tools->View.CursorOffset, want.Cursor) << c.what;
         EXPECT_EQ(noMore, want.NoMoreMatches) << c.what;
     }
 }
@@ -80,15 +91,15 @@ TEST_F(FindValueTest, NumbersAreSoughtInTheirFewestLittleEndianBytes) {
         std::copy(c.bytes.begin(), c.bytes.end(), file.begin() + 20);
         file[20 + c.bytes.size()] = 0x56;
         OpenSave(file);
-        Tools.CursorOffset = 4;
+        tools->View.CursorOffset = 4;
         Push({{'F', 0}, {'n', 0}});
         Type(c.typed);
         EXPECT_TRUE(ToolsStillRunning()) << c.typed;
-        EXPECT_EQ(Tools.CursorOffset, 20) << c.typed;
-        EXPECT_EQ(Tools.Search.Length, static_cast<int>(c.bytes.size())) << c.typed;
-        EXPECT_EQ(FileBytes(Tools.Search.Pattern, Tools.Search.Pattern + Tools.Search.Length), c.bytes) << c.typed;
-        EXPECT_EQ(Tools.Search.Kind, SearchNumeric);
-        EXPECT_TRUE(Tools.Search.LastSearchDefined);
+        EXPECT_EQ(tools->View.CursorOffset, 20) << c.typed;
+        EXPECT_EQ(game->Search.Length, static_cast<int>(c.bytes.size())) << c.typed;
+        EXPECT_EQ(FileBytes(game->Search.Pattern, game->Search.Pattern + game->Search.Length), c.bytes) << c.typed;
+        EXPECT_EQ(game->Search.Kind, SearchNumeric);
+        EXPECT_TRUE(game->Search.LastSearchDefined);
     }
 }
 
@@ -102,11 +113,11 @@ TEST_F(FindValueTest, ScansLikeTheByteRuleOnRandomFiles) {
         const uint8_t kind = random() % 2 ? SearchText : SearchGroup;
         const int32_t cursor = file.empty() ? 0 : static_cast<int32_t>(random() % file.size());
         OpenSave(file);
-        Tools.CursorOffset = cursor;
+        tools->View.CursorOffset = cursor;
         Remember(pattern, kind);
-        const ScanOutcome outcome = ScanSaveFile();
+        const ScanOutcome outcome = ScanSaveFile(*game, cursor);
         const ReferenceResult want = ReferenceFind(file, cursor, pattern, kind == SearchText);
-        ASSERT_EQ(Tools.CursorOffset, want.Cursor) << "round " << round;
+        ASSERT_EQ(CursorAfter(outcome, cursor), want.Cursor) << "round " << round;
         ASSERT_EQ(outcome.Found, want.Found) << "round " << round;
         ASSERT_EQ(outcome.ReachedEnd, want.NoMoreMatches) << "round " << round;
     }
@@ -134,9 +145,9 @@ TEST_F(FindValueTest, ScansLikeTheByteRuleAcrossBlocks) {
         OpenSave(file);
         const FileBytes pattern = BytesOf("ABAB");
         Remember(pattern, SearchGroup);
-        const ScanOutcome outcome = ScanSaveFile();
+        const ScanOutcome outcome = ScanSaveFile(*game, 0);
         const ReferenceResult want = ReferenceFind(file, 0, pattern, false);
-        EXPECT_EQ(Tools.CursorOffset, want.Cursor) << c.what;
+        EXPECT_EQ(CursorAfter(outcome, 0), want.Cursor) << c.what;
         EXPECT_EQ(outcome.Found, want.Found) << c.what;
         EXPECT_EQ(outcome.ReachedEnd, want.NoMoreMatches) << c.what;
     }
@@ -144,13 +155,13 @@ TEST_F(FindValueTest, ScansLikeTheByteRuleAcrossBlocks) {
 
 TEST_F(FindValueTest, AWaitingKeyStopsALongScan) {
     OpenSave(FileBytes(3 << 20, 0));
-    Tools.CursorOffset = 7;
+    tools->View.CursorOffset = 7;
     Remember(BytesOf("GOLD"), SearchText);
     Push({{'f', 0}, {'r', 0}});
     PushWaitingKey('q');
     EXPECT_TRUE(ToolsStillRunning());
     EXPECT_EQ(QueuedKeys(), 0) << "the key that stopped the scan is used up";
-    EXPECT_EQ(Tools.CursorOffset, 7);
+    EXPECT_EQ(tools->View.CursorOffset, 7);
     EXPECT_FALSE(ShowsNoMoreMatches());
     EXPECT_TRUE(Shows(29, 19, "\xB5 Tools Help Window \xC6"));
 }
@@ -158,7 +169,7 @@ TEST_F(FindValueTest, AWaitingKeyStopsALongScan) {
 TEST_F(FindValueTest, TheScanShowsThePositionItReads) {
     OpenSave(100);
     Remember(BytesOf("ZZ"), SearchGroup);
-    ScanSaveFile();
+    ScanSaveFile(*game, tools->View.CursorOffset);
     EXPECT_TRUE(Shows(60, 24, "Reading       99"));
     EXPECT_EQ(AttrAt(60, 24), Attr(Blue, LightGrey));
 }
@@ -247,9 +258,9 @@ TEST_F(FindValueTest, NumbersItCannotSeekAreRefusedOnRowTwentyFour) {
                 EXPECT_EQ(AttrAt(3, 24), Attr(White + Blinking, Black));
                 continue;
             }
-            EXPECT_EQ(Tools.CursorOffset, 0) << "no scan";
-            EXPECT_EQ(Tools.Search.Length, 1) << "the last search stays";
-            EXPECT_EQ(Tools.Search.Pattern[0], 5);
+            EXPECT_EQ(tools->View.CursorOffset, 0) << "no scan";
+            EXPECT_EQ(game->Search.Length, 1) << "the last search stays";
+            EXPECT_EQ(game->Search.Pattern[0], 5);
             EXPECT_TRUE(Shows(29, 19, "\xB5 Tools Help Window \xC6"));
         }
     }
@@ -260,8 +271,8 @@ TEST_F(FindValueTest, AnEmptyEntryEndsWithoutAScan) {
     Remember(BytesOf("GOLD"), SearchText);
     Push({{'F', 0}, {'T', 0}, {KeyEnter, 0}});
     EXPECT_TRUE(ToolsStillRunning());
-    EXPECT_EQ(Tools.CursorOffset, 0);
-    EXPECT_EQ(Tools.Search.Length, 4);
+    EXPECT_EQ(tools->View.CursorOffset, 0);
+    EXPECT_EQ(game->Search.Length, 4);
 }
 
 TEST_F(FindValueTest, TextIsSoughtUpperCased) {
@@ -270,9 +281,12 @@ TEST_F(FindValueTest, TextIsSoughtUpperCased) {
     Type("gold");
     Push({{'F', 0}, {'r', 0}, {'F', 0}, {'r', 0}});
     EXPECT_TRUE(ToolsStillRunning());
-    EXPECT_EQ(Tools.Search.Text, "GOLD");
-    EXPECT_EQ(Tools.CursorOffset, 15);
+    EXPECT_EQ(game->Search.Text, "GOLD");
     EXPECT_TRUE(ShowsNoMoreMatches()) << "the last match ends on the last byte";
+    EXPECT_EQ(tools->View.CursorOffset, 10) << "the box is shown before the cursor moves on";
+    Push({{'F', 0}, {'r', 0}, {KeyEnter, 0}});
+    EXPECT_TRUE(ToolsStillRunning());
+    EXPECT_EQ(tools->View.CursorOffset, 15);
 }
 
 TEST_F(FindValueTest, ByteGroupEntry) {
@@ -298,7 +312,7 @@ TEST_F(FindValueTest, ByteGroupEntry) {
         SetUpToolsAgain();
         OpenSave(300);
         Remember(BytesOf("GOLD"), SearchText);
-        Tools.Search.LastSearchDefined = false;
+        game->Search.LastSearchDefined = false;
         Push({{'F', 0}, {'g', 0}});
         for (const auto& f : c.fields) Type(f);
         EXPECT_TRUE(ToolsStillRunning()) << c.what;
@@ -307,10 +321,10 @@ TEST_F(FindValueTest, ByteGroupEntry) {
             EXPECT_EQ(AttrAt(3, 24), Attr(White + Blinking, Black));
             continue;
         }
-        const FileBytes now(Tools.Search.Pattern, Tools.Search.Pattern + Tools.Search.Length);
+        const FileBytes now(game->Search.Pattern, game->Search.Pattern + game->Search.Length);
         EXPECT_EQ(now, c.pattern.empty() ? BytesOf("GOLD") : c.pattern) << c.what;
-        EXPECT_EQ(Tools.Search.LastSearchDefined, !c.pattern.empty()) << c.what;
-        EXPECT_EQ(Tools.Search.Kind, SearchGroup) << c.what;
+        EXPECT_EQ(game->Search.LastSearchDefined, !c.pattern.empty()) << c.what;
+        EXPECT_EQ(game->Search.Kind, SearchGroup) << c.what;
         EXPECT_TRUE(Shows(29, 19, "\xB5 Tools Help Window \xC6")) << c.what;
     }
 }
@@ -333,9 +347,9 @@ TEST_F(FindValueTest, AnAbandonedEntryKeepsThePatternButTakesTheNewKind) {
     Push({{'F', 0}, {'T', 0}, {KeyEsc, 0}}); // kind now Text
     Push({Scan(ScanHome), {'F', 0}, {'R', 0}});
     EXPECT_TRUE(ToolsStillRunning());
-    EXPECT_EQ(Tools.Search.Kind, SearchText);
+    EXPECT_EQ(game->Search.Kind, SearchText);
     EXPECT_TRUE(ShowsNoMoreMatches()) << "a text search reads a as A, which is not 97";
-    EXPECT_EQ(Tools.CursorOffset, 0);
+    EXPECT_EQ(tools->View.CursorOffset, 0);
 }
 
 TEST_F(FindValueTest, AGroupAbandonedHalfwayKeepsTheLastPattern) {
@@ -346,8 +360,8 @@ TEST_F(FindValueTest, AGroupAbandonedHalfwayKeepsTheLastPattern) {
     Type("2");
     Push({{KeyEsc, 0}, {'F', 0}, {'R', 0}});
     EXPECT_TRUE(ToolsStillRunning());
-    EXPECT_EQ(Tools.Search.Length, 4);
-    EXPECT_EQ(Tools.CursorOffset, 3);
+    EXPECT_EQ(game->Search.Length, 4);
+    EXPECT_EQ(tools->View.CursorOffset, 3);
 }
 
 TEST_F(FindValueTest, TheSearchOutlivesTheToolsScreenUntilAGameIsOpened) {
@@ -355,17 +369,18 @@ TEST_F(FindValueTest, TheSearchOutlivesTheToolsScreenUntilAGameIsOpened) {
     Push({{'F', 0}, {'t', 0}});
     Type("ab");
     ASSERT_TRUE(RunTools());
-    EXPECT_EQ(Tools.CursorOffset, 1);
-    Tools.CursorOffset = 1;
-    Tools.ViewTop = 0;
+    EXPECT_EQ(tools->View.CursorOffset, 1);
+    tools->View.CursorOffset = 1;
+    tools->View.ViewTop = 0;
     Push({{'F', 0}, {'R', 0}});
     ASSERT_TRUE(RunTools());
-    EXPECT_EQ(Tools.CursorOffset, 4);
-    ResetSearchState();
-    EXPECT_FALSE(Tools.Search.LastSearchDefined);
-    EXPECT_EQ(Tools.Search.Length, 0);
-    EXPECT_EQ(Tools.Search.Kind, SearchNumeric);
-    EXPECT_EQ(FileBytes(Tools.Search.Pattern, Tools.Search.Pattern + 20), FileBytes(20, 0));
+    EXPECT_EQ(tools->View.CursorOffset, 4);
+    // A game opened afresh starts with no search.
+    const OpenGame opened(game->Game);
+    EXPECT_FALSE(opened.Search.LastSearchDefined);
+    EXPECT_EQ(opened.Search.Length, 0);
+    EXPECT_EQ(opened.Search.Kind, SearchNumeric);
+    EXPECT_EQ(FileBytes(opened.Search.Pattern, opened.Search.Pattern + 20), FileBytes(20, 0));
 }
 
 TEST_F(FindValueTest, AnEmptyFileHasNoMatches) {
@@ -374,5 +389,5 @@ TEST_F(FindValueTest, AnEmptyFileHasNoMatches) {
     Type("0");
     EXPECT_TRUE(ToolsStillRunning());
     EXPECT_TRUE(ShowsNoMoreMatches());
-    EXPECT_EQ(Tools.CursorOffset, 0);
+    EXPECT_EQ(tools->View.CursorOffset, 0);
 }

@@ -49,31 +49,30 @@ TEST_F(MakeVariableClusterTest, FiveLongsFourBytesApart) {
     AddVariable("End", 119, UnsignedByte);
     EnterCluster("5", "", "100", "104", SignedLong);
     ASSERT_TRUE(RunTools());
-    ASSERT_EQ(Module.VariableCount, 7);
+    ASSERT_EQ(table->VariableCount, 7);
     const char* names[] = {"Zero", "Variable #1", "Variable #2", "Variable #3", "Variable #4", "Variable #5", "End"};
     const int32_t offsets[] = {0, 100, 104, 108, 112, 116, 119};
     const auto records = ModuleFileRecords();
     ASSERT_EQ(records.size(), 7u);
     for (int i = 0; i < 7; ++i) {
-        EXPECT_EQ(Module.Records[i].Name.Str(), names[i]);
-        EXPECT_EQ(int32_t(Module.Records[i].Offset), offsets[i]);
+        EXPECT_EQ(table->Records[i].Name.Str(), names[i]);
+        EXPECT_EQ(int32_t(table->Records[i].Offset), offsets[i]);
         EXPECT_EQ(records[static_cast<size_t>(i)].Name.Str(), names[i]);
         EXPECT_EQ(int32_t(records[static_cast<size_t>(i)].Offset), offsets[i]);
     }
-    EXPECT_EQ(Module.Records[1].Type, SignedLong);
-    EXPECT_EQ(Module.ValueTexts[1].Str(), std::to_string(100 | 101 << 8 | 102 << 16 | 103 << 24));
-    EXPECT_EQ(Module.CurrentVariable, 1) << "the first new variable";
-    EXPECT_EQ(Tools.Cluster.NameTemplate, "Variable ##");
-    EXPECT_EQ(Tools.Cluster.Quantity, 5);
-    EXPECT_EQ(Tools.Cluster.Stride, 4);
-    EXPECT_TRUE(Module.ModuleChanged);
+    EXPECT_EQ(table->Records[1].Type, SignedLong);
+    EXPECT_EQ(table->ValueTexts[1].Str(), std::to_string(100 | 101 << 8 | 102 << 16 | 103 << 24));
+    EXPECT_EQ(tools->MadeVariable, 1) << "the first new variable";
+    EXPECT_EQ(cluster.NameTemplate, "Variable ##");
+    EXPECT_EQ(cluster.Quantity, 5);
+    EXPECT_EQ(cluster.Stride, 4);
 }
 
 TEST_F(MakeVariableClusterTest, TheDialogEchoesEachAnswerAndShowsItsWork) {
     auto start = [&](int stage) {
         SetUpToolsAgain();
         OpenSave(200);
-        Tools.CursorOffset = 100;
+        tools->View.CursorOffset = 100;
         PushScan(ScanIns);
         if (stage > 0) Type("3");
         if (stage > 1) Type("Slot#");
@@ -110,22 +109,23 @@ TEST_F(MakeVariableClusterTest, TheDialogEchoesEachAnswerAndShowsItsWork) {
 
     SetUpToolsAgain();
     OpenSave(200);
-    Tools.CursorOffset = 100;
+    tools->View.CursorOffset = 100;
     PushScan(ScanIns);
     Type("3");
     Type("Slot#");
     Type("");
     Type("110");
     PushKey(KeyEnter);
-    ASSERT_TRUE(RunScreen([] { MakeVariableCluster(); }));
-    EXPECT_EQ(LastKey.Char, KeyEnter);
+    ToolOutcome outcome;
+    ASSERT_TRUE(RunScreen([&] { outcome = MakeVariableCluster(*tools); }));
+    EXPECT_EQ(outcome.How, Outcome::Done);
     EXPECT_TRUE(Shows(40, 21, "CREATING VARIABLES..."));
     EXPECT_EQ(AttrAt(40, 21), Attr(White + Blinking, Black));
     EXPECT_TRUE(Shows(40, 23, "Please wait."));
-    EXPECT_FALSE(ModuleFileExists()) << "the tools screen writes the module file";
-    ASSERT_EQ(Module.VariableCount, 3);
-    EXPECT_EQ(Module.Records[2].Name.Str(), "Slot3");
-    EXPECT_EQ(int32_t(Module.Records[2].Offset), 120);
+    EXPECT_TRUE(ModuleFileExists()) << "the cluster is saved at once";
+    ASSERT_EQ(table->VariableCount, 3);
+    EXPECT_EQ(table->Records[2].Name.Str(), "Slot3");
+    EXPECT_EQ(int32_t(table->Records[2].Offset), 120);
 }
 
 // The fields typed stop at the one refused.
@@ -163,9 +163,9 @@ TEST_F(MakeVariableClusterTest, RefusalsInTheirOrder) {
         if (c.error) {
             EXPECT_EQ(RowText(19, 35, 43), "\xB5 Error \xC6") << c.what;
             EXPECT_NE(RowText(21).find(c.error), std::string::npos) << c.what << "\n" << ScreenDump();
-            EXPECT_EQ(Module.VariableCount, 0) << c.what;
+            EXPECT_EQ(table->VariableCount, 0) << c.what;
         } else {
-            EXPECT_GT(Module.VariableCount, 0) << c.what;
+            EXPECT_GT(table->VariableCount, 0) << c.what;
             EXPECT_TRUE(ModuleFileExists()) << c.what;
         }
     }
@@ -176,7 +176,7 @@ TEST_F(MakeVariableClusterTest, TheNextClusterOffersTheLastOnesAnswers) {
         SetUpToolsAgain();
         OpenSave(300);
         EnterCluster("12", "Hero ## hp", "10", "16", SignedWord);
-        Tools.CursorOffset = 200;
+        tools->View.CursorOffset = 200;
         Push({{'x', 0}, Scan(ScanIns)});
         if (stage > 0) Type("");
         if (stage > 1) Type("");
@@ -184,8 +184,8 @@ TEST_F(MakeVariableClusterTest, TheNextClusterOffersTheLastOnesAnswers) {
     };
     start(0);
     EXPECT_TRUE(ToolsStillRunning());
-    ASSERT_EQ(Module.VariableCount, 12);
-    EXPECT_EQ(Module.Records[11].Name.Str(), "Hero #12 hp");
+    ASSERT_EQ(table->VariableCount, 12);
+    EXPECT_EQ(table->Records[11].Name.Str(), "Hero #12 hp");
     EXPECT_TRUE(Shows(40, 23, "12 "));
     start(1);
     EXPECT_TRUE(ToolsStillRunning());
@@ -203,20 +203,20 @@ TEST_F(MakeVariableClusterTest, TheStrideIsKeptEvenWhenTheClusterIsAbandoned) {
     EnterCluster("2", "", "10", "30", 99);
     PushKey(KeyEsc); // in the type chooser
     EXPECT_TRUE(ToolsStillRunning());
-    EXPECT_EQ(Tools.Cluster.Stride, 20);
-    EXPECT_EQ(Tools.Cluster.Quantity, 2) << "quantity and name change only with a cluster made";
-    EXPECT_EQ(Module.VariableCount, 0);
+    EXPECT_EQ(cluster.Stride, 20);
+    EXPECT_EQ(cluster.Quantity, 2) << "quantity and name change only with a cluster made";
+    EXPECT_EQ(table->VariableCount, 0);
 }
 
 // 32 bits cannot hold 2 x 2000000000: the last offset must be refused as
 // past the end, not wrapped round to a place inside the file.
 TEST_F(MakeVariableClusterTest, AStrideTooLargeForThirtyTwoBitsIsPastTheEnd) {
     OpenSave(1000);
-    Tools.Cluster.Stride = 2000000000;
+    cluster.Stride = 2000000000;
     EnterCluster("3", "", "0", "", 99);
     EXPECT_TRUE(ToolsStillRunning());
     EXPECT_NE(RowText(21).find("Variables extend beyond"), std::string::npos) << ScreenDump();
-    EXPECT_EQ(Module.VariableCount, 0);
+    EXPECT_EQ(table->VariableCount, 0);
 }
 
 TEST_F(MakeVariableClusterTest, AModuleMayReachExactlyAThousandVariables) {
@@ -232,10 +232,10 @@ TEST_F(MakeVariableClusterTest, AModuleMayReachExactlyAThousandVariables) {
         }
         EXPECT_TRUE(ToolsStillRunning());
         if (have == 998) {
-            EXPECT_EQ(Module.VariableCount, 1000);
+            EXPECT_EQ(table->VariableCount, 1000);
         } else {
             EXPECT_TRUE(Shows(13, 22, "There are already 999 variables.  Operation aborted.")) << ScreenDump();
-            EXPECT_EQ(Module.VariableCount, 999);
+            EXPECT_EQ(table->VariableCount, 999);
         }
     }
 }

@@ -15,7 +15,7 @@ TEST_F(MakeVariableTest, FoundOffsetBecomesAVariableInTheModuleFile) {
         OpenSave(file);
         AddVariable("Early", 10, UnsignedByte);
         AddVariable("Late", 100, 3);
-        Tools.CursorOffset = 50;
+        tools->View.CursorOffset = 50;
         PushKey('M');
         if (stage > 0) Type("Gold");
         if (stage > 1) PushKey(KeyEnter);
@@ -44,12 +44,12 @@ TEST_F(MakeVariableTest, FoundOffsetBecomesAVariableInTheModuleFile) {
 
     start(3);
     ASSERT_TRUE(RunTools());
-    ASSERT_EQ(Module.VariableCount, 3);
-    EXPECT_EQ(Module.CurrentVariable, 1) << "sorted into place, and current";
-    EXPECT_EQ(Module.Records[1].Name.Str(), "Gold");
-    EXPECT_EQ(int32_t(Module.Records[1].Offset), 50);
-    EXPECT_EQ(Module.Records[1].Type, UnsignedWord);
-    EXPECT_EQ(Module.ValueTexts[1].Str(), "1500");
+    ASSERT_EQ(table->VariableCount, 3);
+    EXPECT_EQ(tools->MadeVariable, 1) << "sorted into place, and current";
+    EXPECT_EQ(table->Records[1].Name.Str(), "Gold");
+    EXPECT_EQ(int32_t(table->Records[1].Offset), 50);
+    EXPECT_EQ(table->Records[1].Type, UnsignedWord);
+    EXPECT_EQ(table->ValueTexts[1].Str(), "1500");
     const auto records = ModuleFileRecords();
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0].Name.Str(), "Early");
@@ -59,13 +59,13 @@ TEST_F(MakeVariableTest, FoundOffsetBecomesAVariableInTheModuleFile) {
 
 TEST_F(MakeVariableTest, EmptyEntriesKeepWhatIsOffered) {
     OpenSave(100);
-    Tools.CursorOffset = 7;
+    tools->View.CursorOffset = 7;
     Push({{'m', 0}, {KeyEnter, 0}, {KeyEnter, 0}, {KeyEnter, 0}});
     ASSERT_TRUE(RunTools());
-    ASSERT_EQ(Module.VariableCount, 1);
-    EXPECT_EQ(Module.Records[0].Name.Str(), "Variable 0001");
-    EXPECT_EQ(int32_t(Module.Records[0].Offset), 7);
-    EXPECT_EQ(Module.Records[0].Type, UnsignedByte);
+    ASSERT_EQ(table->VariableCount, 1);
+    EXPECT_EQ(table->Records[0].Name.Str(), "Variable 0001");
+    EXPECT_EQ(int32_t(table->Records[0].Offset), 7);
+    EXPECT_EQ(table->Records[0].Type, UnsignedByte);
     EXPECT_EQ(ModuleFileRecords().size(), 1u);
 }
 
@@ -97,12 +97,12 @@ TEST_F(MakeVariableTest, OffsetsAndTypesThatDoNotFitAreRefused) {
         EXPECT_TRUE(ToolsStillRunning()) << c.what;
         if (c.error) {
             EXPECT_TRUE(ShowsError(c.error)) << c.what << "\n" << ScreenDump();
-            EXPECT_EQ(Module.VariableCount, 0) << c.what;
+            EXPECT_EQ(table->VariableCount, 0) << c.what;
             EXPECT_FALSE(ModuleFileExists()) << c.what;
         } else {
-            ASSERT_EQ(Module.VariableCount, 1) << c.what;
-            EXPECT_EQ(int32_t(Module.Records[0].Offset), c.wantOffset) << c.what;
-            EXPECT_EQ(Module.Records[0].Type, c.type) << c.what;
+            ASSERT_EQ(table->VariableCount, 1) << c.what;
+            EXPECT_EQ(int32_t(table->Records[0].Offset), c.wantOffset) << c.what;
+            EXPECT_EQ(table->Records[0].Type, c.type) << c.what;
         }
     }
 }
@@ -116,7 +116,7 @@ TEST_F(MakeVariableTest, EscAtAnyQuestionAddsNothing) {
         if (answered > 1) Type("5");
         PushKey(KeyEsc);
         EXPECT_TRUE(ToolsStillRunning()) << answered;
-        EXPECT_EQ(Module.VariableCount, 0) << answered;
+        EXPECT_EQ(table->VariableCount, 0) << answered;
         EXPECT_FALSE(ModuleFileExists()) << answered;
     }
 }
@@ -126,5 +126,5 @@ TEST_F(MakeVariableTest, AnEmptyFileTakesNoVariable) {
     Push({{'m', 0}, {KeyEnter, 0}, {KeyEnter, 0}});
     EXPECT_TRUE(ToolsStillRunning());
     EXPECT_TRUE(Shows(10, 22, "variable may extend past OFFSET -1.  Operation aborted"));
-    EXPECT_EQ(Module.VariableCount, 0);
+    EXPECT_EQ(table->VariableCount, 0);
 }

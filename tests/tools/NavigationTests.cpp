@@ -30,19 +30,19 @@ TEST_F(NavigationTest, DisplayWidth) {
     for (const auto& c : cases) {
         SetUpToolsAgain();
         OpenSave(1000);
-        Tools.RowWidth = 20;
+        tools->View.RowWidth = 20;
         RunCommand('d', c.typed);
-        EXPECT_EQ(Tools.RowWidth, c.width) << c.typed;
-        EXPECT_EQ(Tools.ColumnsShown, std::min(c.width, 12)) << c.typed;
+        EXPECT_EQ(tools->View.RowWidth, c.width) << c.typed;
+        EXPECT_EQ(tools->View.ColumnsShown, std::min(c.width, 12)) << c.typed;
     }
 }
 
 TEST_F(NavigationTest, DisplayWidthEmptiedFieldGivesTheDefault) {
     OpenSave(1000);
-    Tools.RowWidth = 20;
+    tools->View.RowWidth = 20;
     Push({{'D', 0}, Scan(ScanDel), Scan(ScanDel), {KeyEnter, 0}});
     ASSERT_TRUE(RunTools());
-    EXPECT_EQ(Tools.RowWidth, 12);
+    EXPECT_EQ(tools->View.RowWidth, 12);
 }
 
 TEST_F(NavigationTest, DisplayWidthRefusalShowsMessageThree) {
@@ -55,13 +55,13 @@ TEST_F(NavigationTest, DisplayWidthRefusalShowsMessageThree) {
 
 TEST_F(NavigationTest, DisplayWidthKeepsAVisibleCursorAndDoesNotRealignTheView) {
     OpenSave(5000);
-    Tools.ViewTop = 100;
-    Tools.CursorOffset = 105;
+    tools->View.ViewTop = 100;
+    tools->View.CursorOffset = 105;
     PushKey('d');
     Type("100");
     EXPECT_TRUE(ToolsStillRunning());
-    EXPECT_EQ(Tools.ViewTop, 100);
-    EXPECT_EQ(Tools.CursorOffset, 105);
+    EXPECT_EQ(tools->View.ViewTop, 100);
+    EXPECT_EQ(tools->View.CursorOffset, 105);
     EXPECT_TRUE(Shows(1, 3, "     200\xCD\x10"));
     EXPECT_TRUE(Shows(70, 1, "SCREEN=100"));
     EXPECT_TRUE(Shows(29, 19, "\xB5 Tools Help Window \xC6"));
@@ -95,25 +95,25 @@ TEST_F(NavigationTest, GotoOffset) {
     for (const auto& c : cases) {
         SetUpToolsAgain();
         OpenSave(1000);
-        Tools.ViewTop = 48;
-        Tools.CursorOffset = 50;
+        tools->View.ViewTop = 48;
+        tools->View.CursorOffset = 50;
         PushKey('g');
         Type(c.typed);
         EXPECT_TRUE(ToolsStillRunning()) << c.what;
-        EXPECT_EQ(Tools.CursorOffset, c.cursor) << c.what;
-        EXPECT_EQ(Tools.ViewTop, c.top) << c.what;
+        EXPECT_EQ(tools->View.CursorOffset, c.cursor) << c.what;
+        EXPECT_EQ(tools->View.ViewTop, c.top) << c.what;
         EXPECT_EQ(TextAt(21, 21, 13) == "INVALID VALUE", c.refused) << c.what;
     }
 }
 
 TEST_F(NavigationTest, GotoZeroOnAViewThatStartsThereLeavesIt) {
     OpenSave(1000);
-    Tools.CursorOffset = 30;
+    tools->View.CursorOffset = 30;
     PushKey('G');
     Type("0");
     ASSERT_TRUE(RunTools());
-    EXPECT_EQ(Tools.CursorOffset, 0);
-    EXPECT_EQ(Tools.ViewTop, 0);
+    EXPECT_EQ(tools->View.CursorOffset, 0);
+    EXPECT_EQ(tools->View.ViewTop, 0);
 }
 
 TEST_F(NavigationTest, AlterWritesTheByteAtOnce) {
@@ -126,7 +126,7 @@ TEST_F(NavigationTest, AlterWritesTheByteAtOnce) {
     for (const auto& c : cases) {
         SetUpToolsAgain();
         OpenSave(FileBytes(40, 9));
-        Tools.CursorOffset = 12;
+        tools->View.CursorOffset = 12;
         PushKey('a');
         Type(c.typed);
         EXPECT_TRUE(ToolsStillRunning()) << c.typed;
@@ -144,15 +144,15 @@ TEST_F(NavigationTest, AlterRefreshesOnlyTheVariablesThatHoldTheByte) {
     AddVariable("Gold", 10, SignedLong);   // 10..13
     AddVariable("Word", 12, UnsignedWord); // 12..13
     AddVariable("After", 13, UnsignedByte);
-    for (int i = 0; i < 4; ++i) Module.ValueTexts[i].Set("old");
-    Tools.CursorOffset = 12;
+    for (int i = 0; i < 4; ++i) table->ValueTexts[i].Set("old");
+    tools->View.CursorOffset = 12;
     PushKey('A');
     Type("1");
     ASSERT_TRUE(RunTools());
-    EXPECT_EQ(Module.ValueTexts[0].Str(), "old");
-    EXPECT_EQ(Module.ValueTexts[1].Str(), "65536");
-    EXPECT_EQ(Module.ValueTexts[2].Str(), "1");
-    EXPECT_EQ(Module.ValueTexts[3].Str(), "old");
+    EXPECT_EQ(table->ValueTexts[0].Str(), "old");
+    EXPECT_EQ(table->ValueTexts[1].Str(), "65536");
+    EXPECT_EQ(table->ValueTexts[2].Str(), "1");
+    EXPECT_EQ(table->ValueTexts[3].Str(), "old");
     EXPECT_FALSE(ModuleFileExists()) << "the module file is not touched";
 }
 

@@ -1,12 +1,13 @@
+#include "tools/ShowToolError.h"
 #include "tools/ToolsTest.h"
 
 class ShowToolErrorTest : public ToolsTest {};
 
 TEST_F(ShowToolErrorTest, EachMessageInTheRedBoxWaitsForOneKey) {
-    Module.SaveFileSize = 335;
-    Module.VariableCount = 1000;
+    game->SaveFileSize = 335;
+    table->VariableCount = 1000;
     const struct {
-        int code;
+        ToolError code;
         int x21;
         const char* row21;
         int x22;
@@ -29,8 +30,7 @@ TEST_F(ShowToolErrorTest, EachMessageInTheRedBoxWaitsForOneKey) {
         ConsoleReset();
         PushKey(KeyEsc);
         PushKey('x'); // must stay unread
-        ASSERT_TRUE(RunScreen([&] { ShowToolError(c.code); }));
-        EXPECT_EQ(LastKey.Char, 0) << c.code;
+        ASSERT_TRUE(RunScreen([&] { ShowToolError(c.code, *tools); }));
         EXPECT_EQ(QueuedKeys(), 1) << c.code;
         EXPECT_EQ(TextAt(1, 19, 1), "\xC9") << "the frame stays";
         EXPECT_EQ(AttrAt(1, 19), Attr(LightGrey, Red));
@@ -41,7 +41,7 @@ TEST_F(ShowToolErrorTest, EachMessageInTheRedBoxWaitsForOneKey) {
         // Without a key the box stays up, to be read.
         HeadlessReset();
         ConsoleReset();
-        EXPECT_FALSE(RunScreen([&] { ShowToolError(c.code); }));
+        EXPECT_FALSE(RunScreen([&] { ShowToolError(c.code, *tools); }));
         EXPECT_EQ(RowText(19, 35, 43), "\xB5 Error \xC6");
         EXPECT_TRUE(Shows(c.x21, 21, c.row21));
         if (c.x22) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "fs/FileSystem.h"
+#include "module/ModuleScreen.h"
 #include "tools/ToolsTest.h"
 
 namespace {
@@ -39,7 +40,7 @@ protected:
         ToolsTest::SetUp();
         RecordHomeDirectory();
         ASSERT_EQ(mkdir("GAMES", 0755), 0);
-        Games.GameList[0].SaveDirectory.Set(GamesDir());
+        game->Game.SaveDirectory.Set(GamesDir());
     }
     static std::string GamesDir() { return HomeDirectory() + "\\GAMES"; }
     static std::string InGames(std::string_view name) { return GamesDir() + "\\" + std::string(name); }
@@ -53,7 +54,7 @@ protected:
         ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     }
     // The saved game file, opened as the module screen does.
-    static void PutSave(size_t size, int year = 2024) {
+    void PutSave(size_t size, int year = 2024) {
         PutFile("GAMES/SAVE.DAT", size, year);
         OpenSaveFile();
     }
@@ -81,8 +82,8 @@ TEST_F(SplitScreenTest, TheProposalIsTheNewestOtherFileOfTheSavesSize) {
         PutSave(100, 2025);
         PutFile("SAME.DAT", 100, 2030); // beside the start-up directory, not the save's
         for (const auto& [name, size, year] : c.files) PutFile("GAMES/" + std::string(name), size, year);
-        GuessSecondFile();
-        EXPECT_EQ(Tools.SecondFileName, *c.proposed ? InGames(c.proposed) : "") << c.what;
+        GuessSecondFile(*game);
+        EXPECT_EQ(game->SecondFileName, *c.proposed ? InGames(c.proposed) : "") << c.what;
     }
 }
 
@@ -108,9 +109,9 @@ TEST_F(SplitScreenTest, SplitShowsItsHelpAndThePickerOnTheProposal) {
 
     SplitOnOffer();
     ASSERT_TRUE(ToolsStillRunning());
-    EXPECT_TRUE(Tools.SplitScreen);
-    EXPECT_EQ(Tools.SecondFileName, InGames("OLD.DAT"));
-    EXPECT_EQ(Tools.RowsShown, SplitRowsShown);
+    EXPECT_TRUE(game->SplitScreen);
+    EXPECT_EQ(game->SecondFileName, InGames("OLD.DAT"));
+    EXPECT_EQ(tools->View.RowsShown, SplitRowsShown);
     EXPECT_TRUE(Shows(1, 10, " " + InGames("OLD.DAT")));
     EXPECT_TRUE(Shows(1, 18, "      84\xCD\x10"));
     EXPECT_TRUE(Shows(3, 24, "U)nsplit screen."));
@@ -129,25 +130,25 @@ TEST_F(SplitScreenTest, WhileSplitOnlyTheSmallerSizeCanBeReached) {
         SetUpToolsAgain();
         PutSave(100);
         PutFile("GAMES/SECOND.DAT", c.secondSize, 2020, 0x22);
-        Tools.SecondFileName = InGames("SECOND.DAT"); // the last choice is offered
+        game->SecondFileName = InGames("SECOND.DAT"); // the last choice is offered
         SplitOnOffer();
         PushScan(ScanEnd);
         ASSERT_TRUE(ToolsStillRunning()) << c.what;
         const int32_t smaller = static_cast<int32_t>(std::min<size_t>(100, c.secondSize));
-        EXPECT_EQ(Module.SaveFileSize, smaller) << c.what;
+        EXPECT_EQ(game->SaveFileSize, smaller) << c.what;
         EXPECT_TRUE(Shows(52, 1, "FILESIZE=" + std::to_string(smaller) + " ")) << c.what;
-        EXPECT_EQ(Tools.CursorOffset, smaller - 1) << c.what;
-        const int lastRow = (Tools.CursorOffset - Tools.ViewTop) / 12;
+        EXPECT_EQ(tools->View.CursorOffset, smaller - 1) << c.what;
+        const int lastRow = (tools->View.CursorOffset - tools->View.ViewTop) / 12;
         EXPECT_TRUE(Shows(13 + 4 * 11, SplitRowsShown + 3 + lastRow, " 34"))
             << c.what << ": the second file's last byte\n" << ScreenDump();
 
         Push({{'u', 0}, Scan(ScanEnd)});
         ASSERT_TRUE(ToolsStillRunning()) << c.what;
-        EXPECT_FALSE(Tools.SplitScreen) << c.what;
-        EXPECT_EQ(Tools.SecondFile.Handle, -1) << c.what;
-        EXPECT_EQ(Tools.RowsShown, MaxRowsShown) << c.what;
-        EXPECT_EQ(Module.SaveFileSize, 100) << c.what;
-        EXPECT_EQ(Tools.CursorOffset, 99) << c.what;
+        EXPECT_FALSE(game->SplitScreen) << c.what;
+        EXPECT_EQ(game->SecondFile.Handle, -1) << c.what;
+        EXPECT_EQ(tools->View.RowsShown, MaxRowsShown) << c.what;
+        EXPECT_EQ(game->SaveFileSize, 100) << c.what;
+        EXPECT_EQ(tools->View.CursorOffset, 99) << c.what;
         EXPECT_TRUE(Shows(52, 1, "FILESIZE=100 ")) << c.what;
         EXPECT_TRUE(Shows(3, 24, "S)plit screen.  View 2 files.")) << c.what;
         EXPECT_TRUE(Shows(1, 10, "      96\xCD\x10")) << c.what << ": primary rows again";
@@ -161,12 +162,12 @@ TEST_F(SplitScreenTest, EscInThePickerLeavesTheScreenUnsplitAndTheOfferKept) {
     PutFile("GAMES/OLD.DAT", 100, 2020);
     Push({{'S', 0}, {KeyEsc, 0}});
     ASSERT_TRUE(ToolsStillRunning());
-    EXPECT_FALSE(Tools.SplitScreen);
-    EXPECT_EQ(Tools.SecondFile.Handle, -1);
-    EXPECT_EQ(Tools.SecondFileName, InGames("OLD.DAT"));
+    EXPECT_FALSE(game->SplitScreen);
+    EXPECT_EQ(game->SecondFile.Handle, -1);
+    EXPECT_EQ(game->SecondFileName, InGames("OLD.DAT"));
     EXPECT_TRUE(Shows(29, 19, "\xB5 Tools Help Window \xC6"));
     EXPECT_TRUE(Shows(3, 24, "S)plit screen.  View 2 files."));
-    EXPECT_EQ(Tools.RowsShown, MaxRowsShown);
+    EXPECT_EQ(tools->View.RowsShown, MaxRowsShown);
 
     PutFile("GAMES/NEW.DAT", 100, 2021);
     PushKey('S');
@@ -179,8 +180,8 @@ TEST_F(SplitScreenTest, EscInThePickerLeavesTheScreenUnsplitAndTheOfferKept) {
     PutSave(100);
     Push({{'S', 0}, {KeyEsc, 0}});
     ASSERT_TRUE(ToolsStillRunning());
-    EXPECT_EQ(Tools.SecondFileName, GamesDir() + "\\");
-    EXPECT_FALSE(Tools.SplitScreen);
+    EXPECT_EQ(game->SecondFileName, GamesDir() + "\\");
+    EXPECT_FALSE(game->SplitScreen);
 }
 
 // The saved game file is refused by its path text, and also under another
@@ -197,21 +198,21 @@ TEST_F(SplitScreenTest, TheSavedGameFileItselfIsRefused) {
         SetUpToolsAgain();
         PutSave(100);
         ASSERT_EQ(link("GAMES/SAVE.DAT", "GAMES/HARD.DAT"), 0);
-        Tools.SecondFileName = InGames(c.chosen);
+        game->SecondFileName = InGames(c.chosen);
         SplitOnOffer();
         ASSERT_TRUE(ToolsStillRunning()) << c.what;
         EXPECT_TRUE(Shows(20, 21, "Second file may not be the same file as the")) << c.what;
         EXPECT_TRUE(Shows(23, 22, "primary file.  Operation aborted.")) << c.what;
-        EXPECT_FALSE(Tools.SplitScreen) << c.what;
-        EXPECT_EQ(Tools.SecondFile.Handle, -1) << c.what;
+        EXPECT_FALSE(game->SplitScreen) << c.what;
+        EXPECT_EQ(game->SecondFile.Handle, -1) << c.what;
 
         SplitOnOffer();
         PushKey(KeyEsc); // closes the message, not the tools screen
         ASSERT_TRUE(ToolsStillRunning()) << c.what;
         EXPECT_TRUE(Shows(29, 19, "\xB5 Tools Help Window \xC6")) << c.what;
-        EXPECT_FALSE(Tools.SplitScreen) << c.what;
-        EXPECT_EQ(Tools.RowsShown, MaxRowsShown) << c.what;
-        EXPECT_EQ(Module.SaveFileSize, 100) << c.what;
+        EXPECT_FALSE(game->SplitScreen) << c.what;
+        EXPECT_EQ(tools->View.RowsShown, MaxRowsShown) << c.what;
+        EXPECT_EQ(game->SaveFileSize, 100) << c.what;
     }
 }
 
@@ -222,7 +223,7 @@ TEST_F(SplitScreenTest, AReadOnlySecondFileSplits) {
     ASSERT_EQ(chmod("GAMES/BACKUP.DAT", 0444), 0);
     SplitOnOffer();
     ASSERT_TRUE(ToolsStillRunning());
-    EXPECT_TRUE(Tools.SplitScreen);
+    EXPECT_TRUE(game->SplitScreen);
     EXPECT_TRUE(Shows(1, 10, " " + InGames("BACKUP.DAT")));
 }
 
@@ -236,7 +237,7 @@ TEST_F(SplitScreenTest, SplittingAgainAndAgainKeepsNoFileOpen) {
     }
     SplitOnOffer();
     ASSERT_TRUE(ToolsStillRunning());
-    EXPECT_TRUE(Tools.SplitScreen);
+    EXPECT_TRUE(game->SplitScreen);
     EXPECT_EQ(OpenDescriptors(), before + 1) << "only the second file of the last split";
     PushKey('U');
     ASSERT_TRUE(RunTools());
@@ -248,26 +249,25 @@ TEST_F(SplitScreenTest, SplittingAgainAndAgainKeepsNoFileOpen) {
 TEST_F(SplitScreenTest, TheSplitLastsUntilTheModuleScreenIsLeft) {
     PutFile("GAMES/SAVE.DAT", 100, 2024);
     PutFile("GAMES/OLD.DAT", 80, 2020);
-    Tools.SecondFileName = InGames("OLD.DAT");
+    game->SecondFileName = InGames("OLD.DAT");
     Push({{'t', 0}, {'s', 0}, {KeyEnter, 0}, {KeyEsc, 0}, {'t', 0}});
-    ASSERT_FALSE(RunScreen(ModuleScreen));
-    EXPECT_TRUE(Tools.SplitScreen);
+    ASSERT_FALSE(RunScreen([&] { ModuleScreen(*game, cluster); }));
+    EXPECT_TRUE(game->SplitScreen);
     EXPECT_TRUE(Shows(1, 10, " " + InGames("OLD.DAT")));
     EXPECT_TRUE(Shows(52, 1, "FILESIZE=80 "));
-    EXPECT_GE(Tools.SecondFile.Handle, 0);
+    EXPECT_GE(game->SecondFile.Handle, 0);
 
     SetUpToolsAgain();
     PutFile("GAMES/SAVE.DAT", 100, 2024);
     PutFile("GAMES/OLD.DAT", 80, 2020);
-    Tools.SecondFileName = InGames("OLD.DAT");
+    game->SecondFileName = InGames("OLD.DAT");
     const int before = OpenDescriptors();
     Push({{'t', 0}, {'s', 0}, {KeyEnter, 0}, {KeyEsc, 0}, {'t', 0}, {KeyEsc, 0}, {KeyEsc, 0}});
-    ASSERT_TRUE(RunScreen(ModuleScreen));
-    EXPECT_FALSE(Tools.SplitScreen);
-    EXPECT_EQ(Tools.RowsShown, MaxRowsShown);
-    EXPECT_EQ(Tools.SecondFile.Handle, -1);
+    ASSERT_TRUE(RunScreen([&] { ModuleScreen(*game, cluster); }));
+    EXPECT_FALSE(game->SplitScreen);
+    EXPECT_EQ(game->SecondFile.Handle, -1);
     EXPECT_EQ(OpenDescriptors(), before);
-    EXPECT_EQ(Tools.SecondFileName, InGames("OLD.DAT")) << "offered again while the game stays chosen";
+    EXPECT_EQ(game->SecondFileName, InGames("OLD.DAT")) << "offered again while the game stays chosen";
 }
 
 // Between two visits the second file may change or go: its new size is
@@ -278,25 +278,25 @@ TEST_F(SplitScreenTest, ASecondFileChangedBetweenVisits) {
     PutFile("GAMES/OLD.DAT", 100, 2020);
     SplitOnOffer();
     ASSERT_TRUE(RunTools());
-    EXPECT_TRUE(Tools.SplitScreen);
+    EXPECT_TRUE(game->SplitScreen);
 
     PutFile("GAMES/OLD.DAT", 70, 2021);
-    Tools.CursorOffset = 90;
+    tools->View.CursorOffset = 90;
     EXPECT_TRUE(ToolsStillRunning());
-    EXPECT_EQ(Module.SaveFileSize, 70);
+    EXPECT_EQ(game->SaveFileSize, 70);
     EXPECT_TRUE(Shows(52, 1, "FILESIZE=70 "));
-    EXPECT_EQ(Tools.CursorOffset, 0) << "an offset past the new end is not kept";
+    EXPECT_EQ(tools->View.CursorOffset, 0) << "an offset past the new end is not kept";
 
     ASSERT_EQ(unlink("GAMES/OLD.DAT"), 0);
     EXPECT_TRUE(ToolsStillRunning());
     EXPECT_TRUE(Shows(20, 21, "Second file cannot be opened for reading."));
     EXPECT_TRUE(Shows(28, 22, "The screen is not split."));
-    EXPECT_FALSE(Tools.SplitScreen);
-    EXPECT_EQ(Tools.SecondFile.Handle, -1);
-    EXPECT_EQ(Module.SaveFileSize, 100);
+    EXPECT_FALSE(game->SplitScreen);
+    EXPECT_EQ(game->SecondFile.Handle, -1);
+    EXPECT_EQ(game->SaveFileSize, 100);
     EXPECT_TRUE(Shows(52, 1, "FILESIZE=100 ")) << "the single view stands behind the message";
     PushKey(KeyEnter);
     EXPECT_TRUE(ToolsStillRunning());
     EXPECT_TRUE(Shows(3, 24, "S)plit screen.  View 2 files."));
-    EXPECT_EQ(Tools.RowsShown, MaxRowsShown);
+    EXPECT_EQ(tools->View.RowsShown, MaxRowsShown);
 }

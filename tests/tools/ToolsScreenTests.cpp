@@ -4,8 +4,10 @@ class ToolsScreenTest : public ToolsTest {};
 
 TEST_F(ToolsScreenTest, EscLeavesWithTheKeyUsedUp) {
     OpenSave(100);
-    ASSERT_TRUE(RunTools());
-    EXPECT_EQ(LastKey.Char, 0);
+    PushKey(KeyEsc);
+    PushKey('x'); // must stay unread
+    ASSERT_TRUE(RunScreen([&] { ToolsScreen(*tools); }));
+    EXPECT_EQ(QueuedKeys(), 1);
     EXPECT_TRUE(Shows(29, 19, "\xB5 Tools Help Window \xC6"));
 }
 
@@ -39,11 +41,11 @@ TEST_F(ToolsScreenTest, EscInsideADialogNeverLeavesTheToolsScreen) {
 
 TEST_F(ToolsScreenTest, CursorKeysMoveTheCursorOnScreen) {
     OpenSave(335);
-    Tools.RowWidth = 20;
+    tools->View.RowWidth = 20;
     Push({Scan(ScanPgDn), Scan(ScanPgDn)});
     ASSERT_TRUE(ToolsStillRunning());
-    EXPECT_EQ(Tools.ViewTop, 3);
-    EXPECT_EQ(Tools.CursorOffset, 334);
+    EXPECT_EQ(tools->View.ViewTop, 3);
+    EXPECT_EQ(tools->View.CursorOffset, 334);
     EXPECT_TRUE(Shows(34, 1, "OFFSET=334"));
     EXPECT_TRUE(Shows(1, 18, "     323\xCD\x10"));
     EXPECT_EQ(AttrAt(13 + 4 * 11, 18), Attr(LightGrey + Blinking, Magenta));
@@ -51,11 +53,11 @@ TEST_F(ToolsScreenTest, CursorKeysMoveTheCursorOnScreen) {
 
 TEST_F(ToolsScreenTest, OtherKeysOnlyRedraw) {
     OpenSave(100);
-    Tools.CursorOffset = 5;
+    tools->View.CursorOffset = 5;
     Push({{'x', 0}, {'u', 0}, {'C', 0}, {'7', 0}, Scan(0x3B)});
     ASSERT_TRUE(RunTools());
-    EXPECT_EQ(Tools.CursorOffset, 5);
-    EXPECT_FALSE(Tools.SplitScreen);
+    EXPECT_EQ(tools->View.CursorOffset, 5);
+    EXPECT_FALSE(game->SplitScreen);
 }
 
 TEST_F(ToolsScreenTest, MakeWithAThousandVariablesIsRefusedAtOnce) {
@@ -67,6 +69,6 @@ TEST_F(ToolsScreenTest, MakeWithAThousandVariablesIsRefusedAtOnce) {
     EXPECT_TRUE(Shows(13, 22, "There are already 1000 variables.  Operation aborted."));
     PushKey(KeyEnter);
     ASSERT_TRUE(RunTools());
-    EXPECT_EQ(Module.VariableCount, MaxVariables);
+    EXPECT_EQ(table->VariableCount, MaxVariables);
     EXPECT_FALSE(ModuleFileExists());
 }

@@ -7,6 +7,16 @@
 #include <vector>
 
 #include "module/ModuleTest.h"
+#include "tools/ByteView.h"
+#include "tools/CompareFiles.h"
+#include "tools/CursorKeys.h"
+#include "tools/FindValue.h"
+#include "tools/SearchState.h"
+#include "tools/ShowToolError.h"
+#include "tools/SplitScreen.h"
+#include "tools/ToolCommands.h"
+#include "tools/ToolsHelp.h"
+#include "tools/ToolsScreen.h"
 #include "tools/ToolsState.h"
 #include "ui/ScreenKit.h"
 
@@ -17,9 +27,12 @@ inline std::string TextOf(const FileBytes& bytes) { return std::string(bytes.beg
 
 class ToolsTest : public ModuleTest {
 protected:
-    void TearDown() override {
-        if (Tools.SecondFile.Handle >= 0) CloseFile(Tools.SecondFile);
-        ModuleTest::TearDown();
+    // One visit of the tools screen on the test's game, its cursor on offset 0.
+    std::unique_ptr<ToolsSession> tools;
+
+    void SetUp() override {
+        ModuleTest::SetUp();
+        tools = std::make_unique<ToolsSession>(*game, *table, cluster, 0);
     }
 
     // A fresh start inside one test, for tables of cases: no files, every
@@ -44,12 +57,13 @@ protected:
 
     // Adds a variable to the table as loading a module would.
     void AddVariable(std::string_view name, int32_t offset, int type) {
-        VariableRecord& v = Module.Records[Module.VariableCount];
+        VariableRecord& v = table->Records[table->VariableCount];
         v.Name.Set(name);
         v.Offset = offset;
         v.Type = static_cast<int8_t>(type);
-        Module.ValueTexts[Module.VariableCount].Set(LiesInsideSaveFile(v) ? ReadValueText(Module.VariableCount) : "");
-        ++Module.VariableCount;
+        table->ValueTexts[table->VariableCount].Set(
+            LiesInsideSaveFile(v, game->SaveFileSize) ? ReadValueText(*game, v) : "");
+        ++table->VariableCount;
     }
 
     FileBytes SaveBytes() { return BytesOf(ReadHostFile("SAVE.DAT")); }
@@ -67,11 +81,18 @@ protected:
     // returned (the test fails on a screen that was still waiting).
     bool RunTools() {
         PushKey(KeyEsc);
-        return RunScreen(ToolsScreen);
+        return RunScreen([&] { ToolsScreen(*tools); });
     }
     // Runs the tools screen on the queued keys and expects it to be still
     // waiting for a key afterwards: nothing in the script left it.
-    bool ToolsStillRunning() { return !RunScreen(ToolsScreen); }
+    bool ToolsStillRunning() {
+        return !RunScreen([&] { ToolsScreen(*tools); });
+    }
+    // Puts the screen in the split state, as Split leaves it.
+    void SplitTheView() {
+        game->SplitScreen = true;
+        tools->View.RowsShown = SplitRowsShown;
+    }
 };
 
 // The screen holds exactly this text from (x, y) on.

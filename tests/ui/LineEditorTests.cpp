@@ -4,10 +4,12 @@
 
 class LineEditorTest : public ScreenTest {
 protected:
-    std::string result;
+    std::optional<std::string> answer; // nothing after Esc
+    std::string result;                 // the answer, or "" after Esc
     // Edits a field of the given width at (10, 5) over the initial text.
     void Edit(int width, std::string_view initial) {
-        ASSERT_TRUE(RunScreen([&] { result = EditLine(10, 5, width, initial).value_or(""); })) << "the edit did not end";
+        ASSERT_TRUE(RunScreen([&] { answer = EditLine(10, 5, width, initial); })) << "the edit did not end";
+        result = answer.value_or("");
     }
 };
 
@@ -50,7 +52,7 @@ TEST_F(LineEditorTest, KeyTable) {
         for (auto [ch, scan] : c.keys) ch ? PushKey(ch) : PushScan(scan);
         Edit(20, "Variable 0001");
         EXPECT_EQ(result, c.expected) << c.what;
-        EXPECT_EQ(LastKey.Char, c.endChar) << c.what;
+        EXPECT_EQ(answer.has_value(), c.endChar == KeyEnter) << c.what;
     }
 }
 
@@ -109,4 +111,25 @@ TEST_F(LineEditorTest, EmptiedFieldShowsTheInitialTextAgain) {
     Edit(5, "ab");
     EXPECT_EQ(result, "");
     EXPECT_EQ(TextAt(10, 5, 5), "ab   ");
+}
+
+TEST_F(LineEditorTest, ANumberFieldSaysHowItWasLeft) {
+    const struct {
+        const char* typed;
+        NumberEntry::Ending how;
+        int32_t value;
+    } cases[] = {
+        {"42\r", NumberEntry::Typed, 42},       {"$FF\r", NumberEntry::Typed, 255},
+        {"-7\r", NumberEntry::Typed, -7},       {"\r", NumberEntry::Empty, 0},
+        {"4x\r", NumberEntry::NotANumber, 0},   {"12\x1b", NumberEntry::Cancelled, 0},
+        {"99999999999\r", NumberEntry::NotANumber, 0},
+    };
+    for (const auto& c : cases) {
+        HeadlessReset();
+        PushText(c.typed);
+        NumberEntry entry{NumberEntry::Typed, -1};
+        ASSERT_TRUE(RunScreen([&] { entry = EditNumber(10, 5, 11, "5"); })) << c.typed;
+        EXPECT_EQ(entry.How, c.how) << c.typed;
+        EXPECT_EQ(entry.Value, c.value) << c.typed;
+    }
 }

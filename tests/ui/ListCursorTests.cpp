@@ -75,3 +75,16 @@ TEST(ListCursor, AfterADeleteTheBarStaysOnTheNextOrTheNewLastEntry) {
         EXPECT_EQ(l.Shown, c.shown) << Show(c.from);
     }
 }
+
+TEST(CentreTop, PutsTheSelectionInTheMiddleWhereTheListAllows) {
+    struct Case {
+        int count, sel, shown, top;
+    };
+    const Case cases[] = {
+        {30, 0, 13, 0},   {30, 6, 13, 0},   {30, 7, 13, 1}, {30, 20, 13, 14}, {30, 23, 13, 17},
+        {30, 24, 13, 17}, {30, 29, 13, 17}, {5, 4, 5, 0},   {1, 0, 1, 0},     {0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CentreTop(c.sel, c.shown, c.count), c.top) << c.count << " " << c.sel;
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The red message box of the module screen, in its help area.
+#include <cstdint>
+
+enum class ModuleMessage {
+    // The editor's refusals.
+    ListingExists,
+    NoVariables,
+    InvalidValue,
+    VariablesPastEnd, // a definition would reach past the end of the saved game file
+    VariablePastEnd,  // a value cannot be changed: the variable reaches past the end
+    // Why a game cannot be opened.
+    ModuleTooLong,
+    ModulePartialRecord,
+    SaveFileTooLarge,
+};
+
+// Shows the message and waits for one key, which does nothing else; the box
+// is blanked again. saveFileSize names the last offset in VariablesPastEnd.
+void ModuleErrorBox(ModuleMessage message, int32_t saveFileSize = 0);

@@ -1,0 +1,13 @@
+#pragma once
+// The listing report: NAME.LST for the module NAME.MDL, in the start-up
+// directory, a text of the variables' definitions. Never overwritten.
+#include <string>
+
+#include "module/OpenGame.h"
+#include "module/VariableTable.h"
+
+std::string ListingFileName(const OpenGame& game);
+std::string ListingHeaderLine();
+std::string ListingLine(const VariableTable& table, int index);
+// Writes the listing, or says why it cannot (the file exists already).
+void WriteListing(const OpenGame& game, const VariableTable& table);

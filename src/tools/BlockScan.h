@@ -1,0 +1,47 @@
+#pragma once
+// The one loop behind every long scan of the files (Find, Compare): from a
+// start offset to an end, a block at a time, showing the position reached
+// and testing for a waiting key by the scan's pace, until the block step
+// finds what it seeks, the files end, or a key stops it.
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+#include "tools/ScanPace.h"
+#include "ui/Console.h"
+
+// How a scan ended. Position is the offset after the last byte used.
+struct ScanOutcome {
+    bool Found = false;        // FoundAt is the match or the difference
+    bool ReachedEnd = false;   // the end (of the range, or of a file that ended early) was reached
+    bool StoppedByKey = false; // a waiting key stopped it; the key is still waiting
+    int64_t FoundAt = 0;
+    int64_t Position = 0;
+};
+
+// What a block step did with the block at a position: how many bytes it
+// used, where it found what it seeks, and whether a file ended inside the
+// block (it was shortened behind the program's back).
+struct BlockStep {
+    int64_t Used = 0;
+    std::optional<int64_t> FoundAt;
+    bool FileEnded = false;
+};
+
+// step(position, count) examines up to count bytes at position; show(p)
+// shows p as the position reached. A find at the end of the range reports
+// both Found and ReachedEnd.
+template <typename Step, typename Show>
+ScanOutcome ScanBlocks(int64_t position, int64_t end, int64_t blockBytes, Step step, Show show) {
+    ScanPace pace;
+    for (;;) {
+        const BlockStep s = step(position, std::min(blockBytes, end - position));
+        position += s.Used;
+        const bool atEnd = position >= end || s.FileEnded;
+        if (s.FoundAt || atEnd) return {s.FoundAt.has_value(), atEnd, false, s.FoundAt.value_or(0), position};
+        if (ReportDue(pace)) {
+            show(position - 1);
+            if (KeyWaiting()) return {false, false, true, 0, position};
+        }
+    }
+}

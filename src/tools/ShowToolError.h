@@ -1,0 +1,24 @@
+#pragma once
+// The red message box of the tools screen, in the bottom band.
+#include "tools/ToolsState.h"
+#include "ui/ScreenKit.h"
+
+enum ToolError : int {
+    SameAsPrimary = 1,
+    NoMoreDifferences = 2,
+    InvalidValue = 3,
+    PastEndOfFile = 4,
+    TooManyVariables = 5,
+    NoMoreMatches = 6,
+    OffsetNotHigher = 7,
+    // The second file could not be opened (gone, or not readable): the
+    // screen is not split, instead of the program stopping.
+    SecondFileUnreadable = 8,
+};
+
+// Shows the message (with the session's file size or variable count where it
+// names them) and waits for one key, which never acts on the screen
+// underneath; the red frame stays until the caller draws over it.
+void ShowToolError(ToolError code, const ToolsSession& session);
+// Shows the message; the command that asked ends refused.
+Outcome RefuseToolInput(ToolError code, const ToolsSession& session);

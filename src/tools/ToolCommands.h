@@ -1,0 +1,29 @@
+#pragma once
+// The tools screen's commands. Each is a modal dialog in the bottom band
+// that takes the session it works on and says how it ended; the commands
+// that move the cursor (Find, Compare, Goto) say where to.
+#include <cstdint>
+#include <optional>
+
+#include "tools/ToolsState.h"
+#include "ui/ScreenKit.h"
+
+struct ToolOutcome {
+    ToolOutcome() = default;
+    ToolOutcome(Outcome how) : How(how) {} // NOLINT: an outcome alone moves no cursor
+    ToolOutcome(Outcome how, int32_t cursor) : How(how), Cursor(cursor) {}
+
+    Outcome How = Outcome::Done;
+    std::optional<int32_t> Cursor; // the cursor's new offset
+};
+
+ToolOutcome FindValue(ToolsSession& session);
+ToolOutcome MakeVariable(ToolsSession& session);
+ToolOutcome MakeVariableCluster(ToolsSession& session);
+ToolOutcome ChangeScreenWidth(ToolsSession& session);
+ToolOutcome GotoOffset(ToolsSession& session);
+ToolOutcome AlterByte(ToolsSession& session);
+ToolOutcome CompareFiles(ToolsSession& session);
+// Split and Unsplit redraw the whole tools screen.
+ToolOutcome Split(ToolsSession& session);
+ToolOutcome Unsplit(ToolsSession& session);

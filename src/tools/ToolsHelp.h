@@ -1,0 +1,4 @@
+#pragma once
+// The tools screen's help window in the bottom band.
+
+void DrawToolsHelp(bool split);
