@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "module/OpenGame.h"
+#include "game/OpenGame.h"
 #include "module/VariableTable.h"
 #include "tools/CompareFiles.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "module/OpenGame.h"
+#include "game/OpenGame.h"
 #include "module/VariableTable.h"
 #include "tools/FindMatcher.h"
 #include "tools/FindValue.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "games/GameRecord.h"
+#include "game/GameRecord.h"
 #include "module/ValueCodec.h"
 #include "module/VariableTable.h"
 #include "ui/HeadlessConsole.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The Add/Edit game dialog on the right half of the games screen: the game's
 // name, its module file (chosen or typed) and its saved game file (picked).
-#include "games/GameRecord.h"
+#include "game/GameRecord.h"
 #include "ui/ScreenKit.h"
 
 // Edits the record in three steps. Done when every step was completed;

@@ -1,7 +1,7 @@
 #pragma once
 // The list of games in memory and its file GAMEDAT.TSL in the start-up
 // directory, a plain copy of the records.
-#include "games/GameRecord.h"
+#include "game/GameRecord.h"
 #include "ui/ListCursor.h"
 
 constexpr int GameListRowsMax = 21; // rows of the games list on the screen

@@ -9,7 +9,7 @@
 #include "games/EditGameDialog.h"
 #include "games/ModuleNames.h"
 #include "module/ModuleScreen.h"
-#include "module/OpenGame.h"
+#include "game/OpenGame.h"
 #include "text/Text.h"
 #include "tools/ToolsState.h"
 #include "ui/ListCursor.h"

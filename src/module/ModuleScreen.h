@@ -3,7 +3,7 @@
 // the EDITOR STATUS panel and the help area.
 #include <string_view>
 
-#include "module/OpenGame.h"
+#include "game/OpenGame.h"
 #include "tools/ToolsState.h"
 #include "ui/ListCursor.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fs/FixedText.h"
-#include "module/OpenGame.h"
+#include "game/OpenGame.h"
 
 // 26 bytes, the same in memory and in the module file.
 struct VariableRecord {

@@ -3,7 +3,7 @@
 // directory, a text of the variables' definitions. Never overwritten.
 #include <string>
 
-#include "module/OpenGame.h"
+#include "game/OpenGame.h"
 #include "module/VariableTable.h"
 
 std::string ListingFileName(const OpenGame& game);

@@ -3,7 +3,7 @@
 // against the split screen's second file.
 #include <cstdint>
 
-#include "module/OpenGame.h"
+#include "game/OpenGame.h"
 #include "tools/BlockScan.h"
 
 // The index of the first byte at which a[0 .. n) and b[0 .. n) differ, or n

@@ -4,7 +4,7 @@
 // and on the byte read, so it is worked out once per pattern for every pair.
 #include <cstdint>
 
-#include "tools/SearchState.h"
+#include "game/SearchState.h"
 
 struct MatchAutomaton {
     int Length; // L, 1..20

@@ -86,33 +86,39 @@ void WriteValuePrompt(bool numeric) {
     }
 }
 
-// Asks for a number or a text and turns it into the pattern. False when Find
-// is to end here (Esc, an empty entry, or a number it cannot seek).
+// The entries below return false when Find is to end there: Esc, an empty
+// entry, or a number it cannot seek.
+bool EnterNumber(SearchStateRecord& search) {
+    const NumberEntry entry = EditNumber(3, 23, 20, "");
+    SetTextColor(LightGrey);
+    if (entry.How == NumberEntry::Cancelled || entry.How == NumberEntry::Empty) return false;
+    if (entry.How == NumberEntry::NotANumber) {
+        ShowEntryError("ERROR : Value does not convert to NUMERIC!  ");
+        return false;
+    }
+    if (entry.Value < 0) {
+        ShowEntryError("ERROR : Value may not be a negative number! ");
+        return false;
+    }
+    uint8_t bytes[4];
+    UseAsSearchPattern(search, bytes, NumericPattern(entry.Value, bytes));
+    return true;
+}
+
+bool EnterText(SearchStateRecord& search) {
+    const std::optional<std::string> typed = EditLine(3, 23, 20, "");
+    SetTextColor(LightGrey);
+    if (!typed || typed->empty()) return false;
+    search.Text = UpperCaseText(*typed);
+    UseAsSearchPattern(search, reinterpret_cast<const uint8_t*>(search.Text.data()),
+                       static_cast<int>(search.Text.size()));
+    return true;
+}
+
 bool EnterValue(SearchStateRecord& search) {
     const bool numeric = search.Kind == SearchNumeric;
     WriteValuePrompt(numeric);
-    const std::optional<std::string> typed = EditLine(3, 23, 20, "");
-    search.Text = typed.value_or("");
-    SetTextColor(LightGrey);
-    if (search.Text.empty()) return false;
-    if (numeric) {
-        const ConvertedNumber n = TextToNumber(search.Text);
-        if (!n.Ok()) {
-            ShowEntryError("ERROR : Value does not convert to NUMERIC!  ");
-            return false;
-        }
-        if (n.Value < 0) {
-            ShowEntryError("ERROR : Value may not be a negative number! ");
-            return false;
-        }
-        uint8_t bytes[4];
-        UseAsSearchPattern(search, bytes, NumericPattern(n.Value, bytes));
-    } else {
-        search.Text = UpperCaseText(search.Text);
-        UseAsSearchPattern(search, reinterpret_cast<const uint8_t*>(search.Text.data()),
-                           static_cast<int>(search.Text.size()));
-    }
-    return true;
+    return numeric ? EnterNumber(search) : EnterText(search);
 }
 
 bool EnterPattern(SearchStateRecord& search) {

@@ -3,9 +3,9 @@
 // and the group of bytes a search may be made of.
 #include <cstdint>
 
-#include "module/OpenGame.h"
+#include "game/OpenGame.h"
 #include "tools/BlockScan.h"
-#include "tools/SearchState.h"
+#include "game/SearchState.h"
 #include "ui/ScreenKit.h"
 
 // A completed entry of Find becomes the remembered pattern.

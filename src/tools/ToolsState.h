@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "module/OpenGame.h"
+#include "game/OpenGame.h"
 #include "module/VariableTable.h"
 
 constexpr int MaxRowsShown = 17;   // rows of the view when not split

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "games/GameRecord.h"
+#include "game/GameRecord.h"
 #include "module/ModuleRecords.h"
-#include "module/OpenGame.h"
+#include "game/OpenGame.h"
 #include "module/ValueCodec.h"
 #include "module/VariableTable.h"
 #include "support/FileTest.h"

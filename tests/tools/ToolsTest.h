@@ -11,7 +11,7 @@
 #include "tools/CompareFiles.h"
 #include "tools/CursorKeys.h"
 #include "tools/FindValue.h"
-#include "tools/SearchState.h"
+#include "game/SearchState.h"
 #include "tools/ShowToolError.h"
 #include "tools/SplitScreen.h"
 #include "tools/ToolCommands.h"

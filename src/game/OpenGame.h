@@ -8,8 +8,8 @@
 #include <string>
 
 #include "fs/FileSystem.h"
-#include "games/GameRecord.h"
-#include "tools/SearchState.h"
+#include "game/GameRecord.h"
+#include "game/SearchState.h"
 
 // Invariants: SaveFile is open for reading and writing while the module
 // screen runs. SaveFileSize is the size of the saved game file, or while

@@ -14,6 +14,6 @@ struct SearchStateRecord {
     uint8_t Kind = SearchNumeric;
     uint8_t Pattern[MaxSearchLength]{}; // Pattern[0 .. Length-1] are in use
     int Length = 0;                     // 0..20
-    std::string Text;                   // as typed, upper-cased for a text search
+    std::string Text;                   // the last text searched for, upper-cased
     bool LastSearchDefined = false;
 };

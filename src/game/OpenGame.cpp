@@ -1,4 +1,4 @@
-#include "module/OpenGame.h"
+#include "game/OpenGame.h"
 
 std::string ModuleFileName(const OpenGame& game) { return game.Game.ModuleFileName.Str(); }
 
