@@ -4,6 +4,8 @@
 // then while it scans and only asks whether a key is waiting.
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <cwchar>
 #include <vector>
 
 #include "ui/Console.h"
@@ -29,20 +32,14 @@ constexpr long DrawIntervalNs = 33'000'000; // during a scan: about 30 pictures 
 constexpr long PollIntervalNs = 5'000'000;  // during a scan: how often the keyboard is asked
 constexpr int MaxPendingKeys = 8;
 
-struct BoundSequence {
-    int Code; // the curses key code the sequence arrives as
-    PcKey Key;
-};
-
-enum class InputKind { Nothing, Character, FunctionKey };
-struct TerminalInput {
-    InputKind Kind;
-    int Code;
-};
+constexpr int NoInput = -1;
+constexpr int MaxInputsPerPoll = 64; // a poll ends after this many inputs without a key
 
 // Invariants: while Open, curses runs on the terminal; when ShownValid,
 // Shown is what the terminal shows of the console (TooSmall is then false);
-// Pending holds decoded keys not yet delivered, oldest first.
+// Pending holds decoded keys not yet delivered, oldest first; Decoder holds
+// the part of a key sequence read so far, LastInput the time its last input
+// came.
 struct TerminalState {
     bool Open;
     SCREEN* Screen;
@@ -55,7 +52,9 @@ struct TerminalState {
     bool TooSmall;   // the terminal shows the notice instead of the console
     PcKey Pending[MaxPendingKeys];
     int PendingCount;
-    std::vector<BoundSequence> Bound;
+    KeyDecoding Decoding;
+    KeyDecoder Decoder;
+    timespec LastInput;
     timespec LastDraw;
     timespec LastPoll;
 };
@@ -99,7 +98,7 @@ attr_t ChooseBlinkLook() {
 // Binds the xterm-style modified keys the terminal description lacks, and
 // notes the codes of those it has.
 void BindModifiedKeys() {
-    Term.Bound.clear();
+    Term.Decoding.Bound.clear();
     int nextCode = KEY_MAX + 1;
     for (const std::string& sequence : ModifiedKeySequences()) {
         int code = key_defined(sequence.c_str());
@@ -110,13 +109,23 @@ void BindModifiedKeys() {
             if (define_key(sequence.c_str(), nextCode) != OK) continue;
             code = nextCode++;
         }
-        Term.Bound.push_back({code, ModifiedKey(sequence)});
+        Term.Decoding.Bound.push_back({code, ModifiedKey(sequence)});
+    }
+}
+
+// What the bytes above ASCII mean in a locale that is not UTF-8.
+void LearnLocaleEncoding() {
+    Term.Decoding.Utf8 = Term.Unicode;
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        wint_t ch = btowc(byte);
+        Term.Decoding.HighBytes[byte - 0x80] = ch == WEOF ? 0 : static_cast<char32_t>(ch);
     }
 }
 
 void StartCurses() {
     std::setlocale(LC_ALL, "");
     Term.Unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    LearnLocaleEncoding();
     SaveTerminalModes();
     Term.Screen = newterm(nullptr, stdout, stdin);
     if (Term.Screen == nullptr) {
@@ -213,39 +222,20 @@ void ShowScreen() {
     Term.LastDraw = Now();
 }
 
-// Whatever was typed while the notice showed is thrown away, also the keys
-// still unread when the terminal grows back: they were typed blind.
-void Resized() {
-    if (Term.TooSmall) {
-        flushinp();
-        Term.PendingCount = 0;
-    }
-    Term.ShownValid = false;
-    clearok(curscr, TRUE);
-}
-
 // --- Keys ---
 
-// Waits up to timeoutMs for input (-1: as long as it takes).
-TerminalInput ReadInput(int timeoutMs) {
+void WaitUntilReadable() {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    poll(&input, 1, -1);
+}
+
+// Waits up to timeoutMs for input (-1: as long as it takes): a byte, a
+// KEY_ code, or NoInput with errno telling why.
+int ReadInput(int timeoutMs) {
     wtimeout(stdscr, timeoutMs);
-    wint_t ch = 0;
     errno = 0;
-    int result = wget_wch(stdscr, &ch);
-    if (result == ERR) return {InputKind::Nothing, 0};
-    return {result == KEY_CODE_YES ? InputKind::FunctionKey : InputKind::Character,
-            static_cast<int>(ch)};
-}
-
-bool IsResize(TerminalInput input) {
-    return input.Kind == InputKind::FunctionKey && input.Code == KEY_RESIZE;
-}
-
-PcKey DecodeInput(TerminalInput input) {
-    if (input.Kind == InputKind::Character) return CharacterKey(static_cast<char32_t>(input.Code));
-    for (const BoundSequence& bound : Term.Bound)
-        if (bound.Code == input.Code) return bound.Key;
-    return FunctionKey(input.Code);
+    int input = wgetch(stdscr);
+    return input == ERR ? NoInput : input;
 }
 
 void PushKey(PcKey key) {
@@ -259,48 +249,112 @@ PcKey PopKey() {
     return key;
 }
 
-// Curses has already waited the Esc delay for a sequence, so a key that
-// follows an Esc and is already there came with it: Esc was the Alt prefix.
-// An Alt key the PC has no code for is dropped rather than read as Esc and a
-// key; a second Esc is a key of its own.
-void TakeEscape() {
-    TerminalInput next = ReadInput(0);
-    if (next.Kind == InputKind::Nothing || IsResize(next)) {
-        PushKey({KeyEsc, 0});
-        if (IsResize(next)) Resized();
-        return;
+void FeedKeyDecoder(int input) {
+    for (;;) {
+        DecodeStep step = FeedDecoder(Term.Decoder, Term.Decoding, input);
+        PushKey(step.Key);
+        if (!step.Again) return;
     }
-    if (next.Kind == InputKind::Character && next.Code == KeyEsc) {
-        PushKey({KeyEsc, 0});
-        TakeEscape();
-        return;
-    }
-    PushKey(AltKey(DecodeInput(next)));
 }
 
-void TakeInput(TerminalInput input) {
-    if (input.Kind == InputKind::Nothing) return;
-    if (IsResize(input)) {
+void FlushKeyDecoder() {
+    while (Term.Decoder.Stage != DecoderStage::Ground) PushKey(FlushDecoder(Term.Decoder, Term.Decoding));
+}
+
+// How long the rest of a sequence under way may take. Curses has already
+// waited its Esc delay before it handed over an Esc, so what follows an Esc
+// and is not there yet is no part of it: the Esc was the Esc key.
+int SequenceWaitMs() {
+    switch (Term.Decoder.Stage) {
+    case DecoderStage::Ground: return -1;
+    case DecoderStage::AfterEsc:
+    case DecoderStage::AfterTwoEsc: return 0;
+    default: return EscDelayMs;
+    }
+}
+
+// Whatever was typed while the notice showed is thrown away, also the keys
+// still unread when the terminal grows back: they were typed blind.
+void Resized() {
+    if (Term.TooSmall) {
+        flushinp();
+        Term.PendingCount = 0;
+        Term.Decoder = KeyDecoder{};
+    }
+    Term.ShownValid = false;
+    clearok(curscr, TRUE);
+}
+
+// One input into the decoder. A resize ends a sequence under way, as does
+// input that does not come in time.
+void TakeInput(int input) {
+    Term.LastInput = Now();
+    if (input == KEY_RESIZE) {
+        FlushKeyDecoder();
         Resized();
         return;
     }
-    if (input.Kind == InputKind::Character && input.Code == KeyEsc) {
-        TakeEscape();
-        return;
-    }
-    PushKey(DecodeInput(input));
+    FeedKeyDecoder(input);
 }
 
-// Apart from an interruption, a read that waits for a key only fails when
-// the terminal has gone (its input ended or broke): the program ends as it
-// does when the terminal hangs up, with the terminal restored.
+// The terminal has gone when a read that may wait fails for any reason but
+// an interruption by a signal: its input ended (end of file) or broke (EIO).
+// The program then ends as it does when the terminal hangs up, with the
+// terminal restored; should hang-ups be ignored, it ends all the same.
 void InputLost() {
     raise(SIGHUP);
+    BackendClose();
+    std::_Exit(128 + SIGHUP);
 }
 
-// Keys pressed while the terminal is too small are dropped.
-void DropKeysWhileTooSmall() {
-    if (Term.TooSmall) Term.PendingCount = 0;
+// Reads until a key is decoded, waiting as long as it takes; returns early
+// when the terminal was resized or a signal interrupted the wait, so that
+// the caller can draw again.
+void ReadUntilKey() {
+    while (Term.PendingCount == 0) {
+        int waitMs = SequenceWaitMs();
+        int input = ReadInput(waitMs);
+        if (input != NoInput) {
+            TakeInput(input);
+            if (input == KEY_RESIZE) return;
+            continue;
+        }
+        if (waitMs >= 0) {
+            FlushKeyDecoder();
+            continue;
+        }
+        if (errno == EINTR) return;
+        if (errno == EAGAIN) {
+            WaitUntilReadable();
+            continue;
+        }
+        InputLost();
+    }
+}
+
+// Takes what has already arrived, without waiting, until a key is decoded.
+// A sequence cut short is only ended once its wait has passed.
+void PollInput() {
+    for (int i = 0; i < MaxInputsPerPoll && Term.PendingCount == 0; ++i) {
+        int input = ReadInput(0);
+        if (input != NoInput) {
+            TakeInput(input);
+            continue;
+        }
+        int waitMs = SequenceWaitMs();
+        if (waitMs >= 0 && ElapsedNs(Term.LastInput, Now()) >= waitMs * 1'000'000L) FlushKeyDecoder();
+        return;
+    }
+}
+
+// While the terminal is too small, keys are dropped, but for Esc: repeated
+// Esc still walk out of the screens and leave the program.
+void KeepOnlyEscWhileTooSmall() {
+    if (!Term.TooSmall) return;
+    int kept = 0;
+    for (int i = 0; i < Term.PendingCount; ++i)
+        if (Term.Pending[i].Char == KeyEsc) Term.Pending[kept++] = Term.Pending[i];
+    Term.PendingCount = kept;
 }
 } // namespace
 
@@ -316,7 +370,8 @@ void BackendOpen() {
     Term.ShownCursor = -1;
     Term.TooSmall = false;
     Term.PendingCount = 0;
-    Term.LastDraw = Term.LastPoll = Now();
+    Term.Decoder = KeyDecoder{};
+    Term.LastDraw = Term.LastPoll = Term.LastInput = Now();
     Term.Open = true;
 }
 
@@ -334,11 +389,9 @@ void BackendClose() {
 PcKey BackendReadKey() {
     for (;;) {
         ShowScreen();
-        DropKeysWhileTooSmall();
+        KeepOnlyEscWhileTooSmall();
         if (Term.PendingCount > 0) return PopKey();
-        TerminalInput input = ReadInput(-1);
-        if (input.Kind == InputKind::Nothing && errno != EINTR) InputLost();
-        TakeInput(input);
+        ReadUntilKey();
     }
 }
 
@@ -346,10 +399,10 @@ bool BackendKeyWaiting() {
     timespec now = Now();
     if (Term.PendingCount == 0 && ElapsedNs(Term.LastPoll, now) >= PollIntervalNs) {
         Term.LastPoll = now;
-        TakeInput(ReadInput(0));
+        PollInput();
     }
     if (ElapsedNs(Term.LastDraw, now) >= DrawIntervalNs) ShowScreen();
-    DropKeysWhileTooSmall();
+    KeepOnlyEscWhileTooSmall();
     return Term.PendingCount > 0;
 }
 

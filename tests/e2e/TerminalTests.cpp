@@ -211,6 +211,72 @@ TEST(Terminal, KeysArriveAsPcKeys) {
     QuitWithEsc(s);
 }
 
+// Keys are shown one after the other: the count says none was lost and none
+// was added by a sequence read as letters.
+::testing::AssertionResult NextKeyShown(const TmuxSession& s, int& count, std::string_view key) {
+    std::string expected = "Key " + std::to_string(++count) + ": " + std::string(key);
+    if (s.WaitForText(expected)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "expected " << expected << ", row 22 shows " << s.Row(22);
+}
+
+// Bytes that are not UTF-8 (an 8-bit Meta key, a Latin-1 paste) are keys of
+// their own or dropped; they never end the program as a hang-up would.
+TEST(Terminal, BytesThatAreNotUtf8NeitherEndTheProgramNorTypeLetters) {
+    TmuxSession s(TESSALY_GLYPH_SCREEN);
+    ASSERT_NO_FATAL_FAILURE(StartGlyphScreen(s));
+    int count = 0;
+    s.SendBytes("\xFF");
+    s.SendBytes("\x80");
+    s.Type("z");
+    ASSERT_TRUE(NextKeyShown(s, count, "7A 00"));
+    s.SendBytes("\xC3");
+    EXPECT_TRUE(NextKeyShown(s, count, "00 2E")) << "a lone 0xC3 is 8-bit Alt-C";
+    s.SendBytes("\xF0");
+    EXPECT_TRUE(NextKeyShown(s, count, "00 19")) << "a raw 0xF0 is 8-bit Alt-P";
+    s.Type("ð");
+    EXPECT_TRUE(NextKeyShown(s, count, "00 19")) << "U+00F0 is 8-bit Alt-P";
+    s.Type("é");
+    EXPECT_TRUE(NextKeyShown(s, count, "82 00")) << "a letter of the PC character set types itself";
+    EXPECT_FALSE(s.WaitForExit(0ms));
+    QuitWithEsc(s);
+}
+
+// Sequences the terminal description does not know are dropped whole, also
+// when TERM names another terminal than the real one.
+TEST(Terminal, UnknownSequencesAreDroppedWhole) {
+    for (const char* term : {"", "vt220"}) {
+        TmuxSession s(TESSALY_GLYPH_SCREEN);
+        ASSERT_NO_FATAL_FAILURE(StartGlyphScreen(s, *term ? std::vector<std::string>{std::string("TERM=") + term}
+                                                          : std::vector<std::string>{}));
+        int count = 0;
+        s.Type("\x1B[200~");                // a bracketed paste starts
+        s.Type("\x1B[<0;10;5M");            // an SGR mouse report
+        s.Type("\x1B[?1;2c");               // a device attributes reply
+        s.Type("\x1B[201~");
+        s.Type("z");
+        EXPECT_TRUE(NextKeyShown(s, count, "7A 00")) << "TERM=" << term;
+        // cursor keys in both forms, whatever keypad mode the terminal is in
+        s.Type("\x1B[A");
+        EXPECT_TRUE(NextKeyShown(s, count, "00 48")) << "TERM=" << term;
+        s.Type("\x1BOB");
+        EXPECT_TRUE(NextKeyShown(s, count, "00 50")) << "TERM=" << term;
+        s.Type("\x1B[1;5D");
+        EXPECT_TRUE(NextKeyShown(s, count, "00 73")) << "TERM=" << term;
+        QuitWithEsc(s);
+    }
+}
+
+// A paste of 100,000 Esc bytes: the first Esc ends the program as usual, and
+// decoding the rest never runs out of stack (the sanitizer build has the
+// smallest frames to spare).
+TEST(Terminal, AFloodOfEscBytesEndsTheProgramNormally) {
+    TmuxSession s(TESSALY_GLYPH_SCREEN);
+    ASSERT_NO_FATAL_FAILURE(StartGlyphScreen(s));
+    s.Paste(std::string(100'000, '\x1B'));
+    EXPECT_EQ(s.WaitForExit(10s), 0);
+    ExpectTerminalRestored(s);
+}
+
 TEST(Terminal, ATooSmallTerminalShowsANoticeAndDropsKeys) {
     TmuxSession s(TESSALY_GLYPH_SCREEN);
     ASSERT_NO_FATAL_FAILURE(StartGlyphScreen(s));

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -272,7 +273,11 @@ void TmuxSession::Start(const std::vector<std::string>& environment) {
                                         "-e",          "LC_ALL=C.UTF-8"};
     for (const std::string& variable : environment) {
         command.push_back("-e");
-        command.push_back(variable);
+        command.push_back(variable.starts_with("TERM=") ? "E2E_" + variable : variable);
+    }
+    if (FileSizeLimit > 0) {
+        command.push_back("-e");
+        command.push_back("E2E_FILE_LIMIT=" + std::to_string(FileSizeLimit));
     }
     for (const std::string& word :
          {std::string("/bin/sh"), Control("run.sh"), Program, Controls.Path()})
@@ -288,6 +293,22 @@ void TmuxSession::Start(const std::vector<std::string>& environment) {
 
 void TmuxSession::Type(std::string_view text) const {
     Tmux({"send-keys", "-t", SessionName, "-l", "--", std::string(text)});
+}
+
+void TmuxSession::SendBytes(std::string_view bytes) const {
+    std::vector<std::string> command = {"send-keys", "-t", SessionName, "-H"};
+    char hex[3];
+    for (char c : bytes) {
+        std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(c));
+        command.push_back(hex);
+    }
+    Tmux(command);
+}
+
+void TmuxSession::Paste(std::string_view bytes) const {
+    std::ofstream(Control("paste"), std::ios::binary) << bytes;
+    Tmux({"load-buffer", "-b", "e2e", Control("paste")});
+    Tmux({"paste-buffer", "-d", "-r", "-b", "e2e", "-t", SessionName});
 }
 
 void TmuxSession::Press(std::string_view key) const {

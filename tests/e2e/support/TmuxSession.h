@@ -63,10 +63,15 @@ class TmuxSession {
     std::vector<std::string> Files() const; // names, sorted
 
     // Starts the program. Its locale is C.UTF-8 unless the environment
-    // given here ("NAME=value" entries) says otherwise.
+    // given here ("NAME=value" entries, TERM too) says otherwise.
     void Start(const std::vector<std::string>& environment = {});
+    // Before Start: the program may write files of at most this many
+    // 512-byte blocks (ulimit -f).
+    void LimitFileSize(int blocks) { FileSizeLimit = blocks; }
 
     void Type(std::string_view text) const; // literal characters (an Esc in it is sent as is)
+    void SendBytes(std::string_view bytes) const; // any bytes, also those that are not UTF-8
+    void Paste(std::string_view bytes) const;     // a large input at once, as a paste
     // One key by its tmux name: Up, Down, Left, Right, Home, End, PPage,
     // NPage, IC, DC, BSpace, Enter, Escape, Tab, F1; with C- or M- for Ctrl
     // and Alt (C-PPage, M-p); a plain character is itself ("a").
@@ -108,4 +113,5 @@ class TmuxSession {
     std::string Socket;
     std::string SocketPath;
     bool Started = false;
+    int FileSizeLimit = 0;
 };
