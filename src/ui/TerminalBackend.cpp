@@ -16,6 +16,8 @@
 #include <cstring>
 #include <ctime>
 #include <cwchar>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/Console.h"
@@ -113,6 +115,23 @@ void BindModifiedKeys() {
     }
 }
 
+// A text from outside (the terminal's name) as it may be shown on the
+// terminal: control bytes, and every byte beyond ASCII, as \xHH.
+std::string PrintableText(std::string_view text) {
+    std::string shown;
+    char escaped[5];
+    for (char c : text) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+            shown += c;
+            continue;
+        }
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+        shown += escaped;
+    }
+    return shown;
+}
+
 // What the bytes above ASCII mean in a locale that is not UTF-8.
 void LearnLocaleEncoding() {
     Term.Decoding.Utf8 = Term.Unicode;
@@ -130,7 +149,8 @@ void StartCurses() {
     Term.Screen = newterm(nullptr, stdout, stdin);
     if (Term.Screen == nullptr) {
         const char* type = std::getenv("TERM");
-        std::fprintf(stderr, "tessaly: cannot use the terminal type \"%s\"\n", type ? type : "");
+        std::fprintf(stderr, "tessaly: cannot use the terminal type \"%s\"\n",
+                     PrintableText(type ? type : "").c_str());
         std::exit(1);
     }
     cbreak();
@@ -212,13 +232,24 @@ void ShowSizeNotice() {
     Term.ShownValid = false;
 }
 
+// After a stop the terminal showed the shell: curses is told so, and on its
+// way back it sets the terminal up again and draws the whole screen.
+void LeaveCursesAfterStop() {
+    endwin();
+    Term.ShownValid = false;
+    clearok(curscr, TRUE);
+}
+
 void ShowScreen() {
+    bool resumed = TakeResume();
+    if (resumed) LeaveCursesAfterStop();
     if (LINES < ScreenRows || COLS < ScreenColumns) {
         ShowSizeNotice();
     } else {
         Term.TooSmall = false;
         DrawConsole();
     }
+    if (resumed) keypad(stdscr, TRUE); // sent at once, not with the next read
     Term.LastDraw = Now();
 }
 
@@ -297,10 +328,23 @@ void TakeInput(int input) {
     FeedKeyDecoder(input);
 }
 
-// The terminal has gone when a read that may wait fails for any reason but
-// an interruption by a signal: its input ended (end of file) or broke (EIO).
-// The program then ends as it does when the terminal hangs up, with the
-// terminal restored; should hang-ups be ignored, it ends all the same.
+// A read that may wait came back without input. Curses does not always keep
+// errno, so the terminal itself is asked: it has gone when it reports a
+// hang-up or its input ends (end of file, EIO); otherwise the read was only
+// interrupted, and a byte already there goes back to curses.
+bool TerminalHasGone() {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (poll(&input, 1, 0) <= 0) return false;
+    if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+    unsigned char byte = 0;
+    ssize_t n = read(STDIN_FILENO, &byte, 1);
+    if (n == 1) ungetch(byte);
+    return n == 0 || (n < 0 && errno == EIO);
+}
+
+// The terminal has gone: the program ends as it does when the terminal hangs
+// up, with the terminal restored; should hang-ups be ignored, it ends all
+// the same.
 void InputLost() {
     raise(SIGHUP);
     BackendClose();
@@ -323,11 +367,11 @@ void ReadUntilKey() {
             FlushKeyDecoder();
             continue;
         }
-        if (errno == EINTR) return;
         if (errno == EAGAIN) {
             WaitUntilReadable();
             continue;
         }
+        if (errno == EINTR || !TerminalHasGone()) return;
         InputLost();
     }
 }

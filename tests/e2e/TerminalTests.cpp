@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/support/TerminalChecks.h"
 #include "e2e/support/TmuxSession.h"
 #include "support/ScratchDir.h"
 #include "ui/Cp437.h"
@@ -30,22 +31,6 @@ void StartGlyphScreen(TmuxSession& s, const std::vector<std::string>& environmen
 void QuitWithEsc(const TmuxSession& s) {
     s.Press("Escape");
     EXPECT_EQ(s.WaitForExit(), 0);
-}
-
-bool IsRunningFullScreen(const TmuxSession& s) {
-    return s.Query("#{alternate_on}") == "1";
-}
-
-// What must hold once the program has ended, however it ended.
-void ExpectTerminalRestored(const TmuxSession& s) {
-    EXPECT_TRUE(s.Cursor().Visible);
-    EXPECT_EQ(s.Query("#{alternate_on}"), "0") << "still in the alternate screen";
-    EXPECT_EQ(s.Query("#{keypad_cursor_flag}#{keypad_flag}"), "00") << "keypad mode left on";
-    EXPECT_EQ(s.Query("#{insert_flag}#{wrap_flag}#{origin_flag}#{mouse_any_flag}"), "0100");
-    EXPECT_TRUE(s.TerminalSettingsRestored())
-        << "stty settings differ from those before the program";
-    EXPECT_EQ(s.Output().find("\x1B]"), std::string::npos)
-        << "an OSC sequence (title, palette) was sent";
 }
 
 void ExpectBlankScreen(const TmuxSession& s) {
@@ -309,6 +294,8 @@ TEST(Terminal, DuringAScanTheScreenIsDrawnAndAKeyEndsIt) {
     QuitWithEsc(s);
 }
 
+// Every signal whose default action ends the program restores the terminal
+// first and says which signal it was.
 class TerminalSignal : public ::testing::TestWithParam<int> {};
 
 TEST_P(TerminalSignal, RestoresTheTerminalAndEndsTheProgram) {
@@ -320,10 +307,46 @@ TEST_P(TerminalSignal, RestoresTheTerminalAndEndsTheProgram) {
     ExpectTerminalRestored(s);
     EXPECT_EQ(s.Screen().find("before the program"), std::string::npos)
         << "the screen was not blanked";
+    const std::string name = sigabbrev_np(GetParam()) ? sigabbrev_np(GetParam()) : "";
+    EXPECT_NE(s.Screen().find("tessaly: ended by signal SIG" + name), std::string::npos) << s.Screen();
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignal,
-                         ::testing::Values(SIGTERM, SIGINT, SIGHUP, SIGSEGV),
+                         ::testing::Values(SIGTERM, SIGINT, SIGHUP, SIGSEGV, SIGQUIT, SIGPIPE, SIGALRM,
+                                           SIGVTALRM, SIGXCPU, SIGUSR1, SIGUSR2, SIGPROF, SIGIO),
                          [](const ::testing::TestParamInfo<int>& param) {
                              return std::string(sigabbrev_np(param.param));
                          });
+
+// A real-time signal ends the program by default too.
+TEST(Terminal, ARealTimeSignalRestoresTheTerminal) {
+    TmuxSession s;
+    s.Start();
+    ASSERT_TRUE(s.WaitFor([&] { return IsRunningFullScreen(s) && !s.Cursor().Visible; }));
+    s.SendSignal(SIGRTMIN + 2);
+    ASSERT_EQ(s.WaitForExit(), 128 + SIGRTMIN + 2);
+    ExpectTerminalRestored(s);
+}
+
+// A stack overflow leaves no stack for the handler but its own.
+TEST(Terminal, AStackOverflowRestoresTheTerminal) {
+    TmuxSession s(TESSALY_GLYPH_SCREEN);
+    ASSERT_NO_FATAL_FAILURE(StartGlyphScreen(s));
+    s.Press("o");
+    ASSERT_EQ(s.WaitForExit(10s), 128 + SIGSEGV);
+    ExpectTerminalRestored(s);
+}
+
+// An unknown terminal type is named in the message with its control bytes
+// escaped, so that none of them acts on the terminal.
+TEST(Terminal, ABadTerminalTypeIsNamedWithoutItsControlBytes) {
+    TmuxSession s;
+    s.Start({"TERM=\x1B]0;owned\x07\x9B" "2J\x01x"});
+    ASSERT_EQ(s.WaitForExit(), 1) << s.Screen();
+    const std::string output = s.Output();
+    EXPECT_NE(output.find("cannot use the terminal type \"\\x1B]0;owned\\x07\\x9B2J\\x01x\""),
+              std::string::npos)
+        << output;
+    for (char c : {'\x1B', '\x07', '\x01', '\x9B'})
+        EXPECT_EQ(output.find(c), std::string::npos) << "byte " << int(static_cast<unsigned char>(c));
+}

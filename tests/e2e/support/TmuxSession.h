@@ -65,6 +65,17 @@ class TmuxSession {
     // Starts the program. Its locale is C.UTF-8 unless the environment
     // given here ("NAME=value" entries, TERM too) says otherwise.
     void Start(const std::vector<std::string>& environment = {});
+    // Instead of Start: an interactive shell with job control in the pane,
+    // in the scratch directory, showing its prompt "$ ". RunFromShell types
+    // the program's name and Enter; once it has ended (and the shell shows
+    // its prompt), RecordExitStatusFromShell has the shell record the last
+    // exit status for WaitForExit; RecordSettingsFromShell has it record the
+    // terminal settings for TerminalSettingsRestored, as when the program is
+    // stopped.
+    void StartShell();
+    void RunFromShell() const;
+    void RecordExitStatusFromShell() const;
+    void RecordSettingsFromShell() const;
     // Before Start: the program may write files of at most this many
     // 512-byte blocks (ulimit -f).
     void LimitFileSize(int blocks) { FileSizeLimit = blocks; }
@@ -100,10 +111,12 @@ class TmuxSession {
     // Every byte the program has written to the terminal so far.
     std::string Output() const;
     // Whether the terminal's line settings (stty) after the program are the
-    // ones it had before; only known once the program has ended.
+    // ones it had before; only known once the program has ended (or the
+    // shell has recorded them).
     bool TerminalSettingsRestored() const;
 
   private:
+    void StartScript(const std::string& script, const std::vector<std::string>& environment);
     std::string Tmux(std::vector<std::string> arguments) const;
     std::string Control(std::string_view name) const;
 
