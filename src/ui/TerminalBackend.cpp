@@ -1,4 +1,4 @@
-// The terminal back-end: shows the console's 80 x 25 cells at the top left of
+// The terminal back-end: shows the console's 80 x 25 cells in the middle of
 // a real terminal through ncursesw, and turns the terminal's keys into PC
 // keys. The screen is drawn when the program waits for a key, and now and
 // then while it scans and only asks whether a key is waiting.
@@ -22,9 +22,9 @@
 
 #include "ui/Console.h"
 #include "ui/ConsoleBackend.h"
-#include "ui/Cp437.h"
 #include "ui/Keys.h"
 #include "ui/TerminalColours.h"
+#include "ui/TerminalDraw.h"
 #include "ui/TerminalKeys.h"
 #include "ui/TerminalRestore.h"
 
@@ -37,19 +37,15 @@ constexpr int MaxPendingKeys = 8;
 constexpr int NoInput = -1;
 constexpr int MaxInputsPerPoll = 64; // a poll ends after this many inputs without a key
 
-// Invariants: while Open, curses runs on the terminal; when ShownValid,
-// Shown is what the terminal shows of the console (TooSmall is then false);
+// Invariants: while Open, curses runs on the terminal; when Picture is
+// valid, it is what the terminal shows of the console (TooSmall is then false);
 // Pending holds decoded keys not yet delivered, oldest first; Decoder holds
 // the part of a key sequence read so far, LastInput the time its last input
 // came.
 struct TerminalState {
     bool Open;
     SCREEN* Screen;
-    bool Unicode;
-    TerminalPalette Palette;
-    attr_t BlinkLook; // blink, or the terminal's substitute for it
-    ScreenCell Shown[ScreenRows][ScreenColumns];
-    bool ShownValid;
+    TerminalPicture Picture;
     int ShownCursor; // as last given to curs_set: 0 hidden, 1 visible, -1 not yet
     bool TooSmall;   // the terminal shows the notice instead of the console
     PcKey Pending[MaxPendingKeys];
@@ -73,29 +69,6 @@ long ElapsedNs(const timespec& since, const timespec& now) {
 }
 
 // --- Start-up ---
-
-void PrepareColours() {
-    Term.Palette = NoColours;
-    if (!has_colors() || start_color() == ERR) return;
-    Term.Palette = PaletteFor(COLORS, COLOR_PAIRS);
-    if (Term.Palette == NoColours) return;
-    // Pair 0 is light grey on black: drawn with explicit colours, never the
-    // terminal's own default colours.
-    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-    for (int background = 0; background < 8; ++background)
-        for (int foreground = 0; foreground < Term.Palette; ++foreground) {
-            short pair = ColourPairFor(foreground, background, Term.Palette);
-            if (pair != 0) init_pair(pair, AnsiColour(foreground), AnsiColour(background));
-        }
-}
-
-// Blinking cells stay distinguishable on terminals that cannot blink.
-attr_t ChooseBlinkLook() {
-    attr_t supported = termattrs();
-    if (supported & A_BLINK) return A_BLINK;
-    if (supported & A_UNDERLINE) return A_UNDERLINE;
-    return A_REVERSE;
-}
 
 // Binds the xterm-style modified keys the terminal description lacks, and
 // notes the codes of those it has.
@@ -134,7 +107,7 @@ std::string PrintableText(std::string_view text) {
 
 // What the bytes above ASCII mean in a locale that is not UTF-8.
 void LearnLocaleEncoding() {
-    Term.Decoding.Utf8 = Term.Unicode;
+    Term.Decoding.Utf8 = Term.Picture.Unicode;
     for (int byte = 0x80; byte <= 0xFF; ++byte) {
         wint_t ch = btowc(byte);
         Term.Decoding.HighBytes[byte - 0x80] = ch == WEOF ? 0 : static_cast<char32_t>(ch);
@@ -143,7 +116,7 @@ void LearnLocaleEncoding() {
 
 void StartCurses() {
     std::setlocale(LC_ALL, "");
-    Term.Unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    Term.Picture.Unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     LearnLocaleEncoding();
     SaveTerminalModes();
     Term.Screen = newterm(nullptr, stdout, stdin);
@@ -163,28 +136,6 @@ void StartCurses() {
 
 // --- Drawing ---
 
-void PutCell(int row, int column, ScreenCell cell) {
-    CellLook look = LookOfAttribute(cell.Attr, Term.Palette);
-    attr_t attrs = (look.Bold ? A_BOLD : 0) | (look.Blink ? Term.BlinkLook : 0) |
-                   (look.Reverse ? A_REVERSE : 0);
-    if (Term.Unicode) {
-        wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.Char)), 0};
-        cchar_t wide;
-        setcchar(&wide, text, attrs, look.Pair, nullptr);
-        mvwadd_wch(stdscr, row, column, &wide);
-        return;
-    }
-    char letter = Cp437ToAcsLetter(cell.Char);
-    chtype glyph = letter
-                       ? NCURSES_ACS(letter)
-                       : static_cast<chtype>(static_cast<unsigned char>(Cp437ToAscii(cell.Char)));
-    mvwaddch(stdscr, row, column, glyph | attrs | COLOR_PAIR(look.Pair));
-}
-
-bool SameCell(ScreenCell a, ScreenCell b) {
-    return a.Char == b.Char && a.Attr == b.Attr;
-}
-
 void SetCursorShape(int visibility) {
     if (Term.ShownCursor == visibility) return;
     curs_set(visibility);
@@ -193,20 +144,12 @@ void SetCursorShape(int visibility) {
 
 // Only the cells that differ from what the terminal shows are handed to
 // curses, which in turn sends only what changed.
-void DrawConsole() {
-    if (!Term.ShownValid) werase(stdscr);
-    for (int y = 0; y < ScreenRows; ++y)
-        for (int x = 0; x < ScreenColumns; ++x) {
-            ScreenCell cell = CellAt(x + 1, y + 1);
-            if (Term.ShownValid && SameCell(cell, Term.Shown[y][x])) continue;
-            PutCell(y, x, cell);
-            Term.Shown[y][x] = cell;
-        }
-    Term.ShownValid = true;
+void DrawConsole(ConsolePlacement placement) {
+    DrawCells(Term.Picture, placement);
     bool visible = IsCursorVisible();
     leaveok(stdscr, visible ? FALSE : TRUE);
     if (!visible) SetCursorShape(0);
-    if (visible) wmove(stdscr, CursorRow() - 1, CursorColumn() - 1);
+    if (visible) wmove(stdscr, TerminalRowOf(placement, CursorRow()), placement.Left + CursorColumn() - 1);
     wnoutrefresh(stdscr);
     doupdate();
     if (visible) SetCursorShape(1);
@@ -229,25 +172,26 @@ void ShowSizeNotice() {
     wnoutrefresh(stdscr);
     doupdate();
     Term.TooSmall = true;
-    Term.ShownValid = false;
+    Term.Picture.ShownValid = false;
 }
 
 // After a stop the terminal showed the shell: curses is told so, and on its
 // way back it sets the terminal up again and draws the whole screen.
 void LeaveCursesAfterStop() {
     endwin();
-    Term.ShownValid = false;
+    Term.Picture.ShownValid = false;
     clearok(curscr, TRUE);
 }
 
 void ShowScreen() {
     bool resumed = TakeResume();
     if (resumed) LeaveCursesAfterStop();
-    if (LINES < ScreenRows || COLS < ScreenColumns) {
+    ConsolePlacement placement = PlaceConsole(COLS, LINES);
+    if (!placement.Fits) {
         ShowSizeNotice();
     } else {
         Term.TooSmall = false;
-        DrawConsole();
+        DrawConsole(placement);
     }
     if (resumed) keypad(stdscr, TRUE); // sent at once, not with the next read
     Term.LastDraw = Now();
@@ -312,7 +256,7 @@ void Resized() {
         Term.PendingCount = 0;
         Term.Decoder = KeyDecoder{};
     }
-    Term.ShownValid = false;
+    Term.Picture.ShownValid = false;
     clearok(curscr, TRUE);
 }
 
@@ -405,12 +349,11 @@ void KeepOnlyEscWhileTooSmall() {
 void BackendOpen() {
     if (Term.Open) return;
     StartCurses();
-    PrepareColours();
-    Term.BlinkLook = ChooseBlinkLook();
+    PrepareColours(Term.Picture);
     BindModifiedKeys();
     PrepareRestoreText();
     RestoreTerminalOnSignals();
-    Term.ShownValid = false;
+    Term.Picture.ShownValid = false;
     Term.ShownCursor = -1;
     Term.TooSmall = false;
     Term.PendingCount = 0;
