@@ -279,6 +279,54 @@ TEST(Terminal, ATooSmallTerminalShowsANoticeAndDropsKeys) {
     QuitWithEsc(s);
 }
 
+// While the notice shows, Esc still reaches the program (repeated Esc walk
+// out of the screens and leave it) and Ctrl-C still ends it, with the
+// terminal restored either way.
+TEST(Terminal, ATooSmallTerminalStillTakesEscAndCtrlC) {
+    TmuxSession s(TESSALY_GLYPH_SCREEN);
+    ASSERT_NO_FATAL_FAILURE(StartGlyphScreen(s));
+    s.Resize(80, 24);
+    ASSERT_TRUE(s.WaitForText("Please enlarge the terminal")) << s.Screen();
+    s.Press("Escape");
+    EXPECT_EQ(s.WaitForExit(), 0);
+    ExpectTerminalRestored(s);
+
+    // Ctrl-C from a shell of its own, which the interrupt leaves running.
+    TmuxSession shell(TESSALY_GLYPH_SCREEN);
+    shell.StartShell();
+    shell.RunFromShell();
+    ASSERT_TRUE(shell.WaitForText("Key 0: 00 00")) << shell.Screen();
+    shell.Resize(80, 24);
+    ASSERT_TRUE(shell.WaitForText("Please enlarge the terminal")) << shell.Screen();
+    shell.Press("C-c");
+    ASSERT_TRUE(shell.WaitFor([&] { return !IsRunningFullScreen(shell); })) << shell.Screen();
+    shell.RecordExitStatusFromShell();
+    EXPECT_EQ(shell.WaitForExit(), 128 + SIGINT);
+    shell.RecordSettingsFromShell();
+    ExpectTerminalRestored(shell);
+}
+
+// On a larger terminal the 80 x 25 screen stands in the middle, cursor and
+// all, and goes back to the corner when the terminal shrinks again.
+TEST(Terminal, ALargerTerminalShowsTheScreenCentred) {
+    TmuxSession s(TESSALY_GLYPH_SCREEN);
+    ASSERT_NO_FATAL_FAILURE(StartGlyphScreen(s));
+    s.Resize(120, 40);
+    ASSERT_TRUE(s.WaitFor([&] { return s.CellAt(21, 8).Glyph == U'|'; })) << s.Screen();
+    EXPECT_EQ(s.CellAt(53, 8).Glyph, U'|') << "the first glyph row, columns 1 and 33";
+    EXPECT_TRUE(s.Row(29).find("Key 0: 00 00") == 20) << s.Row(29);
+    EXPECT_EQ(s.Row(1), "") << "nothing above the screen";
+    CursorState cursor = s.Cursor();
+    EXPECT_EQ(cursor.Column, 5 + 20);
+    EXPECT_EQ(cursor.Row, 24 + 7);
+    s.Press("b");
+    EXPECT_TRUE(s.WaitForText("Key 1: 62 00")) << "keys as usual";
+    s.Resize(80, 25);
+    ASSERT_TRUE(s.WaitFor([&] { return s.CellAt(1, 1).Glyph == U'|'; })) << s.Screen();
+    EXPECT_EQ(ShownGlyph(s.Cells(), 0xC9), U'╔');
+    QuitWithEsc(s);
+}
+
 TEST(Terminal, DuringAScanTheScreenIsDrawnAndAKeyEndsIt) {
     TmuxSession s(TESSALY_GLYPH_SCREEN);
     ASSERT_NO_FATAL_FAILURE(StartGlyphScreen(s));
