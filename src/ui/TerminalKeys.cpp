@@ -61,8 +61,8 @@ PcKey MapScan(PcKey key, const ScanPair* begin, const ScanPair* end) {
     return NoKey;
 }
 
-// The unmodified key of CSI 1;m<final> or CSI <number>;m~.
-PcKey BaseOfSequence(int number, char final) {
+// The final byte of an unmodified ESC [ or ESC O cursor key.
+PcKey CursorFinalKey(char final) {
     switch (final) {
     case 'A': return Extended(ScanUp);
     case 'B': return Extended(ScanDown);
@@ -70,9 +70,13 @@ PcKey BaseOfSequence(int number, char final) {
     case 'D': return Extended(ScanLeft);
     case 'H': return Extended(ScanHome);
     case 'F': return Extended(ScanEnd);
-    case '~': break;
     default: return NoKey;
     }
+}
+
+// The unmodified key of CSI 1;m<final> or CSI <number>;m~.
+PcKey BaseOfSequence(int number, char final) {
+    if (final != '~') return CursorFinalKey(final);
     constexpr uint8_t Numbered[] = {ScanHome, ScanIns, ScanDel, ScanEnd, ScanPgUp, ScanPgDn};
     if (number < 1 || number > 6) return NoKey;
     return Extended(Numbered[number - 1]);
@@ -161,19 +165,6 @@ uint8_t TildeKeyScan(int number) {
                                    0x3E, 0x3F,     0,       0x40,    0x41,    0x42,     0x43,
                                    0x44, 0,        0x85,    0x86};
     return number >= 0 && number < 25 ? Scans[number] : 0;
-}
-
-// The final byte of an unmodified ESC [ or ESC O cursor key.
-PcKey CursorFinalKey(char final) {
-    switch (final) {
-    case 'A': return Extended(ScanUp);
-    case 'B': return Extended(ScanDown);
-    case 'C': return Extended(ScanRight);
-    case 'D': return Extended(ScanLeft);
-    case 'H': return Extended(ScanHome);
-    case 'F': return Extended(ScanEnd);
-    default: return NoKey;
-    }
 }
 
 // ESC O x beyond the cursor keys: F1..F4, and the numeric keypad in
