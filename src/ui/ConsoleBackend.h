@@ -4,10 +4,8 @@
 // into the tests.
 #include "ui/Keys.h"
 
-using PcKey = KeyEvent;
-
 void BackendOpen();
 void BackendClose();        // must restore the terminal fully; idempotent
-PcKey BackendReadKey();     // shows the screen, then waits for a key
+KeyEvent BackendReadKey();  // shows the screen, then waits for a key
 bool BackendKeyWaiting();   // never blocks; may show the screen now and then
 void BackendBell();

@@ -5,7 +5,7 @@
 
 namespace {
 struct QueuedKey {
-    PcKey Key;
+    KeyEvent Key;
     bool WaitingEarly;
 };
 struct HeadlessState {
@@ -29,9 +29,9 @@ void BackendOpen() {}
 void BackendClose() {}
 void BackendBell() { ++Headless.Bells; }
 
-PcKey BackendReadKey() {
+KeyEvent BackendReadKey() {
     if (Headless.Queue.empty()) throw KeyQueueExhausted();
-    PcKey key = Headless.Queue.front().Key;
+    KeyEvent key = Headless.Queue.front().Key;
     Headless.Queue.pop_front();
     return key;
 }

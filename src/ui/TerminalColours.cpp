@@ -19,16 +19,21 @@ short AnsiColour(int dosColour) {
     return static_cast<short>(dosColour & 8 ? base + 8 : base);
 }
 
-// Light grey on black takes pair 0 and the pairs below it move up by one, so
-// that a terminal with exactly palette x 8 pairs (pair 0 included) has room
-// for every combination.
-short ColourPairFor(int foreground, int background, TerminalPalette palette) {
+PairNumbering NumberingFor(TerminalPalette palette, int pairs) {
+    return pairs > palette * 8 ? PairNumbering::FromOne : PairNumbering::FromZero;
+}
+
+// From zero, light grey on black takes pair 0 and the pairs below it move up
+// by one, so that a terminal with exactly palette x 8 pairs (pair 0
+// included) has room for every combination.
+short ColourPairFor(int foreground, int background, TerminalPalette palette, PairNumbering numbering) {
     int index = (background & 7) * palette + (foreground & (palette - 1));
+    if (numbering == PairNumbering::FromOne) return static_cast<short>(index + 1);
     if (index == LightGreyOnBlack) return 0;
     return static_cast<short>(index < LightGreyOnBlack ? index + 1 : index);
 }
 
-CellLook LookOfAttribute(uint8_t attr, TerminalPalette palette) {
+CellLook LookOfAttribute(uint8_t attr, TerminalPalette palette, PairNumbering numbering) {
     int foreground = attr & 0x0F;
     int background = (attr >> 4) & 7;
     CellLook look{};
@@ -38,6 +43,6 @@ CellLook LookOfAttribute(uint8_t attr, TerminalPalette palette) {
         look.Reverse = background != 0;
     else
         look.Pair = ColourPairFor(palette == SixteenColours ? foreground : foreground & 7,
-                                  background, palette);
+                                  background, palette, numbering);
     return look;
 }

@@ -18,10 +18,16 @@ TerminalPalette PaletteFor(int colours, int pairs);
 // The terminal's number (curses COLOR_...) of a DOS colour 0..15.
 short AnsiColour(int dosColour);
 
-// The colour pair for a text colour on a background in a palette. The
-// numbers run from 0 to palette x 8 - 1; pair 0 is light grey on black,
-// which the back-end declares as the terminal's default pair.
-short ColourPairFor(int foreground, int background, TerminalPalette palette);
+// How the colour pairs are numbered. Curses resets every attribute and sends
+// the terminal's default colours whenever it returns to pair 0, so where the
+// terminal has a pair to spare, no cell uses pair 0 and the pairs run from 1
+// to palette x 8; else they run from 0 to palette x 8 - 1, and light grey on
+// black, which the back-end declares as the default pair, takes pair 0.
+enum class PairNumbering { FromOne, FromZero };
+PairNumbering NumberingFor(TerminalPalette palette, int pairs);
+
+// The colour pair for a text colour on a background in a palette.
+short ColourPairFor(int foreground, int background, TerminalPalette palette, PairNumbering numbering);
 
 struct CellLook {
     short Pair;
@@ -29,4 +35,4 @@ struct CellLook {
     bool Blink;
     bool Reverse; // a coloured background where there are no colours
 };
-CellLook LookOfAttribute(uint8_t attr, TerminalPalette palette);
+CellLook LookOfAttribute(uint8_t attr, TerminalPalette palette, PairNumbering numbering);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/support/TerminalChecks.h"
 #include "e2e/support/TmuxSession.h"
 #include "support/ScratchDir.h"
 #include "ui/Cp437.h"
@@ -30,22 +31,6 @@ void StartGlyphScreen(TmuxSession& s, const std::vector<std::string>& environmen
 void QuitWithEsc(const TmuxSession& s) {
     s.Press("Escape");
     EXPECT_EQ(s.WaitForExit(), 0);
-}
-
-bool IsRunningFullScreen(const TmuxSession& s) {
-    return s.Query("#{alternate_on}") == "1";
-}
-
-// What must hold once the program has ended, however it ended.
-void ExpectTerminalRestored(const TmuxSession& s) {
-    EXPECT_TRUE(s.Cursor().Visible);
-    EXPECT_EQ(s.Query("#{alternate_on}"), "0") << "still in the alternate screen";
-    EXPECT_EQ(s.Query("#{keypad_cursor_flag}#{keypad_flag}"), "00") << "keypad mode left on";
-    EXPECT_EQ(s.Query("#{insert_flag}#{wrap_flag}#{origin_flag}#{mouse_any_flag}"), "0100");
-    EXPECT_TRUE(s.TerminalSettingsRestored())
-        << "stty settings differ from those before the program";
-    EXPECT_EQ(s.Output().find("\x1B]"), std::string::npos)
-        << "an OSC sequence (title, palette) was sent";
 }
 
 void ExpectBlankScreen(const TmuxSession& s) {
@@ -211,6 +196,72 @@ TEST(Terminal, KeysArriveAsPcKeys) {
     QuitWithEsc(s);
 }
 
+// Keys are shown one after the other: the count says none was lost and none
+// was added by a sequence read as letters.
+::testing::AssertionResult NextKeyShown(const TmuxSession& s, int& count, std::string_view key) {
+    std::string expected = "Key " + std::to_string(++count) + ": " + std::string(key);
+    if (s.WaitForText(expected)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "expected " << expected << ", row 22 shows " << s.Row(22);
+}
+
+// Bytes that are not UTF-8 (an 8-bit Meta key, a Latin-1 paste) are keys of
+// their own or dropped; they never end the program as a hang-up would.
+TEST(Terminal, BytesThatAreNotUtf8NeitherEndTheProgramNorTypeLetters) {
+    TmuxSession s(TESSALY_GLYPH_SCREEN);
+    ASSERT_NO_FATAL_FAILURE(StartGlyphScreen(s));
+    int count = 0;
+    s.SendBytes("\xFF");
+    s.SendBytes("\x80");
+    s.Type("z");
+    ASSERT_TRUE(NextKeyShown(s, count, "7A 00"));
+    s.SendBytes("\xC3");
+    EXPECT_TRUE(NextKeyShown(s, count, "00 2E")) << "a lone 0xC3 is 8-bit Alt-C";
+    s.SendBytes("\xF0");
+    EXPECT_TRUE(NextKeyShown(s, count, "00 19")) << "a raw 0xF0 is 8-bit Alt-P";
+    s.Type("ð");
+    EXPECT_TRUE(NextKeyShown(s, count, "00 19")) << "U+00F0 is 8-bit Alt-P";
+    s.Type("é");
+    EXPECT_TRUE(NextKeyShown(s, count, "82 00")) << "a letter of the PC character set types itself";
+    EXPECT_FALSE(s.WaitForExit(0ms));
+    QuitWithEsc(s);
+}
+
+// Sequences the terminal description does not know are dropped whole, also
+// when TERM names another terminal than the real one.
+TEST(Terminal, UnknownSequencesAreDroppedWhole) {
+    for (const char* term : {"", "vt220"}) {
+        TmuxSession s(TESSALY_GLYPH_SCREEN);
+        ASSERT_NO_FATAL_FAILURE(StartGlyphScreen(s, *term ? std::vector<std::string>{std::string("TERM=") + term}
+                                                          : std::vector<std::string>{}));
+        int count = 0;
+        s.Type("\x1B[200~");                // a bracketed paste starts
+        s.Type("\x1B[<0;10;5M");            // an SGR mouse report
+        s.Type("\x1B[?1;2c");               // a device attributes reply
+        s.Type("\x1B[201~");
+        s.Type("z");
+        EXPECT_TRUE(NextKeyShown(s, count, "7A 00")) << "TERM=" << term;
+        // cursor keys in both forms, whatever keypad mode the terminal is in
+        s.Type("\x1B[A");
+        EXPECT_TRUE(NextKeyShown(s, count, "00 48")) << "TERM=" << term;
+        s.Type("\x1BOB");
+        EXPECT_TRUE(NextKeyShown(s, count, "00 50")) << "TERM=" << term;
+        s.Type("\x1B[1;5D");
+        EXPECT_TRUE(NextKeyShown(s, count, "00 73")) << "TERM=" << term;
+        QuitWithEsc(s);
+    }
+}
+
+// A paste of 100,000 Esc bytes: the first Esc ends the program as usual, and
+// decoding the rest never runs out of stack (the sanitizer build has the
+// smallest frames to spare).
+TEST(Terminal, AFloodOfEscBytesEndsTheProgramNormally) {
+    TmuxSession s(TESSALY_GLYPH_SCREEN);
+    ASSERT_NO_FATAL_FAILURE(StartGlyphScreen(s));
+    s.Paste(std::string(100'000, '\x1B'));
+    EXPECT_EQ(s.WaitForExit(10s), 0);
+    ExpectTerminalRestored(s);
+}
+
 TEST(Terminal, ATooSmallTerminalShowsANoticeAndDropsKeys) {
     TmuxSession s(TESSALY_GLYPH_SCREEN);
     ASSERT_NO_FATAL_FAILURE(StartGlyphScreen(s));
@@ -225,6 +276,54 @@ TEST(Terminal, ATooSmallTerminalShowsANoticeAndDropsKeys) {
     s.Press("b");
     EXPECT_TRUE(s.WaitForText("Key 1: 62 00"))
         << "the key typed blind was delivered: " << s.Row(22);
+    QuitWithEsc(s);
+}
+
+// While the notice shows, Esc still reaches the program (repeated Esc walk
+// out of the screens and leave it) and Ctrl-C still ends it, with the
+// terminal restored either way.
+TEST(Terminal, ATooSmallTerminalStillTakesEscAndCtrlC) {
+    TmuxSession s(TESSALY_GLYPH_SCREEN);
+    ASSERT_NO_FATAL_FAILURE(StartGlyphScreen(s));
+    s.Resize(80, 24);
+    ASSERT_TRUE(s.WaitForText("Please enlarge the terminal")) << s.Screen();
+    s.Press("Escape");
+    EXPECT_EQ(s.WaitForExit(), 0);
+    ExpectTerminalRestored(s);
+
+    // Ctrl-C from a shell of its own, which the interrupt leaves running.
+    TmuxSession shell(TESSALY_GLYPH_SCREEN);
+    shell.StartShell();
+    shell.RunFromShell();
+    ASSERT_TRUE(shell.WaitForText("Key 0: 00 00")) << shell.Screen();
+    shell.Resize(80, 24);
+    ASSERT_TRUE(shell.WaitForText("Please enlarge the terminal")) << shell.Screen();
+    shell.Press("C-c");
+    ASSERT_TRUE(shell.WaitFor([&] { return !IsRunningFullScreen(shell); })) << shell.Screen();
+    shell.RecordExitStatusFromShell();
+    EXPECT_EQ(shell.WaitForExit(), 128 + SIGINT);
+    shell.RecordSettingsFromShell();
+    ExpectTerminalRestored(shell);
+}
+
+// On a larger terminal the 80 x 25 screen stands in the middle, cursor and
+// all, and goes back to the corner when the terminal shrinks again.
+TEST(Terminal, ALargerTerminalShowsTheScreenCentred) {
+    TmuxSession s(TESSALY_GLYPH_SCREEN);
+    ASSERT_NO_FATAL_FAILURE(StartGlyphScreen(s));
+    s.Resize(120, 40);
+    ASSERT_TRUE(s.WaitFor([&] { return s.CellAt(21, 8).Glyph == U'|'; })) << s.Screen();
+    EXPECT_EQ(s.CellAt(53, 8).Glyph, U'|') << "the first glyph row, columns 1 and 33";
+    EXPECT_TRUE(s.Row(29).find("Key 0: 00 00") == 20) << s.Row(29);
+    EXPECT_EQ(s.Row(1), "") << "nothing above the screen";
+    CursorState cursor = s.Cursor();
+    EXPECT_EQ(cursor.Column, 5 + 20);
+    EXPECT_EQ(cursor.Row, 24 + 7);
+    s.Press("b");
+    EXPECT_TRUE(s.WaitForText("Key 1: 62 00")) << "keys as usual";
+    s.Resize(80, 25);
+    ASSERT_TRUE(s.WaitFor([&] { return s.CellAt(1, 1).Glyph == U'|'; })) << s.Screen();
+    EXPECT_EQ(ShownGlyph(s.Cells(), 0xC9), U'╔');
     QuitWithEsc(s);
 }
 
@@ -243,6 +342,8 @@ TEST(Terminal, DuringAScanTheScreenIsDrawnAndAKeyEndsIt) {
     QuitWithEsc(s);
 }
 
+// Every signal whose default action ends the program restores the terminal
+// first and says which signal it was.
 class TerminalSignal : public ::testing::TestWithParam<int> {};
 
 TEST_P(TerminalSignal, RestoresTheTerminalAndEndsTheProgram) {
@@ -254,10 +355,46 @@ TEST_P(TerminalSignal, RestoresTheTerminalAndEndsTheProgram) {
     ExpectTerminalRestored(s);
     EXPECT_EQ(s.Screen().find("before the program"), std::string::npos)
         << "the screen was not blanked";
+    const std::string name = sigabbrev_np(GetParam()) ? sigabbrev_np(GetParam()) : "";
+    EXPECT_NE(s.Screen().find("tessaly: ended by signal SIG" + name), std::string::npos) << s.Screen();
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignal,
-                         ::testing::Values(SIGTERM, SIGINT, SIGHUP, SIGSEGV),
+                         ::testing::Values(SIGTERM, SIGINT, SIGHUP, SIGSEGV, SIGQUIT, SIGPIPE, SIGALRM,
+                                           SIGVTALRM, SIGXCPU, SIGUSR1, SIGUSR2, SIGPROF, SIGIO),
                          [](const ::testing::TestParamInfo<int>& param) {
                              return std::string(sigabbrev_np(param.param));
                          });
+
+// A real-time signal ends the program by default too.
+TEST(Terminal, ARealTimeSignalRestoresTheTerminal) {
+    TmuxSession s;
+    s.Start();
+    ASSERT_TRUE(s.WaitFor([&] { return IsRunningFullScreen(s) && !s.Cursor().Visible; }));
+    s.SendSignal(SIGRTMIN + 2);
+    ASSERT_EQ(s.WaitForExit(), 128 + SIGRTMIN + 2);
+    ExpectTerminalRestored(s);
+}
+
+// A stack overflow leaves no stack for the handler but its own.
+TEST(Terminal, AStackOverflowRestoresTheTerminal) {
+    TmuxSession s(TESSALY_GLYPH_SCREEN);
+    ASSERT_NO_FATAL_FAILURE(StartGlyphScreen(s));
+    s.Press("o");
+    ASSERT_EQ(s.WaitForExit(10s), 128 + SIGSEGV);
+    ExpectTerminalRestored(s);
+}
+
+// An unknown terminal type is named in the message with its control bytes
+// escaped, so that none of them acts on the terminal.
+TEST(Terminal, ABadTerminalTypeIsNamedWithoutItsControlBytes) {
+    TmuxSession s;
+    s.Start({"TERM=\x1B]0;owned\x07\x9B" "2J\x01x"});
+    ASSERT_EQ(s.WaitForExit(), 1) << s.Screen();
+    const std::string output = s.Output();
+    EXPECT_NE(output.find("cannot use the terminal type \"\\x1B]0;owned\\x07\\x9B2J\\x01x\""),
+              std::string::npos)
+        << output;
+    for (char c : {'\x1B', '\x07', '\x01', '\x9B'})
+        EXPECT_EQ(output.find(c), std::string::npos) << "byte " << int(static_cast<unsigned char>(c));
+}

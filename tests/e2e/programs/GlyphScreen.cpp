@@ -10,7 +10,8 @@
 //              "Scanning <n>" while it runs, "Scan stopped" once a key
 //              arrives; that key is then shown, and Esc there does not
 //              end the program;
-// with the cursor visible at column 5 of row 24. Esc ends it.
+// with the cursor visible at column 5 of row 24. Esc ends it; "o" makes the
+// stack overflow.
 #include <cstdio>
 #include <string>
 
@@ -62,6 +63,14 @@ void Scan() {
     WriteAt(1, 23, "Scan stopped          ");
 }
 
+// Deep enough for any stack: each call keeps a frame the compiler cannot
+// fold away.
+int Overflow(int depth) {
+    volatile char frame[256];
+    frame[depth % 256] = static_cast<char>(depth);
+    return depth > 1'000'000'000 ? frame[0] : Overflow(depth + 1) + frame[depth % 256];
+}
+
 void ShowKey(int count, KeyEvent key) {
     char text[40];
     std::snprintf(text, sizeof text, "Key %d: %02X %02X   ", count, key.Char, key.Scan);
@@ -80,6 +89,7 @@ int main() {
         KeyEvent key = ReadKeyEvent();
         if (key.Char == KeyEsc) break;
         ShowKey(++count, key);
+        if (key.Char == 'o') ShowKey(Overflow(0), key);
         if (key.Char != 's') continue;
         Scan();
         key = ReadKeyEvent(); // the key that stopped the scan, whatever it is

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -25,16 +26,30 @@ constexpr int Rows = 25;
 // harness to say go (after it has attached the output log), leaves a line on
 // the screen that the program must clear, runs the program under its own
 // process id, and records the exit status and the settings afterwards. $1 is
-// the program, $2 the control directory.
+// the program, $2 the control directory. The program's TERM and file size
+// limit come in E2E_TERM and E2E_FILE_LIMIT, as tmux sets TERM itself.
 constexpr const char* RunScript = R"(stty -g > "$2/settings.before"
 read go
 echo "Text on the screen before the program started"
 ulimit -c 0
-sh -c 'echo $$ > "$1/pid"; exec "$0"' "$1" "$2"
+sh -c 'echo $$ > "$1/pid"
+if [ -n "$E2E_TERM" ]; then TERM=$E2E_TERM; export TERM; fi
+if [ -n "$E2E_FILE_LIMIT" ]; then ulimit -f "$E2E_FILE_LIMIT"; fi
+unset E2E_TERM E2E_FILE_LIMIT
+exec "$0"' "$1" "$2"
 echo $? > "$2/status.part"
 stty -g > "$2/settings.after"
 mv "$2/status.part" "$2/status"
 read done
+)";
+
+// The pane of StartShell runs this script: it records the terminal settings,
+// waits for the harness to say go, and becomes an interactive shell with job
+// control, from which the tests start the program as a user would.
+constexpr const char* ShellScript = R"(stty -g > "$2/settings.before"
+read go
+unset ENV
+PS1='$ ' exec /bin/sh -i
 )";
 
 std::string ReadWhole(const fs::path& path) {
@@ -224,6 +239,7 @@ std::string TrimmedText(const std::vector<ShownCell>& row) {
 TmuxSession::TmuxSession(std::string program) : Program(std::move(program)) {
     Socket = "tessaly-e2e-" + fs::path(Controls.Path()).filename().string();
     Controls.MakeFile("run.sh", RunScript);
+    Controls.MakeFile("shell.sh", ShellScript);
     Controls.MakeFile("tmux.conf", "set -g default-terminal " + ChooseTerminalType() +
                                        "\nset -g escape-time 0\nset -g status off\n");
 }
@@ -264,6 +280,44 @@ std::vector<std::string> TmuxSession::Files() const {
 }
 
 void TmuxSession::Start(const std::vector<std::string>& environment) {
+    StartScript("run.sh", environment);
+}
+
+void TmuxSession::StartShell() {
+    StartScript("shell.sh", {});
+    if (!WaitFor([&] { return ("\n" + Screen()).find("\n$\n") != std::string::npos; }))
+        throw std::runtime_error("the shell in tmux gave no prompt");
+}
+
+namespace {
+std::string Quoted(const std::string& text) {
+    return "'" + text + "'";
+}
+} // namespace
+
+// The program is the shell's own job, as when a user starts it: a job of
+// several processes would be reported stopped before the program is.
+void TmuxSession::RunFromShell() const {
+    Type(Quoted(Program));
+    Press("Enter");
+}
+
+void TmuxSession::RecordExitStatusFromShell() const {
+    Type("echo $? > " + Quoted(Control("status.part")) + " && mv " + Quoted(Control("status.part")) + " " +
+         Quoted(Control("status")));
+    Press("Enter");
+}
+
+void TmuxSession::RecordSettingsFromShell() const {
+    fs::remove(Control("settings.after"));
+    Type("stty -g > " + Quoted(Control("settings.part")) + " && mv " + Quoted(Control("settings.part")) + " " +
+         Quoted(Control("settings.after")));
+    Press("Enter");
+    if (!WaitFor([&] { return fs::exists(Control("settings.after")); }))
+        throw std::runtime_error("the shell did not record the terminal settings");
+}
+
+void TmuxSession::StartScript(const std::string& script, const std::vector<std::string>& environment) {
     std::vector<std::string> command = {"new-session", "-d",
                                         "-s",          SessionName,
                                         "-x",          std::to_string(Columns),
@@ -272,10 +326,14 @@ void TmuxSession::Start(const std::vector<std::string>& environment) {
                                         "-e",          "LC_ALL=C.UTF-8"};
     for (const std::string& variable : environment) {
         command.push_back("-e");
-        command.push_back(variable);
+        command.push_back(variable.starts_with("TERM=") ? "E2E_" + variable : variable);
+    }
+    if (FileSizeLimit > 0) {
+        command.push_back("-e");
+        command.push_back("E2E_FILE_LIMIT=" + std::to_string(FileSizeLimit));
     }
     for (const std::string& word :
-         {std::string("/bin/sh"), Control("run.sh"), Program, Controls.Path()})
+         {std::string("/bin/sh"), Control(script), Program, Controls.Path()})
         command.push_back(word);
     Tmux(command);
     Started = true;
@@ -288,6 +346,22 @@ void TmuxSession::Start(const std::vector<std::string>& environment) {
 
 void TmuxSession::Type(std::string_view text) const {
     Tmux({"send-keys", "-t", SessionName, "-l", "--", std::string(text)});
+}
+
+void TmuxSession::SendBytes(std::string_view bytes) const {
+    std::vector<std::string> command = {"send-keys", "-t", SessionName, "-H"};
+    char hex[3];
+    for (char c : bytes) {
+        std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(c));
+        command.push_back(hex);
+    }
+    Tmux(command);
+}
+
+void TmuxSession::Paste(std::string_view bytes) const {
+    std::ofstream(Control("paste"), std::ios::binary) << bytes;
+    Tmux({"load-buffer", "-b", "e2e", Control("paste")});
+    Tmux({"paste-buffer", "-d", "-r", "-b", "e2e", "-t", SessionName});
 }
 
 void TmuxSession::Press(std::string_view key) const {

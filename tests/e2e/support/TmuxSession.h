@@ -63,10 +63,26 @@ class TmuxSession {
     std::vector<std::string> Files() const; // names, sorted
 
     // Starts the program. Its locale is C.UTF-8 unless the environment
-    // given here ("NAME=value" entries) says otherwise.
+    // given here ("NAME=value" entries, TERM too) says otherwise.
     void Start(const std::vector<std::string>& environment = {});
+    // Instead of Start: an interactive shell with job control in the pane,
+    // in the scratch directory, showing its prompt "$ ". RunFromShell types
+    // the program's name and Enter; once it has ended (and the shell shows
+    // its prompt), RecordExitStatusFromShell has the shell record the last
+    // exit status for WaitForExit; RecordSettingsFromShell has it record the
+    // terminal settings for TerminalSettingsRestored, as when the program is
+    // stopped.
+    void StartShell();
+    void RunFromShell() const;
+    void RecordExitStatusFromShell() const;
+    void RecordSettingsFromShell() const;
+    // Before Start: the program may write files of at most this many
+    // 512-byte blocks (ulimit -f).
+    void LimitFileSize(int blocks) { FileSizeLimit = blocks; }
 
     void Type(std::string_view text) const; // literal characters (an Esc in it is sent as is)
+    void SendBytes(std::string_view bytes) const; // any bytes, also those that are not UTF-8
+    void Paste(std::string_view bytes) const;     // a large input at once, as a paste
     // One key by its tmux name: Up, Down, Left, Right, Home, End, PPage,
     // NPage, IC, DC, BSpace, Enter, Escape, Tab, F1; with C- or M- for Ctrl
     // and Alt (C-PPage, M-p); a plain character is itself ("a").
@@ -95,10 +111,12 @@ class TmuxSession {
     // Every byte the program has written to the terminal so far.
     std::string Output() const;
     // Whether the terminal's line settings (stty) after the program are the
-    // ones it had before; only known once the program has ended.
+    // ones it had before; only known once the program has ended (or the
+    // shell has recorded them).
     bool TerminalSettingsRestored() const;
 
   private:
+    void StartScript(const std::string& script, const std::vector<std::string>& environment);
     std::string Tmux(std::vector<std::string> arguments) const;
     std::string Control(std::string_view name) const;
 
@@ -108,4 +126,5 @@ class TmuxSession {
     std::string Socket;
     std::string SocketPath;
     bool Started = false;
+    int FileSizeLimit = 0;
 };
