@@ -19,21 +19,22 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* SessionName = "e2e";
 constexpr int Columns = 80;
-constexpr int Rows = 25;
 
 // The pane runs this script: it records the terminal settings, waits for the
 // harness to say go (after it has attached the output log), leaves a line on
 // the screen that the program must clear, runs the program under its own
 // process id, and records the exit status and the settings afterwards. $1 is
-// the program, $2 the control directory.
-constexpr const char* RunScript = R"(stty -g > "$2/settings.before"
+// the control directory, the program and its arguments follow.
+constexpr const char* RunScript = R"(controls=$1
+shift
+stty -g > "$controls/settings.before"
 read go
 echo "Text on the screen before the program started"
 ulimit -c 0
-sh -c 'echo $$ > "$1/pid"; exec "$0"' "$1" "$2"
-echo $? > "$2/status.part"
-stty -g > "$2/settings.after"
-mv "$2/status.part" "$2/status"
+sh -c 'echo $$ > "$0/pid"; exec "$@"' "$controls" "$@"
+echo $? > "$controls/status.part"
+stty -g > "$controls/settings.after"
+mv "$controls/status.part" "$controls/status"
 read done
 )";
 
@@ -221,7 +222,7 @@ std::string TrimmedText(const std::vector<ShownCell>& row) {
 }
 } // namespace
 
-TmuxSession::TmuxSession(std::string program) : Program(std::move(program)) {
+TmuxSession::TmuxSession(std::string program, int rows) : Program(std::move(program)), Rows(rows) {
     Socket = "tessaly-e2e-" + fs::path(Controls.Path()).filename().string();
     Controls.MakeFile("run.sh", RunScript);
     Controls.MakeFile("tmux.conf", "set -g default-terminal " + ChooseTerminalType() +
@@ -263,7 +264,8 @@ std::vector<std::string> TmuxSession::Files() const {
     return names;
 }
 
-void TmuxSession::Start(const std::vector<std::string>& environment) {
+void TmuxSession::Start(const std::vector<std::string>& environment,
+                        const std::vector<std::string>& arguments) {
     std::vector<std::string> command = {"new-session", "-d",
                                         "-s",          SessionName,
                                         "-x",          std::to_string(Columns),
@@ -275,8 +277,9 @@ void TmuxSession::Start(const std::vector<std::string>& environment) {
         command.push_back(variable);
     }
     for (const std::string& word :
-         {std::string("/bin/sh"), Control("run.sh"), Program, Controls.Path()})
+         {std::string("/bin/sh"), Control("run.sh"), Controls.Path(), Program})
         command.push_back(word);
+    command.insert(command.end(), arguments.begin(), arguments.end());
     Tmux(command);
     Started = true;
     SocketPath = Query("#{socket_path}");
