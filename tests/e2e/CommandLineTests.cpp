@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "e2e/support/RunProgram.h"
 #include "e2e/support/TmuxSession.h"
 #include "fs/FileSystem.h"
@@ -123,6 +124,8 @@ TEST(CommandLine, ItWorksInTheDirectoryGiven) {
     s.WriteFile("GAMES/GAMEDAT.TSL", list);
     s.Start({}, {"GAMES"});
     ASSERT_TRUE(s.WaitForText("Dragon Saga")) << s.Screen();
+    EXPECT_NE(s.Row(1).find("Version " + std::string(TessalyVersion)), std::string::npos)
+        << "the title and --version name different versions";
     s.Press("Escape");
     ASSERT_EQ(s.WaitForExit(), 0);
     EXPECT_EQ(s.ReadFile("GAMES/GAMEDAT.TSL"), list);
