@@ -2,16 +2,12 @@
 // glyphs, colours, keys, signals and a terminal that is too small.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <csignal>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "e2e/support/TerminalChecks.h"
 #include "e2e/support/TmuxSession.h"
-#include "support/ScratchDir.h"
 #include "ui/Cp437.h"
 
 namespace {
@@ -53,19 +49,13 @@ TEST(Terminal, EscInAnEmptyDirectoryLeavesABlankScreenAndNoFile) {
 // The start-up directory must have a DOS path of at most 67 characters; a
 // deeper one is refused before the terminal is touched.
 TEST(Terminal, StartedTooDeepItRefusesBeforeTouchingTheTerminal) {
-    ScratchDir scratch;
-    std::string deep = scratch.MakeDir("ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCDEFGH");
-    std::string command = "cd '" + deep + "' && exec '" TESSALY_BINARY "' </dev/null 2>&1";
-    FILE* program = popen(command.c_str(), "r");
-    ASSERT_NE(program, nullptr);
-    std::string output;
-    char buffer[256];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, program)) > 0;) output.append(buffer, n);
-    int status = pclose(program);
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 1) << output;
-    EXPECT_NE(output.find("longer than 67 characters"), std::string::npos) << output;
-    EXPECT_EQ(output.find('\x1B'), std::string::npos) << "the terminal was touched";
+    TmuxSession s;
+    const std::string deep = "ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCDEFGH";
+    s.WriteFile(deep + "/SAVE.DAT", "");
+    s.Start({}, {s.Directory() + "/" + deep});
+    ASSERT_EQ(s.WaitForExit(), 1) << s.Screen();
+    EXPECT_TRUE(s.WaitForText("longer than 67 characters")) << s.Screen();
+    EXPECT_EQ(s.Output().find('\x1B'), std::string::npos) << "the terminal was touched";
 }
 
 TEST(Terminal, EveryCodeShowsItsGlyph) {
@@ -392,7 +382,7 @@ TEST(Terminal, ABadTerminalTypeIsNamedWithoutItsControlBytes) {
     s.Start({"TERM=\x1B]0;owned\x07\x9B" "2J\x01x"});
     ASSERT_EQ(s.WaitForExit(), 1) << s.Screen();
     const std::string output = s.Output();
-    EXPECT_NE(output.find("cannot use the terminal type \"\\x1B]0;owned\\x07\\x9B2J\\x01x\""),
+    EXPECT_NE(output.find("the terminal type \"\\x1B]0;owned\\x07\\x9B2J\\x01x\""),
               std::string::npos)
         << output;
     for (char c : {'\x1B', '\x07', '\x01', '\x9B'})

@@ -20,33 +20,35 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* SessionName = "e2e";
 constexpr int Columns = 80;
-constexpr int Rows = 25;
 
 // The pane runs this script: it records the terminal settings, waits for the
 // harness to say go (after it has attached the output log), leaves a line on
 // the screen that the program must clear, runs the program under its own
 // process id, and records the exit status and the settings afterwards. $1 is
-// the program, $2 the control directory. The program's TERM and file size
-// limit come in E2E_TERM and E2E_FILE_LIMIT, as tmux sets TERM itself.
-constexpr const char* RunScript = R"(stty -g > "$2/settings.before"
+// the control directory, the program and its arguments follow. The
+// program's TERM and file size limit come in E2E_TERM and E2E_FILE_LIMIT, as
+// tmux sets TERM itself.
+constexpr const char* RunScript = R"(controls=$1
+shift
+stty -g > "$controls/settings.before"
 read go
 echo "Text on the screen before the program started"
 ulimit -c 0
-sh -c 'echo $$ > "$1/pid"
+sh -c 'echo $$ > "$0/pid"
 if [ -n "$E2E_TERM" ]; then TERM=$E2E_TERM; export TERM; fi
 if [ -n "$E2E_FILE_LIMIT" ]; then ulimit -f "$E2E_FILE_LIMIT"; fi
 unset E2E_TERM E2E_FILE_LIMIT
-exec "$0"' "$1" "$2"
-echo $? > "$2/status.part"
-stty -g > "$2/settings.after"
-mv "$2/status.part" "$2/status"
+exec "$@"' "$controls" "$@"
+echo $? > "$controls/status.part"
+stty -g > "$controls/settings.after"
+mv "$controls/status.part" "$controls/status"
 read done
 )";
 
 // The pane of StartShell runs this script: it records the terminal settings,
 // waits for the harness to say go, and becomes an interactive shell with job
 // control, from which the tests start the program as a user would.
-constexpr const char* ShellScript = R"(stty -g > "$2/settings.before"
+constexpr const char* ShellScript = R"(stty -g > "$1/settings.before"
 read go
 unset ENV
 PS1='$ ' exec /bin/sh -i
@@ -236,7 +238,7 @@ std::string TrimmedText(const std::vector<ShownCell>& row) {
 }
 } // namespace
 
-TmuxSession::TmuxSession(std::string program) : Program(std::move(program)) {
+TmuxSession::TmuxSession(std::string program, int rows) : Program(std::move(program)), Rows(rows) {
     Socket = "tessaly-e2e-" + fs::path(Controls.Path()).filename().string();
     Controls.MakeFile("run.sh", RunScript);
     Controls.MakeFile("shell.sh", ShellScript);
@@ -279,12 +281,13 @@ std::vector<std::string> TmuxSession::Files() const {
     return names;
 }
 
-void TmuxSession::Start(const std::vector<std::string>& environment) {
-    StartScript("run.sh", environment);
+void TmuxSession::Start(const std::vector<std::string>& environment,
+                        const std::vector<std::string>& arguments) {
+    StartScript("run.sh", environment, arguments);
 }
 
 void TmuxSession::StartShell() {
-    StartScript("shell.sh", {});
+    StartScript("shell.sh", {}, {});
     if (!WaitFor([&] { return ("\n" + Screen()).find("\n$\n") != std::string::npos; }))
         throw std::runtime_error("the shell in tmux gave no prompt");
 }
@@ -317,7 +320,8 @@ void TmuxSession::RecordSettingsFromShell() const {
         throw std::runtime_error("the shell did not record the terminal settings");
 }
 
-void TmuxSession::StartScript(const std::string& script, const std::vector<std::string>& environment) {
+void TmuxSession::StartScript(const std::string& script, const std::vector<std::string>& environment,
+                              const std::vector<std::string>& arguments) {
     std::vector<std::string> command = {"new-session", "-d",
                                         "-s",          SessionName,
                                         "-x",          std::to_string(Columns),
@@ -333,8 +337,9 @@ void TmuxSession::StartScript(const std::string& script, const std::vector<std::
         command.push_back("E2E_FILE_LIMIT=" + std::to_string(FileSizeLimit));
     }
     for (const std::string& word :
-         {std::string("/bin/sh"), Control(script), Program, Controls.Path()})
+         {std::string("/bin/sh"), Control(script), Controls.Path(), Program})
         command.push_back(word);
+    command.insert(command.end(), arguments.begin(), arguments.end());
     Tmux(command);
     Started = true;
     SocketPath = Query("#{socket_path}");

@@ -1,9 +1,9 @@
 #pragma once
 // End-to-end tests: a real program in a real terminal. A TmuxSession runs
-// one program at 80 x 25 in a tmux server of its own (its own socket), in a
-// fresh scratch directory that the session removes again. Tests send keys,
-// read the screen back as text, and wait for what they expect by polling
-// with a time-out.
+// one program at 80 x 25 (or another number of rows) in a tmux server of its
+// own (its own socket), in a fresh scratch directory that the session removes
+// again. Tests send keys, read the screen back as text, and wait for what
+// they expect by polling with a time-out.
 //
 //   TmuxSession s;                      // build/tessaly by default
 //   s.WriteFile("GAMEDAT.TSL", bytes);  // prepare the directory
@@ -49,7 +49,7 @@ struct CursorState {
 
 class TmuxSession {
   public:
-    explicit TmuxSession(std::string program = TESSALY_BINARY);
+    explicit TmuxSession(std::string program = TESSALY_BINARY, int rows = 25);
     ~TmuxSession();
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
@@ -62,9 +62,11 @@ class TmuxSession {
     bool HasFile(const std::string& name) const;
     std::vector<std::string> Files() const; // names, sorted
 
-    // Starts the program. Its locale is C.UTF-8 unless the environment
-    // given here ("NAME=value" entries, TERM too) says otherwise.
-    void Start(const std::vector<std::string>& environment = {});
+    // Starts the program with the arguments given. Its locale is C.UTF-8
+    // unless the environment given here ("NAME=value" entries, TERM too)
+    // says otherwise.
+    void Start(const std::vector<std::string>& environment = {},
+               const std::vector<std::string>& arguments = {});
     // Instead of Start: an interactive shell with job control in the pane,
     // in the scratch directory, showing its prompt "$ ". RunFromShell types
     // the program's name and Enter; once it has ended (and the shell shows
@@ -116,11 +118,13 @@ class TmuxSession {
     bool TerminalSettingsRestored() const;
 
   private:
-    void StartScript(const std::string& script, const std::vector<std::string>& environment);
+    void StartScript(const std::string& script, const std::vector<std::string>& environment,
+                     const std::vector<std::string>& arguments);
     std::string Tmux(std::vector<std::string> arguments) const;
     std::string Control(std::string_view name) const;
 
     std::string Program;
+    int Rows;
     ScratchDir Work;
     ScratchDir Controls; // the script the pane runs, its records, tmux's settings
     std::string Socket;

@@ -1,0 +1,162 @@
+#include "app/CommandLine.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+constexpr std::string_view SeeHelp = " (see tessaly --help)";
+
+void AskForHelp(CommandLine& line) { line.Action = StartAction::ShowHelp; }
+void AskForVersion(CommandLine& line) { line.Action = StartAction::ShowVersion; }
+
+// One row for each option. An option that only sets a flag of CommandLine
+// (a later --no-backup, say) adds a field there and a row here.
+struct OptionRule {
+    std::string_view Name;
+    void (*Apply)(CommandLine&);
+    bool EndsReading; // nothing after it matters
+};
+constexpr OptionRule Options[] = {
+    {"--help", AskForHelp, true},
+    {"-h", AskForHelp, true},
+    {"--version", AskForVersion, true},
+};
+
+const OptionRule* FindOption(std::string_view name) {
+    for (const OptionRule& rule : Options)
+        if (rule.Name == name) return &rule;
+    return nullptr;
+}
+
+void Refuse(CommandLine& line, std::string message) {
+    line.Action = StartAction::Refuse;
+    line.Directory.clear();
+    line.Error = "tessaly: " + std::move(message) + std::string(SeeHelp);
+}
+
+bool LooksLikeOption(std::string_view argument) {
+    return argument.size() > 1 && argument.front() == '-';
+}
+
+// Takes one DIR; false when there is one already.
+bool TakeDirectory(CommandLine& line, std::string_view argument, bool& haveDirectory) {
+    if (haveDirectory) {
+        Refuse(line, "only one DIR may be given, not also '" + PrintableText(argument) + "'");
+        return false;
+    }
+    if (argument.empty()) {
+        Refuse(line, "DIR is empty");
+        return false;
+    }
+    line.Directory = argument;
+    haveDirectory = true;
+    return true;
+}
+
+// Applies one option; false when the reading ends with it.
+bool TakeOption(CommandLine& line, std::string_view argument) {
+    std::string_view name = argument.substr(0, argument.find('='));
+    const OptionRule* rule = FindOption(name);
+    if (rule == nullptr) {
+        Refuse(line, "unknown option '" + PrintableText(argument) + "'");
+        return false;
+    }
+    if (name.size() != argument.size()) {
+        Refuse(line, "option " + std::string(name) + " takes no value");
+        return false;
+    }
+    rule->Apply(line);
+    if (rule->EndsReading) line.Directory.clear();
+    return !rule->EndsReading;
+}
+} // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
+    CommandLine line;
+    bool haveDirectory = false;
+    bool optionsEnded = false;
+    for (std::string_view argument : arguments) {
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        bool read = !optionsEnded && LooksLikeOption(argument)
+                        ? TakeOption(line, argument)
+                        : TakeDirectory(line, argument, haveDirectory);
+        if (!read) break;
+    }
+    return line;
+}
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+    std::vector<std::string_view> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+    return ParseCommandLine(arguments);
+}
+
+std::string HelpText() {
+    return "Usage: tessaly [DIR]        edit saved game files on an 80 x 25 screen\n"
+           "       tessaly --help | --version\n"
+           "Tessaly works in DIR (default: the current directory): GAMEDAT.TSL lists\n"
+           "the games, NAME.MDL holds a game's variables, NAME.LST is a listing.\n"
+           "Every accepted change is written at once; there is no undo: back up saves.\n"
+           "\n"
+           "Games   arrows PgUp PgDn Home End move   Enter open   A add   M modify\n"
+           "        Del delete   Ctrl-PgUp/PgDn (or Alt-) move the game   Esc quit\n"
+           "Module  Enter change the value   M modify   Del delete   Alt-P listing\n"
+           "        T tools   Esc back\n"
+           "Tools   arrows PgUp PgDn Home End Ctrl-Left/Right move   F find   R repeat\n"
+           "        M make a variable   Ins a cluster   D width   G go to   A alter\n"
+           "        S split   U unsplit   C next difference   Esc back\n"
+           "Picker  Enter choose   N/S/T sort by name/size/time   C drive   Esc cancel\n"
+           "Fields  Enter accept   Esc cancel   Home End Left Right Del Backspace edit\n"
+           "\n"
+           "Environment: TERM names the terminal (it must move the cursor);\n"
+           "LC_ALL, LC_CTYPE, LANG: a UTF-8 locale shows the PC character set, others\n"
+           "ASCII and line drawing; LC_TIME: the picker's date order.\n"
+           "More in tessaly(1).\n";
+}
+
+std::string VersionText() { return "tessaly " + std::string(TessalyVersion) + "\n"; }
+
+std::string TerminalRefusal(const TerminalFacts& facts) {
+    constexpr std::string_view Needs = "; Tessaly needs a full-screen terminal";
+    if (!facts.InputIsTerminal)
+        return "tessaly: standard input is not a terminal" + std::string(Needs);
+    if (!facts.OutputIsTerminal)
+        return "tessaly: standard output is not a terminal" + std::string(Needs);
+    if (!facts.TermSet)
+        return "tessaly: TERM is not set; set it to the terminal's type, such as xterm-256color";
+    std::string type = "\"" + PrintableText(facts.TermName) + "\"";
+    if (!facts.TermKnown)
+        return "tessaly: the terminal type " + type + " is not known here (no terminfo entry)";
+    if (!facts.CanMoveCursor)
+        return "tessaly: the terminal type " + type + " cannot move the cursor" + std::string(Needs);
+    return "";
+}
+
+std::string PrintableText(std::string_view text) {
+    std::string shown;
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte >= 32 && byte < 127) {
+            shown += c;
+            continue;
+        }
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+        shown += escaped;
+    }
+    return shown;
+}
+
+std::string DirectoryRefusal(std::string_view directory, int error) {
+    std::string dir = PrintableText(directory);
+    switch (error) {
+    case ENOENT: return "tessaly: " + dir + ": no such directory";
+    case ENOTDIR: return "tessaly: " + dir + ": not a directory";
+    default: return "tessaly: cannot start in " + dir + ": " + std::strerror(error);
+    }
+}
