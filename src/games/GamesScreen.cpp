@@ -42,10 +42,14 @@ void GamesScreenHelp() {
     WriteColoured(48, 11, {{Cyan, "A"}, {LightGrey, ")dd a game to this list."}});
     WriteColoured(50, 12, {{Cyan, "M"}, {LightGrey, ")odify this entry."}});
     WriteColoured(45, 13, {{Cyan, "<DELETE>"}, {LightGrey, " an entry in this list."}});
+    // Desktop terminals keep Ctrl-PgUp and Ctrl-PgDn for their tabs: the
+    // Alt forms do the same.
     WriteColoured(48, 15, {{Cyan, "<CTRL-PgUp>"}, {LightGrey, " Move entry up"}});
     WriteColoured(50, 16, {{LightGrey, "one line in the list."}});
+    WriteColoured(50, 17, {{LightGrey, "(or "}, {Cyan, "<ALT-PgUp>"}, {LightGrey, ")"}});
     WriteColoured(47, 18, {{Cyan, "<CTRL-PgDn>"}, {LightGrey, " Move entry down"}});
     WriteColoured(50, 19, {{LightGrey, "one line in the list."}});
+    WriteColoured(50, 20, {{LightGrey, "(or "}, {Cyan, "<ALT-PgDn>"}, {LightGrey, ")"}});
     WriteColoured(43, 21, {{White, "WARNING:  BACKUP YOUR SAVED GAME"}});
     WriteColoured(43, 22, {{White, "          FILES BEFORE EDITING."}});
     WriteColoured(43, 24, {{Cyan, "<ESC>"}, {LightGrey, " to exit Tessaly"}});

@@ -1,5 +1,7 @@
 #include "module/VariableTable.h"
 
+#include <algorithm>
+
 #include "module/ValueCodec.h"
 
 bool LiesInsideSaveFile(const VariableRecord& record, int32_t saveFileSize) {
@@ -11,6 +13,10 @@ DefinitionCheck CheckDefinition(int64_t offset, int bytes, int32_t saveFileSize)
     if (offset < 0) return DefinitionCheck::NegativeOffset;
     if (offset + bytes > saveFileSize) return DefinitionCheck::PastEndOfFile;
     return DefinitionCheck::Fits;
+}
+
+int OffsetFieldWidth(int32_t saveFileSize) {
+    return std::max(7, static_cast<int>(std::to_string(int64_t(saveFileSize) - 1).size()));
 }
 
 std::string ReadValueText(OpenGame& game, const VariableRecord& record) {

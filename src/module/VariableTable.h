@@ -47,6 +47,10 @@ enum class DefinitionCheck {
 };
 DefinitionCheck CheckDefinition(int64_t offset, int bytes, int32_t saveFileSize);
 
+// The width of a field that takes an offset: 7, or as many digits as the
+// last offset of a larger file has, so that every offset can be typed.
+int OffsetFieldWidth(int32_t saveFileSize);
+
 // The value text of the variable's bytes in the saved game file. Bytes past
 // the end of the file are not read: they count as 0 in a number, and end a
 // text. Empty for an invalid type or a negative offset.

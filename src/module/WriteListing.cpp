@@ -39,11 +39,11 @@ std::string ListingLine(const VariableTable& table, int index) {
            std::string(TypeRangeText(record.Type));
 }
 
-void WriteListing(const OpenGame& game, const VariableTable& table) {
+bool WriteListing(const OpenGame& game, const VariableTable& table) {
     std::string name = ListingFileName(game);
     if (ListingExists(name)) {
         ModuleErrorBox(ModuleMessage::ListingExists);
-        return;
+        return false;
     }
     DosTextFile listing;
     CreateTextFile(listing, name);
@@ -54,4 +54,5 @@ void WriteListing(const OpenGame& game, const VariableTable& table) {
     WriteLine(listing, std::string(75, '='));
     for (int i = 0; i < table.VariableCount; ++i) WriteLine(listing, ListingLine(table, i));
     CloseTextFile(listing);
+    return true;
 }

@@ -23,7 +23,7 @@ Outcome AskNewVariable(ToolsSession& session, VariableRecord& v) {
 
     AskQuestion("Enter the OFFSET (start position)", "for this variable.");
     int64_t offset = 0;
-    const NumberEntry entry = AskNumber(7, int32_t(v.Offset), offset);
+    const NumberEntry entry = AskNumber(OffsetFieldWidth(session.Game.SaveFileSize), int32_t(v.Offset), offset);
     if (entry.How == NumberEntry::Cancelled) return Outcome::Cancelled;
     if (entry.How == NumberEntry::NotANumber) return RefuseToolInput(InvalidValue, session);
     const int32_t size = session.Game.SaveFileSize;

@@ -400,8 +400,21 @@ TEST_F(ModuleScreenTest, AltPWritesTheListingOnceAndNeverOverwritesIt) {
         "   1  Gold                        120  4 bytes     +/- 2,147,483,648\r\n"
         "   2  Name                        130  5 letters         TEXT       \r\n";
     EXPECT_EQ(ReadHostFile("GAME.LST"), expected);
+    // Said in the listing's box until the next key, which then acts as usual.
+    EXPECT_EQ(TextAt(51, 9, 24), "\xB5 Write A Listing File \xC6");
+    EXPECT_EQ(RowText(17, 48, 78), "   Listing written: GAME.LST   ");
+    EXPECT_EQ(RowText(16, 48, 78), std::string(31, ' '));
+    std::filesystem::remove("GAME.LST");
+    HeadlessReset();
+    PushScan(ScanAltP);
+    PushScan(ScanDown);
+    ASSERT_FALSE(RunModuleScreen());
     EXPECT_EQ(TextAt(49, 9, 29), "\xB5 Module Screen Help Window \xC6");
+    EXPECT_EQ(TextAt(48, 8, 25), "Showing line    2 of    2");
 
+    HeadlessReset();
+    PushScan(ScanAltP);
+    EXPECT_FALSE(RunModuleScreen());
     HeadlessReset();
     PushScan(ScanAltP);
     EXPECT_FALSE(RunModuleScreen());
