@@ -76,15 +76,20 @@ std::vector<std::string> NormalHostComponents(std::string_view absolutePath) {
     return out;
 }
 
-// Finds the entry of the walk's directory whose 8.3 name (when byShort) or
-// host name equals name; 2 when there is none.
+// Finds the entry of the walk's directory that a DOS name stands for (when
+// byShort; see FindShortName) or whose host name equals name; 2 when there is
+// none. An entry found by its host name must have an 8.3 name to be shown by.
 int FindEntry(const DirWalk& w, std::string_view name, bool byShort, ShortNameEntry& found) {
     std::vector<ShortNameEntry> entries;
     if (int e = ListShortNames(HostPathOf(w), entries)) return e;
-    std::string key = byShort ? UpperAscii(name) : std::string(name);
+    if (byShort) {
+        size_t i = 0;
+        if (int e = FindShortName(entries, name, i)) return e;
+        found = std::move(entries[i]);
+        return DosOk;
+    }
     for (auto& e : entries) {
-        if (e.Short.empty()) continue;
-        if ((byShort ? e.Short : e.Host) == key) {
+        if (!e.Short.empty() && e.Host == name) {
             found = std::move(e);
             return DosOk;
         }
