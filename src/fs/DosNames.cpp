@@ -9,7 +9,6 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "fs/FileSystem.h"
@@ -29,13 +28,15 @@ std::string AllowedUpper(std::string_view s, size_t max) {
     return UpperAscii(out);
 }
 
-// What an alias is made of besides its level. Prefix and Ext hold only
-// IsDosNameChar characters in upper case: leading dots are not part of the
-// name, and the extension is what follows the last dot.
+// What an alias is made of besides its level: the whole host name's hash,
+// and Name, two characters of the name part and three of the extension
+// packed from the top byte down (bits 39..0). They are IsDosNameChar
+// characters in upper case, padded with zero bytes, which no character is, so
+// that two different texts never pack alike. Leading dots are not part of
+// the name, and the extension is what follows the last dot.
 struct AliasSeed {
-    std::string Prefix;
-    std::string Ext;
     uint64_t Hash;
+    uint64_t Name;
 };
 
 // FNV-1a: fixed for all time, since aliases are stored in files.
@@ -48,15 +49,21 @@ uint64_t HostNameHash(std::string_view host) {
     return h;
 }
 
+uint64_t PackName(std::string_view prefix, std::string_view ext) {
+    uint64_t bits = 0;
+    for (size_t i = 0; i < AliasPrefixMax; ++i)
+        bits = bits << 8 | (i < prefix.size() ? static_cast<unsigned char>(prefix[i]) : 0u);
+    for (size_t i = 0; i < AliasExtMax; ++i)
+        bits = bits << 8 | (i < ext.size() ? static_cast<unsigned char>(ext[i]) : 0u);
+    return bits;
+}
+
 AliasSeed SeedOf(std::string_view host) {
     size_t first = host.find_first_not_of('.');
     std::string_view rest = first == std::string_view::npos ? std::string_view{} : host.substr(first);
     size_t dot = rest.rfind('.');
-    AliasSeed seed;
-    seed.Prefix = AllowedUpper(rest.substr(0, dot), AliasPrefixMax);
-    if (dot != std::string_view::npos) seed.Ext = AllowedUpper(rest.substr(dot + 1), AliasExtMax);
-    seed.Hash = HostNameHash(host);
-    return seed;
+    std::string ext = dot == std::string_view::npos ? "" : AllowedUpper(rest.substr(dot + 1), AliasExtMax);
+    return {HostNameHash(host), PackName(AllowedUpper(rest.substr(0, dot), AliasPrefixMax), ext)};
 }
 
 // A hash of its own for each level (a splitmix64 step), so that two names
@@ -76,52 +83,92 @@ size_t PrefixWidth(int level) {
     return static_cast<size_t>(8 - AliasHashDigits - 1 - Digits(level));
 }
 
+// The seed's Name with the prefix characters the level has no room for cleared.
+uint64_t NameAtLevel(const AliasSeed& seed, int level) {
+    uint64_t name = seed.Name;
+    for (size_t i = PrefixWidth(level); i < AliasPrefixMax; ++i)
+        name &= ~(uint64_t{0xFF} << (8 * (AliasPrefixMax + AliasExtMax - 1 - i)));
+    return name;
+}
+
 std::string AliasFrom(const AliasSeed& seed, int level) {
     static constexpr char Hex[] = "0123456789ABCDEF";
-    std::string alias = seed.Prefix.substr(0, PrefixWidth(level));
+    std::string prefix, ext;
+    uint64_t name = NameAtLevel(seed, level);
+    for (size_t i = 0; i < AliasPrefixMax + AliasExtMax; ++i) {
+        char c = static_cast<char>(name >> (8 * (AliasPrefixMax + AliasExtMax - 1 - i)) & 0xFF);
+        if (c) (i < AliasPrefixMax ? prefix : ext).push_back(c);
+    }
+    std::string alias = prefix;
     unsigned h = LevelHash(seed.Hash, level);
     for (int shift = 12; shift >= 0; shift -= 4) alias.push_back(Hex[(h >> shift) & 0xF]);
     alias += "~" + std::to_string(level);
-    if (!seed.Ext.empty()) alias += "." + seed.Ext;
+    if (!ext.empty()) alias += "." + ext;
     return alias;
 }
 
-// Equal for two seeds exactly when their aliases at this level are equal:
-// prefix and extension characters are never 0, so padding them with zeros
-// keeps them apart, and 2 + 3 characters and 16 bits of hash fit in 64 bits.
+// Equal for two seeds exactly when their aliases at this level are equal.
 uint64_t AliasKey(const AliasSeed& seed, int level) {
-    uint64_t key = 0;
-    std::string_view prefix = std::string_view(seed.Prefix).substr(0, PrefixWidth(level));
-    for (size_t i = 0; i < AliasPrefixMax; ++i)
-        key = key << 8 | (i < prefix.size() ? static_cast<unsigned char>(prefix[i]) : 0u);
-    for (size_t i = 0; i < AliasExtMax; ++i)
-        key = key << 8 | (i < seed.Ext.size() ? static_cast<unsigned char>(seed.Ext[i]) : 0u);
-    return key << 16 | LevelHash(seed.Hash, level);
+    return NameAtLevel(seed, level) << 16 | LevelHash(seed.Hash, level);
+}
+
+// How many host names claim each of the alias keys asked about: an
+// open-addressing table (linear probing) at most two thirds full, so that
+// counting every host name's key costs a short probe each. A slot names the
+// seed whose key it holds, which keeps it small; one table serves every
+// level, made once with room for the first.
+struct ClaimSlot {
+    uint32_t Seed;
+    int32_t Claims; // -1 for a free slot
+};
+
+struct ClaimTable {
+    std::vector<ClaimSlot> Slots;
+    size_t Mask = 0;
+};
+
+// Empties the table, with room for this many keys.
+void ClearClaims(ClaimTable& t, size_t keys) {
+    size_t size = 16;
+    while (size < keys + keys / 2) size *= 2;
+    if (t.Slots.size() < size) t.Slots.resize(size);
+    std::fill(t.Slots.begin(), t.Slots.begin() + static_cast<long>(size), ClaimSlot{0, -1});
+    t.Mask = size - 1;
+}
+
+// The slot of a key at this level: where it is, or the free slot where it
+// would go.
+ClaimSlot& SlotOf(ClaimTable& t, const std::vector<AliasSeed>& seeds, uint64_t key, int level) {
+    size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & t.Mask;
+    while (t.Slots[slot].Claims >= 0 && AliasKey(seeds[t.Slots[slot].Seed], level) != key)
+        slot = (slot + 1) & t.Mask;
+    return t.Slots[slot];
 }
 
 // Gives each waiting entry its alias at this level when no other host name
-// has the same one and no entry has it as its own name; returns the entries
-// still waiting. Every host name counts, named or not, so whether an alias
-// is free never depends on the order names were given theirs.
-std::vector<size_t> GiveAliasesAtLevel(int level, const std::vector<AliasSeed>& seeds,
-                                       const std::vector<size_t>& waiting,
-                                       const std::unordered_set<std::string>& ownNames,
-                                       std::vector<ShortNameEntry>& entries) {
-    std::unordered_map<uint64_t, int> claims;
-    for (size_t i : waiting) claims.emplace(AliasKey(seeds[i], level), 0);
+// has the same one and no entry has it as its own name, and takes it off the
+// waiting list. Every host name counts, named or not, so whether an alias is
+// free never depends on the order names were given theirs.
+void GiveAliasesAtLevel(int level, const std::vector<AliasSeed>& seeds,
+                        const std::unordered_set<std::string>& ownNames, ClaimTable& table,
+                        std::vector<uint32_t>& waiting, std::vector<ShortNameEntry>& entries) {
+    ClearClaims(table, waiting.size());
+    for (uint32_t i : waiting) {
+        ClaimSlot& slot = SlotOf(table, seeds, AliasKey(seeds[i], level), level);
+        if (slot.Claims < 0) slot = ClaimSlot{i, 0};
+    }
     for (const auto& seed : seeds) {
-        auto it = claims.find(AliasKey(seed, level));
-        if (it != claims.end()) ++it->second;
+        ClaimSlot& slot = SlotOf(table, seeds, AliasKey(seed, level), level);
+        if (slot.Claims >= 0) ++slot.Claims;
     }
-    std::vector<size_t> still;
-    for (size_t i : waiting) {
+    auto named = [&](uint32_t i) {
+        if (SlotOf(table, seeds, AliasKey(seeds[i], level), level).Claims != 1) return false;
         std::string alias = AliasFrom(seeds[i], level);
-        if (claims[AliasKey(seeds[i], level)] == 1 && !ownNames.count(alias))
-            entries[i].Short = std::move(alias);
-        else
-            still.push_back(i);
-    }
-    return still;
+        if (ownNames.count(alias)) return false;
+        entries[i].Short = std::move(alias);
+        return true;
+    };
+    waiting.erase(std::remove_if(waiting.begin(), waiting.end(), named), waiting.end());
 }
 
 // The level of a name of alias form ("~" and 1 to 9 digits end its name
@@ -200,18 +247,21 @@ std::vector<ShortNameEntry> AssignShortNames(std::vector<std::string> hostNames)
     std::unordered_set<std::string> ownNames;
     std::vector<AliasSeed> seeds;
     seeds.reserve(hostNames.size());
-    std::vector<size_t> waiting;
-    for (size_t i = 0; i < hostNames.size(); ++i) {
+    std::vector<uint32_t> waiting;
+    for (uint32_t i = 0; i < hostNames.size(); ++i) {
         entries[i].Host = std::move(hostNames[i]);
         seeds.push_back(SeedOf(entries[i].Host));
-        std::string upper = UpperAscii(entries[i].Host);
-        if (IsValidShortName(entries[i].Host) && ownNames.insert(upper).second)
-            entries[i].Short = std::move(upper);
+        if (IsValidShortName(entries[i].Host) && ownNames.insert(UpperAscii(entries[i].Host)).second)
+            entries[i].Short = UpperAscii(entries[i].Host);
         else
             waiting.push_back(i);
     }
+    // What the host names took is given back before the tables below are
+    // made: a directory of many names is listed again for every path.
+    std::vector<std::string>().swap(hostNames);
+    ClaimTable table;
     for (int level = 1; level <= MaxAliasLevel && !waiting.empty(); ++level)
-        waiting = GiveAliasesAtLevel(level, seeds, waiting, ownNames, entries);
+        GiveAliasesAtLevel(level, seeds, ownNames, table, waiting, entries);
     return entries;
 }
 
