@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 # Flags given to an already configured build reach its cache too.
 APPLY_FLAGS = $(if $(CMAKE_FLAGS),cmake -S . -B $(BUILD) $(CMAKE_FLAGS))
 
-.PHONY: all deps run test asan-test bench clean configure
+.PHONY: all deps run test asan-test bench clean configure fuzz
 
 all: $(BUILD)/Makefile
 	$(APPLY_FLAGS)
@@ -39,6 +39,24 @@ bench: $(BUILD)/Makefile
 	$(APPLY_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target tessaly_bench
 	./$(BUILD)/tessaly_bench
+
+# Each fuzz/<Name>Fuzz.cpp runs for FUZZ_SECONDS, from its seeds in
+# fuzz/corpus/<Name>; what it finds new is kept in the build, not the seeds.
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 180
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DTESSALY_FUZZ=ON -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	@set -e; for source in fuzz/*Fuzz.cpp; do \
+	  target=$$(basename $$source .cpp); name=$${target%Fuzz}; \
+	  found=$(CURDIR)/$(FUZZ_BUILD)/corpus/$$name; mkdir -p $$found fuzz/corpus/$$name; \
+	  echo "fuzz: $$target for $(FUZZ_SECONDS) s"; \
+	  ./$(FUZZ_BUILD)/$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(CURDIR)/$(FUZZ_BUILD)/$$name- $$found $(CURDIR)/fuzz/corpus/$$name \
+	    2>$(FUZZ_BUILD)/$$name.log || { tail -40 $(FUZZ_BUILD)/$$name.log; exit 1; }; \
+	  grep -E "^stat::number_of_executed_units|^Done" $(FUZZ_BUILD)/$$name.log; \
+	done
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
