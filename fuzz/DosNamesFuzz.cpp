@@ -16,30 +16,10 @@
 
 #include "fs/DosNames.h"
 #include "fs/FileSystem.h"
+#include "FuzzInput.h"
 
 namespace {
 constexpr size_t MaxNames = 64;
-constexpr size_t MaxHostName = 255;
-
-void Check(bool ok) {
-    if (!ok) std::abort();
-}
-
-std::vector<std::string> HostNamesOf(std::string_view text) {
-    std::vector<std::string> names;
-    std::set<std::string> seen;
-    size_t start = 0;
-    while (start <= text.size() && names.size() < MaxNames) {
-        size_t end = std::min(text.find('/', start), text.size());
-        std::string name(text.substr(start, end - start));
-        start = end + 1;
-        if (name.empty() || name == "." || name == ".." || name.size() > MaxHostName ||
-            name.find('\0') != std::string::npos || !seen.insert(name).second)
-            continue;
-        names.push_back(name);
-    }
-    return names;
-}
 
 // Every entry: a valid 8.3 name, unique, that resolves back to it; a valid
 // 8.3 host name shows as itself unless a name differing only in case took it.
@@ -77,7 +57,7 @@ void CheckStillMeans(const std::vector<ShortNameEntry>& before,
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    std::vector<std::string> all = HostNamesOf(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+    std::vector<std::string> all = FuzzedHostNames(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), MaxNames);
     size_t first = std::min<size_t>(data[0] % (MaxNames + 1), all.size());
     std::vector<std::string> some(all.begin(), all.begin() + static_cast<long>(first));
     auto few = AssignShortNames(some);

@@ -19,17 +19,13 @@
 #include <vector>
 
 #include "fs/FileSystem.h"
+#include "FuzzInput.h"
 
 namespace {
 namespace fs = std::filesystem;
 constexpr size_t MaxNames = 8;
-constexpr size_t MaxHostName = 255;
 
 std::string Root; // the current directory, a tree made for the run
-
-void Check(bool ok) {
-    if (!ok) std::abort();
-}
 
 void RemoveTree() {
     std::error_code ignored;
@@ -69,29 +65,13 @@ void CheckPath(std::string_view dosPath) {
         Check(host == Root || host.starts_with(Root + "/"));
 }
 
-std::vector<std::string> HostNamesOf(std::string_view text) {
-    std::vector<std::string> names;
-    std::set<std::string> seen;
-    size_t start = 0;
-    while (start <= text.size() && names.size() < MaxNames) {
-        size_t end = std::min(text.find('/', start), text.size());
-        std::string name(text.substr(start, end - start));
-        start = end + 1;
-        if (name.empty() || name == "." || name == ".." || name.size() > MaxHostName ||
-            name.find('\0') != std::string::npos || !seen.insert(name).second)
-            continue;
-        names.push_back(name);
-    }
-    return names;
-}
-
 void CheckRoundTrips(std::string_view text) {
     std::string dir = Root + "/names";
     std::error_code ignored;
     fs::remove_all(dir, ignored);
     fs::create_directory(dir);
     std::vector<std::string> made;
-    for (const auto& name : HostNamesOf(text)) {
+    for (const auto& name : FuzzedHostNames(text, MaxNames)) {
         std::ofstream out(dir + "/" + name);
         if (out) made.push_back(dir + "/" + name);
     }

@@ -193,12 +193,18 @@ bool IsStaleTemporary(int dirFd, const char* name) {
 }
 } // namespace
 
-int TrySaveWholeFile(std::string_view dosName, const void* data, size_t size) {
+namespace {
+int SaveUnderDosName(std::string_view dosName, const void* data, size_t size, Publish how) {
     std::string host;
     if (int e = DosToHostPath(dosName, host)) return e;
     SaveTarget target;
-    if (int e = FindTarget(host, target)) return e;
-    return Save(target, data, size, Publish::Replace);
+    int e = how == Publish::Replace ? FindTarget(host, target) : FindNewTarget(host, target);
+    return e ? e : Save(target, data, size, how);
+}
+} // namespace
+
+int TrySaveWholeFile(std::string_view dosName, const void* data, size_t size) {
+    return SaveUnderDosName(dosName, data, size, Publish::Replace);
 }
 
 void SaveWholeFile(std::string_view dosName, const void* data, size_t size) {
@@ -206,11 +212,7 @@ void SaveWholeFile(std::string_view dosName, const void* data, size_t size) {
 }
 
 int TrySaveNewFile(std::string_view dosName, const void* data, size_t size) {
-    std::string host;
-    if (int e = DosToHostPath(dosName, host)) return e;
-    SaveTarget target;
-    if (int e = FindNewTarget(host, target)) return e;
-    return Save(target, data, size, Publish::OnlyIfNew);
+    return SaveUnderDosName(dosName, data, size, Publish::OnlyIfNew);
 }
 
 int RemoveStaleTemporaryFiles() {
