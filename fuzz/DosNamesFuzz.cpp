@@ -21,12 +21,16 @@
 namespace {
 constexpr size_t MaxNames = 64;
 
-// Every entry: a valid 8.3 name, unique, that resolves back to it; a valid
+// Every entry: a valid 8.3 name, unique, the same when worked out for that
+// entry alone, that resolves back to it; a valid
 // 8.3 host name shows as itself unless a name differing only in case took it.
 void CheckDirectory(const std::vector<ShortNameEntry>& entries) {
     std::set<std::string> shorts;
+    std::vector<std::string> hosts;
+    for (const auto& e : entries) hosts.push_back(e.Host);
     for (size_t i = 0; i < entries.size(); ++i) {
         const ShortNameEntry& e = entries[i];
+        Check(ShortNameOf(hosts, i) == e.Short); // one name alone, the same rule
         Check(IsValidShortName(e.Short));
         Check(e.Short.size() <= 12);
         Check(shorts.insert(e.Short).second);

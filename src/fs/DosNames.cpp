@@ -1,4 +1,5 @@
-// Host names to 8.3 names: real short names first, then NAME~n.EXT aliases.
+// Host names to 8.3 names: valid short names first, then aliases made from
+// each name alone, level by level.
 #include "fs/DosNames.h"
 
 #include <dirent.h>
@@ -269,24 +270,77 @@ std::string AliasAtLevel(std::string_view hostName, int level) {
     return AliasFrom(SeedOf(hostName), level);
 }
 
-int FindShortName(const std::vector<ShortNameEntry>& entries, std::string_view dosName,
-                  size_t& index) {
-    std::string key = UpperAscii(dosName);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (!entries[i].Short.empty() && entries[i].Short == key) {
-            index = i;
-            return DosOk;
+namespace {
+// True when names[i] is a valid 8.3 name that no name before it (in byte
+// order) has in another case: its 8.3 name is then its own.
+bool KeepsOwnName(const std::vector<std::string>& names, size_t i) {
+    if (!IsValidShortName(names[i])) return false;
+    std::string upper = UpperAscii(names[i]);
+    for (size_t j = 0; j < i; ++j)
+        if (names[j].size() == names[i].size() && UpperAscii(names[j]) == upper) return false;
+    return true;
+}
+
+// The first host name whose own 8.3 name is shortName; false when none.
+bool FindOwnName(const std::vector<std::string>& names, const std::string& shortName, size_t& index) {
+    for (size_t j = 0; j < names.size(); ++j) {
+        if (names[j].size() != shortName.size() || !IsValidShortName(names[j])) continue;
+        if (UpperAscii(names[j]) == shortName) {
+            index = j;
+            return true;
         }
     }
+    return false;
+}
+
+std::vector<AliasSeed> SeedsOf(const std::vector<std::string>& names) {
+    std::vector<AliasSeed> seeds;
+    seeds.reserve(names.size());
+    for (const auto& name : names) seeds.push_back(SeedOf(name));
+    return seeds;
+}
+} // namespace
+
+// The same rule as AssignShortNames, for one name: the first level at which
+// no other name has its alias and no name has that alias as its own.
+std::string ShortNameOf(const std::vector<std::string>& names, size_t index) {
+    if (KeepsOwnName(names, index)) return UpperAscii(names[index]);
+    std::vector<AliasSeed> seeds = SeedsOf(names);
+    for (int level = 1; level <= MaxAliasLevel; ++level) {
+        uint64_t key = AliasKey(seeds[index], level);
+        size_t claims = 0;
+        for (const auto& seed : seeds) claims += AliasKey(seed, level) == key;
+        size_t owner = 0;
+        std::string alias = AliasFrom(seeds[index], level);
+        if (claims == 1 && !FindOwnName(names, alias, owner)) return alias;
+    }
+    return "";
+}
+
+// A name that is some entry's own 8.3 name means that entry. Any other name
+// means the one host name that has it as its alias at its level: that is the
+// entry it is listed for, if it is listed at all, since a listed alias is one
+// no other name claims.
+int FindShortName(const std::vector<std::string>& names, std::string_view dosName, size_t& index) {
+    std::string key = UpperAscii(dosName);
+    if (FindOwnName(names, key, index)) return DosOk;
     int level = AliasLevelOf(key);
     if (level == 0) return ErrFileNotFound;
     size_t claims = 0;
-    for (size_t i = 0; i < entries.size() && level <= MaxAliasLevel; ++i) {
-        if (AliasAtLevel(entries[i].Host, level) != key) continue;
+    for (size_t i = 0; i < names.size() && level <= MaxAliasLevel; ++i) {
+        if (AliasAtLevel(names[i], level) != key) continue;
         index = i;
         ++claims;
     }
     return claims == 1 ? DosOk : ErrAliasUnresolved;
+}
+
+int FindShortName(const std::vector<ShortNameEntry>& entries, std::string_view dosName,
+                  size_t& index) {
+    std::vector<std::string> names;
+    names.reserve(entries.size());
+    for (const auto& e : entries) names.push_back(e.Host);
+    return FindShortName(names, dosName, index);
 }
 
 std::string HostChildPath(std::string_view hostDir, std::string_view name) {
@@ -295,8 +349,8 @@ std::string HostChildPath(std::string_view hostDir, std::string_view name) {
     return path.append(name);
 }
 
-int ListShortNames(const std::string& hostDir, std::vector<ShortNameEntry>& entries) {
-    entries.clear();
+int ListHostNames(const std::string& hostDir, std::vector<std::string>& names) {
+    names.clear();
     // O_NONBLOCK: should the path name a FIFO after all, opening it must not wait.
     int fd = open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return DirectoryErrorFromErrno(errno);
@@ -306,7 +360,6 @@ int ListShortNames(const std::string& hostDir, std::vector<ShortNameEntry>& entr
         close(fd);
         return DirectoryErrorFromErrno(err);
     }
-    std::vector<std::string> names;
     int err = 0;
     for (;;) {
         errno = 0;
@@ -321,7 +374,18 @@ int ListShortNames(const std::string& hostDir, std::vector<ShortNameEntry>& entr
     closedir(dir);
     // A listing that broke off would lack names, and what it lacks could
     // make an alias ambiguous: nothing is named from it.
-    if (err != 0) return ErrDiskRead;
+    if (err != 0) {
+        names.clear();
+        return ErrDiskRead;
+    }
+    std::sort(names.begin(), names.end());
+    return DosOk;
+}
+
+int ListShortNames(const std::string& hostDir, std::vector<ShortNameEntry>& entries) {
+    entries.clear();
+    std::vector<std::string> names;
+    if (int e = ListHostNames(hostDir, names)) return e;
     entries = AssignShortNames(std::move(names));
     return DosOk;
 }

@@ -37,16 +37,26 @@ std::vector<ShortNameEntry> AssignShortNames(std::vector<std::string> hostNames)
 // The alias of a host name at a level from 1 to MaxAliasLevel.
 std::string AliasAtLevel(std::string_view hostName, int level);
 
-// The entry a DOS name stands for among a directory's entries as
-// AssignShortNames gives them, case-insensitively: the one whose 8.3 name it
-// is, else the one host name that has it as an alias at its level (the alias
-// that host name showed under before another name left). Returns DosOk with
-// its index, ErrFileNotFound when there is none, and ErrAliasUnresolved for a
+// The entry a DOS name stands for among a directory's host names (in byte
+// order, each once), case-insensitively: the one whose 8.3 name it is, else
+// the one host name that has it as an alias at its level (the alias that
+// host name showed under before another name left). Returns DosOk with its
+// index, ErrFileNotFound when there is none, and ErrAliasUnresolved for a
 // name of alias form (its name part ends in "~" and digits) that no entry or
-// more than one claims.
+// more than one claims. Only the names it is compared with are worked out,
+// so resolving a path stays quick in a large directory.
+int FindShortName(const std::vector<std::string>& hostNames, std::string_view dosName,
+                  size_t& index);
+// The same among entries as AssignShortNames gives them.
 int FindShortName(const std::vector<ShortNameEntry>& entries, std::string_view dosName,
                   size_t& index);
+// The 8.3 name AssignShortNames gives hostNames[index] (hostNames in byte
+// order, each once), worked out for that name alone.
+std::string ShortNameOf(const std::vector<std::string>& hostNames, size_t index);
 
+// Reads the names of a host directory (without "." and ".."), in byte
+// order. Returns a DOS error code as ListShortNames does.
+int ListHostNames(const std::string& hostDir, std::vector<std::string>& hostNames);
 // Reads the names of a host directory (without "." and "..") and gives them
 // their 8.3 names. Returns a DOS error code: 3 when the directory does not
 // exist or is not a directory, 5 when it may not be read, 100 when reading it

@@ -191,9 +191,7 @@ bool IsStaleTemporary(int dirFd, const char* name) {
     return IsTemporaryName(name, pid) && ProcessIsGone(pid) &&
            fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
 }
-} // namespace
 
-namespace {
 int SaveUnderDosName(std::string_view dosName, const void* data, size_t size, Publish how) {
     std::string host;
     if (int e = DosToHostPath(dosName, host)) return e;

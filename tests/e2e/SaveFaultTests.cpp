@@ -34,8 +34,10 @@ namespace fs = std::filesystem;
 constexpr const char* SaveCallNames =
     "openat,close,pwrite64,fsync,fchmod,fchown,rename,renameat,renameat2,linkat";
 
-// Runs the program under strace, which writes its log to $FAULT_LOG.
+// Runs the program under strace, which writes its log to $FAULT_LOG. Leak
+// checking (in the sanitizer build) cannot work under a tracer.
 constexpr const char* Wrapper = R"(#!/bin/sh
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 exec strace -f -y -qq -o "$FAULT_LOG" -e trace=$FAULT_TRACE $FAULT_INJECT "$FAULT_PROGRAM"
 )";
 

@@ -96,6 +96,10 @@ TEST(DosNames, EveryNameResolvesBackToItsHostName) {
     for (int i = 0; i < 300; ++i) hosts.push_back("saved game slot " + std::to_string(i) + ".sav");
     auto entries = AssignShortNames(hosts);
     ASSERT_EQ(entries.size(), hosts.size());
+    std::vector<std::string> sorted;
+    for (const auto& e : entries) sorted.push_back(e.Host);
+    for (size_t i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(ShortNameOf(sorted, i), entries[i].Short) << "one name alone, the same rule";
     std::set<std::string> seen;
     for (const auto& e : entries) {
         EXPECT_TRUE(IsValidShortName(e.Short)) << e.Host << " -> " << e.Short;
