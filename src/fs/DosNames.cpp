@@ -257,8 +257,8 @@ std::vector<ShortNameEntry> AssignShortNames(std::vector<std::string> hostNames)
         else
             waiting.push_back(i);
     }
-    // What the host names took is given back before the tables below are
-    // made: a directory of many names is listed again for every path.
+    // The moved-from names' room is given back before the alias tables are
+    // made: a directory may hold tens of thousands of names.
     std::vector<std::string>().swap(hostNames);
     ClaimTable table;
     for (int level = 1; level <= MaxAliasLevel && !waiting.empty(); ++level)

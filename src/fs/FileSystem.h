@@ -25,7 +25,7 @@ enum DosError : int {
     ErrOutOfMemory = 8,
     ErrInvalidDrive = 15,
     ErrNoMoreFiles = 18,
-    ErrFileExists = 80,
+    ErrFileExists = 80, // a name a new file may not take
     // A DOS path names an alias (NAME~n) that no entry of its directory
     // claims any more, or that two entries claim: the path is not followed.
     ErrAliasUnresolved = 96,
@@ -175,9 +175,9 @@ void SaveWholeFile(std::string_view dosName, const void* data, size_t size);
 // Like TrySaveWholeFile, for a name that must not exist yet: ErrFileExists
 // when a file or directory stands under it, also when one appears while the
 // data are being written (5, as DosToHostPath says, for a device, FIFO or
-// broken link). The new file appears whole or not at all; where the file system can
-// neither rename without replacing nor make hard links, nothing is written
-// and the error is returned.
+// broken link). The new file appears whole or not at all; where the file
+// system can neither rename without replacing nor make hard links, nothing is
+// written and the error is returned.
 int TrySaveNewFile(std::string_view dosName, const void* data, size_t size);
 // Removes the temporary files of saves whose program was killed: only names
 // of the form .tessaly-PID-N.tmp in the current directory, only regular
