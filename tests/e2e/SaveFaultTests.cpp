@@ -1,12 +1,13 @@
 // Saves of the real program under strace: a first run records the system
-// calls of each save; then every one of them is made to fail with ENOSPC and
-// with EIO, and to be the one at which the program is killed, each in a run
-// of its own. Afterwards the file must be byte for byte the old one or the
-// new one, a failure must stop the program with its run-time error, and only
-// a killed save may leave its temporary file (which the next start removes).
+// calls of each save; then every one of them is made to fail (ENOSPC or EIO),
+// and to be the one at which the program is killed, each in a run of its
+// own. Afterwards the file must be byte for byte the old one or the new one,
+// a failure must stop the program with its run-time error, and only a killed
+// save may leave its temporary file (which the next start removes).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,10 +16,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/support/TmuxSession.h"
@@ -121,7 +120,7 @@ std::vector<SaveCall> SaveCallsIn(const std::string& log, const std::string& dir
     std::istringstream in(log);
     std::string dirFd;
     for (std::string line; saves > 0 && std::getline(in, line);) {
-        size_t start = line.find(' ') + 1;
+        size_t start = line.find_first_not_of(' ', line.find(' ')); // after the process id
         size_t open = line.find('(', start);
         if (open == std::string::npos) continue;
         std::string name = line.substr(start, open - start);
@@ -185,6 +184,53 @@ Outcome RunInjected(const SaveScene& scene, const SaveCall& call, const std::str
     return o;
 }
 
+std::string Written(const Outcome& o) {
+    std::ostringstream line;
+    line << o.What << '\t' << o.Status << '\t' << o.Injected << '\t' << o.OldOrNew << '\t'
+         << o.StaleRemoved << '\t' << (o.Extra.empty() ? "-" : o.Extra.front());
+    return line.str();
+}
+
+Outcome Read(const std::string& text) {
+    std::istringstream line(text);
+    Outcome o;
+    std::string extra;
+    std::getline(line, o.What, '\t');
+    line >> o.Status >> o.Injected >> o.OldOrNew >> o.StaleRemoved >> extra;
+    if (extra != "-") o.Extra.push_back(extra);
+    return o;
+}
+
+// Runs the injected runs a few at a time, each worker a process of its own:
+// forks from several threads of one process would hand one another's pipes
+// to the tmux servers they start, and wait for ever.
+std::vector<Outcome> RunInWorkers(const SaveScene& scene,
+                                  const std::vector<std::pair<SaveCall, std::string>>& runs) {
+    constexpr size_t Workers = 4;
+    ScratchDir results;
+    std::vector<pid_t> workers;
+    for (size_t w = 0; w < Workers; ++w) {
+        std::fflush(nullptr);
+        pid_t pid = fork();
+        if (pid == 0) {
+            std::ofstream out(results / std::to_string(w));
+            for (size_t i = w; i < runs.size(); i += Workers)
+                out << Written(RunInjected(scene, runs[i].first, runs[i].second)) << '\n';
+            out.close();
+            _exit(0);
+        }
+        workers.push_back(pid);
+    }
+    for (pid_t pid : workers) waitpid(pid, nullptr, 0);
+    std::vector<Outcome> outcomes;
+    for (size_t w = 0; w < Workers; ++w) {
+        std::ifstream in(results / std::to_string(w));
+        for (std::string line; std::getline(in, line);) outcomes.push_back(Read(line));
+    }
+    EXPECT_EQ(outcomes.size(), runs.size()) << "a worker did not finish";
+    return outcomes;
+}
+
 // Records the scene's saves, then runs it once for every call of them and
 // every way of failing, a few runs at a time. Returns the number of runs.
 int InjectIntoEverySaveCall(const SaveScene& scene) {
@@ -200,25 +246,16 @@ int InjectIntoEverySaveCall(const SaveScene& scene) {
             << "the saves were not found in\n" << ReadWhole(log);
     }
     std::vector<std::pair<SaveCall, std::string>> runs;
-    for (const SaveCall& call : calls)
-        for (const char* how : {"error=ENOSPC", "error=EIO", "signal=KILL"}) runs.push_back({call, how});
-    std::vector<Outcome> outcomes(runs.size());
-    std::mutex next;
-    size_t taken = 0;
-    auto worker = [&] {
-        for (;;) {
-            size_t i;
-            {
-                std::lock_guard<std::mutex> lock(next);
-                if (taken == runs.size()) return;
-                i = taken++;
-            }
-            outcomes[i] = RunInjected(scene, runs[i].first, runs[i].second);
-        }
-    };
-    std::vector<std::thread> workers;
-    for (int w = 0; w < 3; ++w) workers.emplace_back(worker);
-    for (auto& w : workers) w.join();
+    // Each call fails once, with ENOSPC where it may take disk space and EIO
+    // elsewhere (the unit tests fail every call with both), and is killed at
+    // once.
+    for (const SaveCall& call : calls) {
+        bool takesSpace = call.Name == "openat" || call.Name == "pwrite64" ||
+                          call.Name.starts_with("rename") || call.Name == "linkat";
+        runs.push_back({call, takesSpace ? "error=ENOSPC" : "error=EIO"});
+        runs.push_back({call, "signal=KILL"});
+    }
+    std::vector<Outcome> outcomes = RunInWorkers(scene, runs);
     for (const Outcome& o : outcomes) {
         SCOPED_TRACE(o.What);
         bool killed = o.What.find("signal=KILL") != std::string::npos;
