@@ -16,6 +16,7 @@
 
 #include "fs/DosNames.h"
 #include "fs/FileSystem.h"
+#include "text/Text.h"
 #include "FuzzInput.h"
 
 namespace {
@@ -38,8 +39,8 @@ void CheckDirectory(const std::vector<ShortNameEntry>& entries) {
         Check(FindShortName(entries, e.Short, found) == DosOk && found == i);
     }
     for (const auto& e : entries)
-        if (IsValidShortName(e.Host) && e.Short != UpperAscii(e.Host))
-            Check(shorts.count(UpperAscii(e.Host)) == 1);
+        if (IsValidShortName(e.Host) && e.Short != UpperCaseText(e.Host))
+            Check(shorts.count(UpperCaseText(e.Host)) == 1);
 }
 
 // An alias that meant `host` in one directory means it, or nothing, in the
@@ -49,12 +50,12 @@ void CheckStillMeans(const std::vector<ShortNameEntry>& before,
     std::set<std::string> hostsAfter;
     for (const auto& e : after) hostsAfter.insert(e.Host);
     for (const auto& e : before) {
-        if (e.Short == UpperAscii(e.Host) || !hostsAfter.count(e.Host)) continue;
+        if (e.Short == UpperCaseText(e.Host) || !hostsAfter.count(e.Host)) continue;
         size_t found = 0;
         int err = FindShortName(after, e.Short, found);
         Check(err == DosOk || err == ErrAliasUnresolved);
         if (err == DosOk && after[found].Host != e.Host)
-            Check(IsValidShortName(after[found].Host) && UpperAscii(after[found].Host) == e.Short);
+            Check(IsValidShortName(after[found].Host) && UpperCaseText(after[found].Host) == e.Short);
     }
 }
 } // namespace

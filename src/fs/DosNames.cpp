@@ -14,6 +14,7 @@
 
 #include "fs/FileSystem.h"
 #include "fs/HostIo.h"
+#include "text/Text.h"
 
 namespace {
 constexpr size_t AliasPrefixMax = 2;
@@ -26,7 +27,7 @@ std::string AllowedUpper(std::string_view s, size_t max) {
         if (out.size() == max) break;
         if (IsDosNameChar(c)) out.push_back(c);
     }
-    return UpperAscii(out);
+    return UpperCaseText(out);
 }
 
 // What an alias is made of besides its level: the whole host name's hash,
@@ -231,13 +232,6 @@ bool IsValidShortName(std::string_view name) {
     return !ext.empty() && ext.size() <= 3 && std::all_of(ext.begin(), ext.end(), IsDosNameChar);
 }
 
-std::string UpperAscii(std::string_view s) {
-    std::string out(s);
-    for (auto& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return out;
-}
-
 // Valid 8.3 names first, each claiming its upper-case form (the first of
 // several names that differ only in case wins, in byte order); then aliases,
 // level by level.
@@ -252,8 +246,8 @@ std::vector<ShortNameEntry> AssignShortNames(std::vector<std::string> hostNames)
     for (uint32_t i = 0; i < hostNames.size(); ++i) {
         entries[i].Host = std::move(hostNames[i]);
         seeds.push_back(SeedOf(entries[i].Host));
-        if (IsValidShortName(entries[i].Host) && ownNames.insert(UpperAscii(entries[i].Host)).second)
-            entries[i].Short = UpperAscii(entries[i].Host);
+        if (IsValidShortName(entries[i].Host) && ownNames.insert(UpperCaseText(entries[i].Host)).second)
+            entries[i].Short = UpperCaseText(entries[i].Host);
         else
             waiting.push_back(i);
     }
@@ -275,9 +269,9 @@ namespace {
 // order) has in another case: its 8.3 name is then its own.
 bool KeepsOwnName(const std::vector<std::string>& names, size_t i) {
     if (!IsValidShortName(names[i])) return false;
-    std::string upper = UpperAscii(names[i]);
+    std::string upper = UpperCaseText(names[i]);
     for (size_t j = 0; j < i; ++j)
-        if (names[j].size() == names[i].size() && UpperAscii(names[j]) == upper) return false;
+        if (names[j].size() == names[i].size() && UpperCaseText(names[j]) == upper) return false;
     return true;
 }
 
@@ -285,7 +279,7 @@ bool KeepsOwnName(const std::vector<std::string>& names, size_t i) {
 bool FindOwnName(const std::vector<std::string>& names, const std::string& shortName, size_t& index) {
     for (size_t j = 0; j < names.size(); ++j) {
         if (names[j].size() != shortName.size() || !IsValidShortName(names[j])) continue;
-        if (UpperAscii(names[j]) == shortName) {
+        if (UpperCaseText(names[j]) == shortName) {
             index = j;
             return true;
         }
@@ -304,7 +298,7 @@ std::vector<AliasSeed> SeedsOf(const std::vector<std::string>& names) {
 // The same rule as AssignShortNames, for one name: the first level at which
 // no other name has its alias and no name has that alias as its own.
 std::string ShortNameOf(const std::vector<std::string>& names, size_t index) {
-    if (KeepsOwnName(names, index)) return UpperAscii(names[index]);
+    if (KeepsOwnName(names, index)) return UpperCaseText(names[index]);
     std::vector<AliasSeed> seeds = SeedsOf(names);
     for (int level = 1; level <= MaxAliasLevel; ++level) {
         uint64_t key = AliasKey(seeds[index], level);
@@ -322,7 +316,7 @@ std::string ShortNameOf(const std::vector<std::string>& names, size_t index) {
 // entry it is listed for, if it is listed at all, since a listed alias is one
 // no other name claims.
 int FindShortName(const std::vector<std::string>& names, std::string_view dosName, size_t& index) {
-    std::string key = UpperAscii(dosName);
+    std::string key = UpperCaseText(dosName);
     if (FindOwnName(names, key, index)) return DosOk;
     int level = AliasLevelOf(key);
     if (level == 0) return ErrFileNotFound;

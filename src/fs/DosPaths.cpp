@@ -12,6 +12,7 @@
 #include "fs/DosNames.h"
 #include "fs/FileSystem.h"
 #include "fs/HostIo.h"
+#include "text/Text.h"
 
 namespace {
 // A directory reached while walking a path: the host components from the
@@ -175,7 +176,7 @@ int HostPathInDirectory(const DirWalk& w, const std::string& name, std::string& 
     int err = FindEntry(w, name, true, e);
     if (err == ErrFileNotFound) {
         if (!IsValidShortName(name)) return ErrPathNotFound;
-        hostPath = HostChildPath(HostPathOf(w), UpperAscii(name));
+        hostPath = HostChildPath(HostPathOf(w), UpperCaseText(name));
         return DosOk;
     }
     if (err) return err;

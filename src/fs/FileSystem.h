@@ -131,8 +131,6 @@ bool IsDosNameChar(char c);
 // True for NAME or NAME.EXT: 1 to 8 name characters, then optionally a dot
 // and 1 to 3 more. Either case.
 bool IsValidShortName(std::string_view name);
-// Upper case for the letters a to z only; no other character changes.
-std::string UpperAscii(std::string_view s);
 
 // Files of fixed-size records. The record size only sets the unit of
 // positions and sizes: the file is an ordinary byte file. Opening for reading
