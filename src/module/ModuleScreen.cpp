@@ -253,7 +253,10 @@ void ChangeValue(ModuleSession& s) {
 void ModifyVariable(ModuleSession& s) {
     VariableRecord edited = s.Table.Records[s.List.Sel];
     const VariableEdit edit = EditVariableDialog(edited, s.Game.SaveFileSize);
-    if (edit.How == Outcome::Done && edit.Changed) ReplaceVariable(s.Table, s.Game, s.List.Sel, edited);
+    if (edit.How == Outcome::Done && edit.Changed) {
+        const TableChange change = ReplaceVariable(s.Table, s.Game, s.List.Sel, edited);
+        if (change.SaveError) ModuleErrorBox(ModuleMessage::ModuleNotSaved, 0, change.SaveError);
+    }
     ModuleScreenHelp(s.Game);
 }
 
@@ -276,9 +279,13 @@ void DeleteHighlighted(ModuleSession& s) {
     SetTextColor(LightGrey);
     ModuleScreenHelp(s.Game);
     if (!yes) return;
-    DeleteVariable(s.Table, s.Game, s.List.Sel);
+    const TableChange change = DeleteVariable(s.Table, s.Game, s.List.Sel);
     s.List.Count = s.Table.VariableCount;
     if (PlaceListCursorAfterDelete(s.List)) DrawListFrame(); // blanks the row no longer in use
+    if (change.SaveError) {
+        ModuleErrorBox(ModuleMessage::ModuleNotSaved, 0, change.SaveError);
+        ModuleScreenHelp(s.Game);
+    }
 }
 
 // A listing written is confirmed in its box until the next key.

@@ -53,6 +53,9 @@ ToolOutcome MakeVariable(ToolsSession& session) {
     v.Offset = session.View.CursorOffset;
     v.Type = UnsignedByte;
     const Outcome outcome = AskNewVariable(session, v);
-    if (outcome == Outcome::Done) session.MadeVariable = AppendVariable(session.Table, session.Game, v);
+    if (outcome != Outcome::Done) return outcome;
+    const TableChange change = AppendVariable(session.Table, session.Game, v);
+    session.MadeVariable = change.Index;
+    if (change.SaveError) ShowToolError(ModuleNotSaved, session, change.SaveError);
     return outcome;
 }

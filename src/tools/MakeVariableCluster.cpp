@@ -129,9 +129,9 @@ int CreateCluster(const ClusterPlan& plan) {
         table.ValueTexts[k].Set(ReadValueText(game, v));
     }
     const int index = SortVariables(table, first);
-    SaveModule(table, game);
     plan.Session.Cluster.NameTemplate = plan.Name;
     plan.Session.Cluster.Quantity = plan.Quantity;
+    if (const int error = SaveModule(table, game)) ShowToolError(ModuleNotSaved, plan.Session, error);
     return index;
 }
 } // namespace

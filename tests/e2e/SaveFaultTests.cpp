@@ -2,8 +2,9 @@
 // calls of each save; then every one of them is made to fail (ENOSPC or EIO),
 // and to be the one at which the program is killed, each in a run of its
 // own. Afterwards the file must be byte for byte the old one or the new one,
-// a failure must stop the program with its run-time error, and only a killed
-// save may leave its temporary file (which the next start removes).
+// a failure must be told in a message box while the program goes on (the
+// list and the module stay in memory), and only a killed save may leave its
+// temporary file (which the next start removes).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -85,18 +86,53 @@ class Wrapped {
     std::string script_;
 };
 
-// One run of a scene; inject is strace's -e inject= argument, or empty.
-// Returns the exit status (-1 when the program did not end) and leaves the
-// strace log in log.
-int RunScene(const SaveScene& scene, const std::string& inject, TmuxSession& s,
-             const std::string& log) {
+// The words of every box that says a list or module file could not be saved.
+constexpr const char* NotSaved = "cannot be";
+
+// What one run of a scene showed: its exit status (-1 when the program did
+// not end) and whether a box said that a file could not be saved.
+struct SceneRun {
+    int Status = -1;
+    bool Told = false;
+};
+
+// Waits for text (or for the program to end); a box saying that a file could
+// not be saved is noted and closed with a key on the way. The runs go four
+// at a time under strace, so the waits are long.
+bool WaitTelling(TmuxSession& s, const std::string& text, SceneRun& run) {
+    auto ended = [&] { return s.WaitForExit(0ms).has_value(); };
+    auto boxShown = [&] {
+        const std::string screen = s.Screen();
+        return screen.find(NotSaved) != std::string::npos &&
+               screen.find("saved in this directory") != std::string::npos;
+    };
+    for (int boxes = 0; boxes < 4; ++boxes) {
+        bool box = false;
+        const bool came = s.WaitFor(
+            [&] {
+                if (boxShown()) return box = true;
+                return (!text.empty() && s.Screen().find(text) != std::string::npos) || ended();
+            },
+            20s);
+        if (!came) return false;
+        if (!box) return true;
+        run.Told = true;
+        s.Press("x");
+        if (!s.WaitFor([&] { return !boxShown() || ended(); }, 20s)) return false;
+    }
+    return false;
+}
+
+// One run of a scene; inject is strace's -e inject= argument, or empty. The
+// strace log is left in log.
+SceneRun RunScene(const SaveScene& scene, const std::string& inject, TmuxSession& s, const std::string& log) {
     scene.Prepare(s);
     s.Start({"FAULT_LOG=" + log, "FAULT_TRACE=" + std::string(SaveCallNames),
              "FAULT_INJECT=" + (inject.empty() ? "" : "-e inject=" + inject),
              "FAULT_PROGRAM=" + std::string(TESSALY_BINARY)});
+    SceneRun run;
     auto ended = [&] { return s.WaitForExit(0ms).has_value(); };
-    if (!s.WaitFor([&] { return s.Screen().find("Games Screen Help Window") != std::string::npos || ended(); }))
-        return -1;
+    if (!WaitTelling(s, "Games Screen Help Window", run)) return run;
     for (const KeyStep& step : scene.Steps) {
         if (ended()) break;
         if (step.Literal)
@@ -104,11 +140,12 @@ int RunScene(const SaveScene& scene, const std::string& inject, TmuxSession& s,
         else
             s.Press(step.Key);
         if (step.Then.empty()) continue;
-        if (!s.WaitFor([&] { return s.Screen().find(step.Then) != std::string::npos || ended(); }))
-            return -1;
+        if (!WaitTelling(s, step.Then, run)) return run;
     }
+    WaitTelling(s, "", run);
     auto status = s.WaitForExit(10s);
-    return status ? *status : -1;
+    run.Status = status ? *status : -1;
+    return run;
 }
 
 // The calls of the first saves in a recorded log: from the opening of the
@@ -154,6 +191,7 @@ std::vector<std::string> LeftOver(const TmuxSession& s, const std::string& file)
 struct Outcome {
     std::string What;
     int Status;
+    bool Told;
     bool Injected;
     bool OldOrNew;
     std::vector<std::string> Extra;
@@ -167,7 +205,9 @@ Outcome RunInjected(const SaveScene& scene, const SaveCall& call, const std::str
     std::string inject = call.Name + ":" + how + ":when=" + std::to_string(call.Ordinal);
     Outcome o;
     o.What = inject;
-    o.Status = RunScene(scene, inject, s, log);
+    const SceneRun run = RunScene(scene, inject, s, log);
+    o.Status = run.Status;
+    o.Told = run.Told;
     o.Injected = ReadWhole(log).find("(INJECTED)") != std::string::npos ||
                  ReadWhole(log).find("+++ killed by SIGKILL") != std::string::npos;
     std::string now = s.HasFile(scene.File) ? s.ReadFile(scene.File) : "";
@@ -186,7 +226,7 @@ Outcome RunInjected(const SaveScene& scene, const SaveCall& call, const std::str
 
 std::string Written(const Outcome& o) {
     std::ostringstream line;
-    line << o.What << '\t' << o.Status << '\t' << o.Injected << '\t' << o.OldOrNew << '\t'
+    line << o.What << '\t' << o.Status << '\t' << o.Told << '\t' << o.Injected << '\t' << o.OldOrNew << '\t'
          << o.StaleRemoved << '\t' << (o.Extra.empty() ? "-" : o.Extra.front());
     return line.str();
 }
@@ -196,7 +236,7 @@ Outcome Read(const std::string& text) {
     Outcome o;
     std::string extra;
     std::getline(line, o.What, '\t');
-    line >> o.Status >> o.Injected >> o.OldOrNew >> o.StaleRemoved >> extra;
+    line >> o.Status >> o.Told >> o.Injected >> o.OldOrNew >> o.StaleRemoved >> extra;
     if (extra != "-") o.Extra.push_back(extra);
     return o;
 }
@@ -239,7 +279,7 @@ int InjectIntoEverySaveCall(const SaveScene& scene) {
         Wrapped wrapper;
         TmuxSession s(wrapper.Script());
         std::string log = wrapper.Dir / "log";
-        EXPECT_EQ(RunScene(scene, "", s, log), 0) << s.Screen();
+        EXPECT_EQ(RunScene(scene, "", s, log).Status, 0) << s.Screen();
         EXPECT_EQ(s.ReadFile(scene.File), scene.New(s));
         calls = SaveCallsIn(ReadWhole(log), s.Directory(), scene.Saves);
         EXPECT_GE(calls.size(), 8u * static_cast<size_t>(scene.Saves))
@@ -265,8 +305,8 @@ int InjectIntoEverySaveCall(const SaveScene& scene) {
             EXPECT_EQ(o.Status, 128 + SIGKILL);
             EXPECT_TRUE(o.StaleRemoved) << "the next start would leave " << o.Extra.front();
         } else {
-            EXPECT_TRUE(o.Status == ErrDiskWrite || o.Status == ErrAccessDenied || o.Status == ErrDiskRead)
-                << "stopped with " << o.Status;
+            EXPECT_TRUE(o.Told) << "no box said that the file could not be saved";
+            EXPECT_EQ(o.Status, 0) << "the program goes on after a save that failed";
             EXPECT_TRUE(o.Extra.empty()) << o.Extra.front() << " is left";
         }
     }
@@ -280,7 +320,8 @@ std::string GamesBytes(const std::vector<GameRecord>& games) {
 }
 } // namespace
 
-// Modify writes the list at once, and Esc writes it again.
+// Modify writes the list at once; Esc writes it again only when the first
+// save failed.
 TEST(SaveFaults, TheGameListIsOldOrNewWhateverCallOfItsSavesFails) {
     GameRecord quest = MakeGame("Quest", ".", "SAVE.DAT", "QUEST.MDL");
     GameRecord other = MakeGame("Other", "C:", "OTHER.DAT", "OTHER.MDL");
@@ -307,7 +348,7 @@ TEST(SaveFaults, TheGameListIsOldOrNewWhateverCallOfItsSavesFails) {
                    {"Enter", false, "Choose a SAVED GAME FILE"},
                    {"Enter", false, "Renamed"},
                    {"Escape", false, ""}};
-    scene.Saves = 2;
+    scene.Saves = 1;
     int runs = InjectIntoEverySaveCall(scene);
     std::printf("[ faults   ] GAMEDAT.TSL: %d runs, each with one injected fault\n", runs);
 }
@@ -360,7 +401,7 @@ TEST(SaveFaults, AFailedValueWriteLeavesTheSavedGameFileAsItWas) {
                        {"Enter", false, "Change Value Help Window"},
                        {"1500", true, ""},
                        {"Enter", false, "Module Screen Help Window"}};
-        EXPECT_EQ(RunScene(scene, "pwrite64:" + std::string(how) + ":when=1", s, wrapper.Dir / "log"),
+        EXPECT_EQ(RunScene(scene, "pwrite64:" + std::string(how) + ":when=1", s, wrapper.Dir / "log").Status,
                   ErrDiskWrite);
         EXPECT_EQ(s.ReadFile("SAVE.DAT"), save);
     }
