@@ -27,6 +27,11 @@ std::vector<MessageLine> MessageLinesOf(ToolError code, const ToolsSession& sess
                 {9, 22, "higher than the offset of the FIRST file.  Operation aborted."}};
     case SecondFileUnreadable:
         return {{20, 21, "Second file cannot be opened for reading."}, {28, 22, "The screen is not split."}};
+    case TooManyPlaces:
+        return {{0, 21,
+                 std::to_string(session.Game.ValueChanges.PlaceCount) + " places found: too many to keep, up to " +
+                     std::to_string(MaxKeptPlaces) + " are."},
+                {0, 22, "R)epeat steps through them; choose a narrower rule to narrow them down."}};
     }
     return {};
 }

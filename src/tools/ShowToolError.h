@@ -14,6 +14,9 @@ enum ToolError : int {
     // The second file could not be opened (gone, or not readable): the
     // screen is not split, instead of the program stopping.
     SecondFileUnreadable = 8,
+    // V found more places than it keeps: they are counted and can be
+    // stepped through, but not narrowed down.
+    TooManyPlaces = 9,
 };
 
 // Shows the message (with the session's file size or variable count where it
