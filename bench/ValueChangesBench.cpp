@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/tools/ChangeReference.h"
 #include "game/OpenGame.h"
 #include "module/ValueCodec.h"
 #include "tools/ChangeRule.h"
@@ -99,20 +100,6 @@ ChangedFiles& TheFiles() {
     return files;
 }
 
-ChangeRule Rule(int type, uint8_t kind, int64_t amount = 0) {
-    ChangeRule r;
-    r.Type = static_cast<int8_t>(type);
-    r.Kind = kind;
-    r.Amount = amount;
-    return r;
-}
-ChangeRule AnyTo(int type, int64_t after) {
-    ChangeRule r = Rule(type, ChangeFromTo);
-    r.AnyAfter = false;
-    r.After = after;
-    return r;
-}
-
 // The plain way: every offset's two numbers read and the rule applied.
 int64_t PlainLoop(const ChangeRule& rule, const uint8_t* after, const uint8_t* before, int64_t count) {
     int64_t places = 0;
@@ -166,7 +153,7 @@ void BM_SearchPlacesOverTwoFiles(benchmark::State& state, ChangeRule rule) {
 // Two buffers that differ at every byte: nothing can be skipped.
 void BM_CollectPlacesWhereEverythingChanged(benchmark::State& state) {
     static const std::vector<uint8_t> after = RandomBytes(11), before = RandomBytes(12);
-    const ChangeRule rule = Rule(SignedWord, ChangeWentUp);
+    const ChangeRule rule = MakeRule(SignedWord, ChangeWentUp);
     const int64_t count = MemoryBytes - 1;
     double plain = 0, collect = 0;
     for (auto _ : state) {
@@ -183,10 +170,10 @@ void BM_CollectPlacesWhereEverythingChanged(benchmark::State& state) {
 }
 } // namespace
 
-BENCHMARK_CAPTURE(BM_SearchPlacesOverTwoFiles, signed_word_down_by_75, Rule(SignedWord, ChangeDownBy, 75))
+BENCHMARK_CAPTURE(BM_SearchPlacesOverTwoFiles, signed_word_down_by_75, MakeRule(SignedWord, ChangeDownBy, 75))
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK_CAPTURE(BM_SearchPlacesOverTwoFiles, signed_long_changed, Rule(SignedLong, ChangeChanged))
+BENCHMARK_CAPTURE(BM_SearchPlacesOverTwoFiles, signed_long_changed, MakeRule(SignedLong, ChangeChanged))
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK_CAPTURE(BM_SearchPlacesOverTwoFiles, unsigned_word_any_to_25, AnyTo(UnsignedWord, 25))
+BENCHMARK_CAPTURE(BM_SearchPlacesOverTwoFiles, unsigned_word_any_to_25, MakeFromTo(UnsignedWord, std::nullopt, 25))
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_CollectPlacesWhereEverythingChanged)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

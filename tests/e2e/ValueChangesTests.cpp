@@ -64,25 +64,28 @@ std::string GameListFor(const TmuxSession& s) {
     if (auto r = Shown(s, "Tools Help Window"); !r) return r;
     s.Press("s");
     if (auto r = Shown(s, "Split Screen Help Window"); !r) return r;
-    auto highlighted = [&] {
+    // The file list's bar: white on brown from column 43.
+    auto barText = [&]() -> std::string {
         for (int y = 21; y <= 25; ++y)
-            if (s.Row(y).find(name) != std::string::npos)
-                return s.CellAt(43, y).Style.Foreground == TermWhite && s.CellAt(43, y).Style.Background == TermBrown;
-        return false;
+            if (s.CellAt(43, y).Style.Foreground == TermWhite && s.CellAt(43, y).Style.Background == TermBrown)
+                return s.Row(y);
+        return {};
     };
-    for (int moves = 0; moves < 10 && !s.WaitFor(highlighted, 1s); ++moves) s.Press("Down");
-    if (!highlighted()) return ::testing::AssertionFailure() << name << " is not highlighted:\n" << s.Screen();
+    if (!s.WaitFor([&] { return !barText().empty(); })) return ::testing::AssertionFailure() << s.Screen();
+    for (int moves = 0; moves < 12 && barText().find(name) == std::string::npos; ++moves) {
+        const std::string before = barText();
+        s.Press("Down");
+        s.WaitFor([&] { return barText() != before; }, 1s);
+    }
+    if (barText().find(name) == std::string::npos)
+        return ::testing::AssertionFailure() << name << " is not highlighted:\n" << s.Screen();
     s.Press("Enter");
     return Shown(s, "V)alue changes.");
 }
 
-// V with no rule kept: a signed word (one up from the unsigned byte
-// offered), from x to y, with the values typed ("" for any).
-void SearchSignedWord(const TmuxSession& s, std::string_view before, std::string_view after) {
-    s.Press("v");
-    ASSERT_TRUE(Shown(s, "Choose TYPE of the value."));
-    s.Press("Up");
-    s.Press("Enter");
+// The change "from x to y" (the one offered) with the values typed ("" for
+// any).
+void AnswerFromTo(const TmuxSession& s, std::string_view before, std::string_view after) {
     ASSERT_TRUE(Shown(s, "How did the value CHANGE?"));
     s.Press("Enter");
     ASSERT_TRUE(Shown(s, "Enter the value BEFORE"));
@@ -91,6 +94,16 @@ void SearchSignedWord(const TmuxSession& s, std::string_view before, std::string
     ASSERT_TRUE(Shown(s, "Enter the value AFTER"));
     s.Type(after);
     s.Press("Enter");
+}
+
+// V with no rule kept: a signed word (one up from the unsigned byte
+// offered), from x to y.
+void SearchSignedWord(const TmuxSession& s, std::string_view before, std::string_view after) {
+    s.Press("v");
+    ASSERT_TRUE(Shown(s, "Choose TYPE of the value."));
+    s.Press("Up");
+    s.Press("Enter");
+    AnswerFromTo(s, before, after);
 }
 } // namespace
 
@@ -102,7 +115,7 @@ TEST(ValueChanges, FindTheHealthInTwoRealSavesNarrowItAndMakeItAVariable) {
     s.WriteFile("SAVEGAM3.WL6", saves->Before);
     s.WriteFile("GAMEDAT.TSL", GameListFor(s));
     s.Start();
-    ASSERT_TRUE(Shown(s, "Wolf Hunt"));
+    ASSERT_TRUE(Shown(s, "Games Screen Help Window"));
     ASSERT_TRUE(SplitWith(s, "savegam3.wl6"));
 
     // Among the 380 differing bytes, two signed words were 100 before.
@@ -123,14 +136,7 @@ TEST(ValueChanges, FindTheHealthInTwoRealSavesNarrowItAndMakeItAVariable) {
     s.Press("v");
     ASSERT_TRUE(Shown(s, "narrow the 2 P)laces"));
     s.Press("p");
-    ASSERT_TRUE(Shown(s, "How did the value CHANGE?"));
-    s.Press("Enter");
-    ASSERT_TRUE(Shown(s, "Enter the value BEFORE"));
-    s.Type("100");
-    s.Press("Enter");
-    ASSERT_TRUE(Shown(s, "Enter the value AFTER"));
-    s.Type("25");
-    s.Press("Enter");
+    AnswerFromTo(s, "100", "25");
     ASSERT_TRUE(Shown(s, "signed word 100 \u2192 25: 1 place"));
     ASSERT_TRUE(Shown(s, "OFFSET=50 "));
 
@@ -156,14 +162,14 @@ TEST(ValueChanges, FindTheHealthInTwoRealSavesNarrowItAndMakeItAVariable) {
 
     // Closing the game forgets the places: V asks for a new rule at once.
     s.Press("Escape");
-    ASSERT_TRUE(Shown(s, "Wolf Hunt"));
+    ASSERT_TRUE(Shown(s, "Games Screen Help Window"));
     ASSERT_TRUE(SplitWith(s, "savegam3.wl6"));
     s.Press("v");
     ASSERT_TRUE(Shown(s, "Choose TYPE of the value."));
     EXPECT_EQ(s.Screen().find("N)ew search"), std::string::npos) << s.Screen();
     s.Press("Escape");
     ASSERT_TRUE(Shown(s, "Tools Help Window"));
-    for (const char* screen : {"Module Screen", "Wolf Hunt"}) {
+    for (const char* screen : {"Module Screen", "Games Screen Help Window"}) {
         s.Press("Escape");
         ASSERT_TRUE(Shown(s, screen));
     }
@@ -183,7 +189,7 @@ TEST(ValueChanges, AShorterSecondFileEndsThePlaces) {
     s.WriteFile("SHORT3.WL6", saves->Before.substr(0, 51));
     s.WriteFile("GAMEDAT.TSL", GameListFor(s));
     s.Start();
-    ASSERT_TRUE(Shown(s, "Wolf Hunt"));
+    ASSERT_TRUE(Shown(s, "Games Screen Help Window"));
     ASSERT_TRUE(SplitWith(s, "short3.wl6"));
     ASSERT_TRUE(Shown(s, "FILESIZE=51 "));
 

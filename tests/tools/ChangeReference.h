@@ -4,11 +4,30 @@
 // scan is compared with.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/ValueChangesState.h"
 #include "module/ValueCodec.h"
+
+// Rules as the dialog makes them.
+inline ChangeRule MakeRule(int type, uint8_t kind, int64_t amount = 0) {
+    ChangeRule r;
+    r.Type = static_cast<int8_t>(type);
+    r.Kind = kind;
+    r.Amount = amount;
+    return r;
+}
+// From x to y; nothing for a side means any value.
+inline ChangeRule MakeFromTo(int type, std::optional<int64_t> before, std::optional<int64_t> after) {
+    ChangeRule r = MakeRule(type, ChangeFromTo);
+    r.AnyBefore = !before;
+    r.AnyAfter = !after;
+    r.Before = before.value_or(0);
+    r.After = after.value_or(0);
+    return r;
+}
 
 inline int64_t ReferenceValue(int type, const uint8_t* bytes) { return std::stoll(NumberValueText(type, bytes)); }
 

@@ -5,28 +5,6 @@
 #include "tools/ChangeReference.h"
 #include "tools/ChangeRule.h"
 
-namespace {
-ChangeRule Rule(int type, uint8_t kind) {
-    ChangeRule r;
-    r.Type = static_cast<int8_t>(type);
-    r.Kind = kind;
-    return r;
-}
-ChangeRule FromTo(int type, std::optional<int64_t> before, std::optional<int64_t> after) {
-    ChangeRule r = Rule(type, ChangeFromTo);
-    r.AnyBefore = !before;
-    r.AnyAfter = !after;
-    r.Before = before.value_or(0);
-    r.After = after.value_or(0);
-    return r;
-}
-ChangeRule By(int type, uint8_t kind, int64_t n) {
-    ChangeRule r = Rule(type, kind);
-    r.Amount = n;
-    return r;
-}
-} // namespace
-
 // Each type reads its bytes as the module screen shows a variable of it, and
 // its range is every value its bytes can read as.
 TEST(ChangeRule, ReadsNumbersAsTheModuleScreenDoes) {
@@ -63,7 +41,7 @@ TEST(ChangeRule, BlocksHoldThePlacesOfTheByteRule) {
         for (auto& b : after) b = alphabet[pick(10)];
         std::vector<uint8_t> before = after;
         for (int k = pick(8); k > 0 && !before.empty(); --k) before[static_cast<size_t>(pick(int(before.size())))] = alphabet[pick(10)];
-        ChangeRule rule = Rule(type, static_cast<uint8_t>(pick(7)));
+        ChangeRule rule = MakeRule(type, static_cast<uint8_t>(pick(7)));
         const ReadRange range = ReadRangeOf(type);
         const int64_t somewhere = after.size() >= size_t(size) ? ReadNumber(type, &before[0]) : 0;
         rule.AnyBefore = pick(2) == 0;
@@ -107,22 +85,22 @@ TEST(ChangeRule, ChangesByNNeverWrapRound) {
         std::vector<uint8_t> before, after;
         bool holds;
     } cases[] = {
-        {"0 to 255 is up by 255", By(UnsignedByte, ChangeUpBy, 255), {0}, {255}, true},
-        {"255 to 0 is not up by 1", By(UnsignedByte, ChangeUpBy, 1), {255}, {0}, false},
-        {"255 to 0 is down by 255", By(UnsignedByte, ChangeDownBy, 255), {255}, {0}, true},
-        {"127 to -128 is not up by 1", By(SignedByte, ChangeUpBy, 1), {0x7F}, {0x80}, false},
-        {"127 to -128 is down by 255", By(SignedByte, ChangeDownBy, 255), {0x7F}, {0x80}, true},
-        {"-32768 to 32767 is up by 65535", By(SignedWord, ChangeUpBy, 65535), {0, 0x80}, {0xFF, 0x7F}, true},
-        {"65535 to 0 is not up by 1", By(UnsignedWord, ChangeUpBy, 1), {0xFF, 0xFF}, {0, 0}, false},
-        {"2147483647 to -2147483648 is not up by 1", By(SignedLong, ChangeUpBy, 1), {0xFF, 0xFF, 0xFF, 0x7F},
+        {"0 to 255 is up by 255", MakeRule(UnsignedByte, ChangeUpBy, 255), {0}, {255}, true},
+        {"255 to 0 is not up by 1", MakeRule(UnsignedByte, ChangeUpBy, 1), {255}, {0}, false},
+        {"255 to 0 is down by 255", MakeRule(UnsignedByte, ChangeDownBy, 255), {255}, {0}, true},
+        {"127 to -128 is not up by 1", MakeRule(SignedByte, ChangeUpBy, 1), {0x7F}, {0x80}, false},
+        {"127 to -128 is down by 255", MakeRule(SignedByte, ChangeDownBy, 255), {0x7F}, {0x80}, true},
+        {"-32768 to 32767 is up by 65535", MakeRule(SignedWord, ChangeUpBy, 65535), {0, 0x80}, {0xFF, 0x7F}, true},
+        {"65535 to 0 is not up by 1", MakeRule(UnsignedWord, ChangeUpBy, 1), {0xFF, 0xFF}, {0, 0}, false},
+        {"2147483647 to -2147483648 is not up by 1", MakeRule(SignedLong, ChangeUpBy, 1), {0xFF, 0xFF, 0xFF, 0x7F},
          {0, 0, 0, 0x80}, false},
-        {"-2147483648 to 2147483647 is up by 4294967295", By(SignedLong, ChangeUpBy, 4294967295LL),
+        {"-2147483648 to 2147483647 is up by 4294967295", MakeRule(SignedLong, ChangeUpBy, 4294967295LL),
          {0, 0, 0, 0x80}, {0xFF, 0xFF, 0xFF, 0x7F}, true},
-        {"1300 to 100 is down by 1200", By(SignedLong, ChangeDownBy, 1200), {0x14, 0x05, 0, 0}, {100, 0, 0, 0}, true},
-        {"255 to 1 went down unsigned", Rule(UnsignedByte, ChangeWentDown), {0xFF}, {1}, true},
-        {"-1 to 1 went up signed", Rule(SignedByte, ChangeWentUp), {0xFF}, {1}, true},
-        {"the same bytes read as -1 and 65535", FromTo(UnsignedWord, 65535, 65535), {0xFF, 0xFF}, {0xFF, 0xFF}, true},
-        {"and -1 as a signed word", FromTo(SignedWord, -1, std::nullopt), {0xFF, 0xFF}, {0, 0}, true},
+        {"1300 to 100 is down by 1200", MakeRule(SignedLong, ChangeDownBy, 1200), {0x14, 0x05, 0, 0}, {100, 0, 0, 0}, true},
+        {"255 to 1 went down unsigned", MakeRule(UnsignedByte, ChangeWentDown), {0xFF}, {1}, true},
+        {"-1 to 1 went up signed", MakeRule(SignedByte, ChangeWentUp), {0xFF}, {1}, true},
+        {"the same bytes read as -1 and 65535", MakeFromTo(UnsignedWord, 65535, 65535), {0xFF, 0xFF}, {0xFF, 0xFF}, true},
+        {"and -1 as a signed word", MakeFromTo(SignedWord, -1, std::nullopt), {0xFF, 0xFF}, {0, 0}, true},
     };
     for (const auto& c : cases) EXPECT_EQ(RuleHoldsAt(c.rule, c.after.data(), c.before.data()), c.holds) << c.what;
 }
@@ -144,16 +122,16 @@ TEST(ChangeRule, NamesTheRuleAndItsPlaces) {
         int64_t places;
         std::string status;
     } cases[] = {
-        {FromTo(SignedWord, 100, 25), 3, "signed word 100 \x1A 25: 3 places"},
-        {FromTo(UnsignedByte, std::nullopt, 25), 1, "unsigned byte any \x1A 25: 1 place"},
-        {FromTo(SignedLong, -2147483648LL, std::nullopt), 0, "signed long -2147483648 \x1A any: 0 places"},
-        {FromTo(UnsignedWord, std::nullopt, std::nullopt), 9, "unsigned word any \x1A any: 9 places"},
-        {Rule(SignedByte, ChangeWentUp), 2, "signed byte went up: 2 places"},
-        {Rule(SignedByte, ChangeWentDown), 2, "signed byte went down: 2 places"},
-        {By(UnsignedWord, ChangeUpBy, 5), 2, "unsigned word went up by 5: 2 places"},
-        {By(UnsignedWord, ChangeDownBy, 35), 2, "unsigned word went down by 35: 2 places"},
-        {Rule(SignedLong, ChangeChanged), 1234567, "signed long changed: 1234567 places"},
-        {Rule(SignedLong, ChangeUnchanged), 2, "signed long unchanged: 2 places"},
+        {MakeFromTo(SignedWord, 100, 25), 3, "signed word 100 \x1A 25: 3 places"},
+        {MakeFromTo(UnsignedByte, std::nullopt, 25), 1, "unsigned byte any \x1A 25: 1 place"},
+        {MakeFromTo(SignedLong, -2147483648LL, std::nullopt), 0, "signed long -2147483648 \x1A any: 0 places"},
+        {MakeFromTo(UnsignedWord, std::nullopt, std::nullopt), 9, "unsigned word any \x1A any: 9 places"},
+        {MakeRule(SignedByte, ChangeWentUp), 2, "signed byte went up: 2 places"},
+        {MakeRule(SignedByte, ChangeWentDown), 2, "signed byte went down: 2 places"},
+        {MakeRule(UnsignedWord, ChangeUpBy, 5), 2, "unsigned word went up by 5: 2 places"},
+        {MakeRule(UnsignedWord, ChangeDownBy, 35), 2, "unsigned word went down by 35: 2 places"},
+        {MakeRule(SignedLong, ChangeChanged), 1234567, "signed long changed: 1234567 places"},
+        {MakeRule(SignedLong, ChangeUnchanged), 2, "signed long unchanged: 2 places"},
     };
     for (const auto& c : cases) {
         ValueChangesRecord record;

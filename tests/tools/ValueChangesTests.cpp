@@ -18,21 +18,6 @@ void PickEntry(int from, int to) {
     PushKey(KeyEnter);
 }
 
-ChangeRule Rule(int type, uint8_t kind, int64_t amount = 0) {
-    ChangeRule r;
-    r.Type = static_cast<int8_t>(type);
-    r.Kind = kind;
-    r.Amount = amount;
-    return r;
-}
-ChangeRule FromTo(int type, std::optional<int64_t> before, std::optional<int64_t> after) {
-    ChangeRule r = Rule(type, ChangeFromTo);
-    r.AnyBefore = !before;
-    r.AnyAfter = !after;
-    r.Before = before.value_or(0);
-    r.After = after.value_or(0);
-    return r;
-}
 
 // size bytes of 7, with the given values little-endian at their offsets.
 FileBytes Planted(size_t size, std::initializer_list<std::pair<size_t, FileBytes>> values) {
@@ -76,25 +61,25 @@ TEST_F(ValueChangesTest, RulesAndTypesOnSmallPairs) {
         FileBytes before, after;
         std::vector<int32_t> places;
     } cases[] = {
-        {"x to y", FromTo(UnsignedByte, 25, 100), {1, 25, 25, 9}, {1, 100, 25, 9}, {1}},
-        {"any to y", FromTo(UnsignedByte, std::nullopt, 100), {100, 25, 7, 9}, {100, 100, 7, 100}, {0, 1, 3}},
-        {"x to any", FromTo(UnsignedByte, 25, std::nullopt), {25, 25, 7}, {25, 1, 25}, {0, 1}},
-        {"any to any: every value inside both files", FromTo(UnsignedWord, std::nullopt, std::nullopt),
+        {"x to y", MakeFromTo(UnsignedByte, 25, 100), {1, 25, 25, 9}, {1, 100, 25, 9}, {1}},
+        {"any to y", MakeFromTo(UnsignedByte, std::nullopt, 100), {100, 25, 7, 9}, {100, 100, 7, 100}, {0, 1, 3}},
+        {"x to any", MakeFromTo(UnsignedByte, 25, std::nullopt), {25, 25, 7}, {25, 1, 25}, {0, 1}},
+        {"any to any: every value inside both files", MakeFromTo(UnsignedWord, std::nullopt, std::nullopt),
          {1, 2, 3, 4, 5}, {5, 4, 3, 2, 1}, {0, 1, 2, 3}},
-        {"x to x: unchanged at that value", FromTo(SignedByte, -1, -1), {0xFF, 0xFF, 1}, {0xFF, 0, 1}, {0}},
-        {"255 to 1 went up read signed", Rule(SignedByte, ChangeWentUp), {0xFF, 5}, {1, 5}, {0}},
-        {"and went down read unsigned", Rule(UnsignedByte, ChangeWentDown), {0xFF, 5}, {1, 5}, {0}},
-        {"the same bytes as words", Rule(SignedWord, ChangeWentUp), {0xFF, 0xFF, 0}, {1, 0, 0}, {0}},
-        {"up by 255 at the byte's limits", Rule(UnsignedByte, ChangeUpBy, 255), {0, 255, 3}, {255, 0, 3}, {0}},
-        {"down by 1 round the top is no match", Rule(UnsignedByte, ChangeDownBy, 1), {0, 5}, {255, 4}, {1}},
-        {"signed: 127 to -128 is not up by 1", Rule(SignedByte, ChangeUpBy, 1), {0x7F, 4}, {0x80, 5}, {1}},
-        {"long down by 1200", Rule(SignedLong, ChangeDownBy, 1200), {0x14, 0x05, 0, 0, 0}, {100, 0, 0, 0, 0}, {0}},
-        {"long round its top", Rule(SignedLong, ChangeUpBy, 1), {0xFF, 0xFF, 0xFF, 0x7F}, {0, 0, 0, 0x80}, {}},
-        {"changed words overlap a changed byte", Rule(UnsignedWord, ChangeChanged), {1, 2, 3, 4}, {1, 2, 9, 4}, {1, 2}},
-        {"unchanged", Rule(UnsignedWord, ChangeUnchanged), {1, 2, 3, 4}, {1, 2, 9, 4}, {0}},
-        {"past the end of a shorter second file", Rule(UnsignedWord, ChangeChanged), {0, 0, 5}, {0, 0, 6, 0}, {1}},
-        {"past the end of a shorter saved game", Rule(UnsignedWord, ChangeChanged), {0, 0, 5, 0}, {0, 0, 6}, {1}},
-        {"a value longer than both files", Rule(SignedLong, ChangeChanged), {1, 2, 3}, {3, 2, 1}, {}},
+        {"x to x: unchanged at that value", MakeFromTo(SignedByte, -1, -1), {0xFF, 0xFF, 1}, {0xFF, 0, 1}, {0}},
+        {"255 to 1 went up read signed", MakeRule(SignedByte, ChangeWentUp), {0xFF, 5}, {1, 5}, {0}},
+        {"and went down read unsigned", MakeRule(UnsignedByte, ChangeWentDown), {0xFF, 5}, {1, 5}, {0}},
+        {"the same bytes as words", MakeRule(SignedWord, ChangeWentUp), {0xFF, 0xFF, 0}, {1, 0, 0}, {0}},
+        {"up by 255 at the byte's limits", MakeRule(UnsignedByte, ChangeUpBy, 255), {0, 255, 3}, {255, 0, 3}, {0}},
+        {"down by 1 round the top is no match", MakeRule(UnsignedByte, ChangeDownBy, 1), {0, 5}, {255, 4}, {1}},
+        {"signed: 127 to -128 is not up by 1", MakeRule(SignedByte, ChangeUpBy, 1), {0x7F, 4}, {0x80, 5}, {1}},
+        {"long down by 1200", MakeRule(SignedLong, ChangeDownBy, 1200), {0x14, 0x05, 0, 0, 0}, {100, 0, 0, 0, 0}, {0}},
+        {"long round its top", MakeRule(SignedLong, ChangeUpBy, 1), {0xFF, 0xFF, 0xFF, 0x7F}, {0, 0, 0, 0x80}, {}},
+        {"changed words overlap a changed byte", MakeRule(UnsignedWord, ChangeChanged), {1, 2, 3, 4}, {1, 2, 9, 4}, {1, 2}},
+        {"unchanged", MakeRule(UnsignedWord, ChangeUnchanged), {1, 2, 3, 4}, {1, 2, 9, 4}, {0}},
+        {"past the end of a shorter second file", MakeRule(UnsignedWord, ChangeChanged), {0, 0, 5}, {0, 0, 6, 0}, {1}},
+        {"past the end of a shorter saved game", MakeRule(UnsignedWord, ChangeChanged), {0, 0, 5, 0}, {0, 0, 6}, {1}},
+        {"a value longer than both files", MakeRule(SignedLong, ChangeChanged), {1, 2, 3}, {3, 2, 1}, {}},
     };
     for (const auto& c : cases) {
         SetUpToolsAgain();
@@ -112,8 +97,8 @@ TEST_F(ValueChangesTest, ValuesAcrossBlockEnds) {
     const FileBytes before = Planted(600000, {{Block - 1, {100, 0}}, {2 * Block - 2, {0x14, 0x05, 0, 0}}});
     const FileBytes after = Planted(600000, {{Block - 1, {25, 0}}, {2 * Block - 2, {100, 0, 0, 0}}});
     SplitOn(after, before);
-    EXPECT_EQ(Search(FromTo(UnsignedWord, 100, 25)), std::vector<int32_t>{int32_t(Block - 1)});
-    EXPECT_EQ(Search(Rule(SignedLong, ChangeDownBy, 1200)), std::vector<int32_t>{int32_t(2 * Block - 2)});
+    EXPECT_EQ(Search(MakeFromTo(UnsignedWord, 100, 25)), std::vector<int32_t>{int32_t(Block - 1)});
+    EXPECT_EQ(Search(MakeRule(SignedLong, ChangeDownBy, 1200)), std::vector<int32_t>{int32_t(2 * Block - 2)});
 
     std::mt19937 random(5);
     FileBytes a(700001), b;
@@ -122,8 +107,8 @@ TEST_F(ValueChangesTest, ValuesAcrossBlockEnds) {
     for (int k = 0; k < 3000; ++k) b[random() % b.size()] = static_cast<uint8_t>(random());
     SetUpToolsAgain();
     SplitOn(a, b);
-    for (const ChangeRule& rule : {Rule(SignedWord, ChangeWentUp), Rule(SignedLong, ChangeChanged),
-                                   FromTo(UnsignedByte, std::nullopt, 0), Rule(UnsignedByte, ChangeDownBy, 3)})
+    for (const ChangeRule& rule : {MakeRule(SignedWord, ChangeWentUp), MakeRule(SignedLong, ChangeChanged),
+                                   MakeFromTo(UnsignedByte, std::nullopt, 0), MakeRule(UnsignedByte, ChangeDownBy, 3)})
         EXPECT_EQ(Search(rule), ReferencePlaces(a, b, rule)) << TypeName(rule.Type) << " " << RuleText(rule);
 }
 
@@ -177,7 +162,7 @@ TEST_F(ValueChangesTest, NarrowingOverThreeSavesLeavesThePlantedPlace) {
     SplitOn(s1, s0);
     NewSearch(UnsignedWord, WentDownEntry);
     ASSERT_TRUE(RunTools());
-    const std::vector<int32_t> first = ReferencePlaces(s1, s0, Rule(UnsignedWord, ChangeWentDown));
+    const std::vector<int32_t> first = ReferencePlaces(s1, s0, MakeRule(UnsignedWord, ChangeWentDown));
     ASSERT_GT(first.size(), 3u);
     EXPECT_EQ(game->ValueChanges.Places, first);
 
