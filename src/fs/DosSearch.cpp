@@ -1,9 +1,12 @@
 // Directory search. The whole directory is read when a search begins and the
 // matches wait in the SearchRec, so FindNext never touches the disk and a
 // directory changing in between cannot skip or repeat an entry.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 
 #include "fs/DosNames.h"
@@ -11,9 +14,31 @@
 #include "fs/HostIo.h"
 
 namespace {
-SearchRec DirectoryRec(std::string name, const struct stat& st) {
+// A searched directory: open, so that each entry is looked at relative to
+// it, and with the user its entries' read-only attribute is worked out for,
+// asked once for the whole search. A directory of thousands of entries then
+// costs one system call for each entry.
+struct SearchedDirectory {
+    int Fd = -1;
+    HostUser User;
+    struct stat Own;
+    ~SearchedDirectory() {
+        if (Fd >= 0) close(Fd);
+    }
+};
+
+int OpenSearchedDirectory(const std::string& hostDir, SearchedDirectory& dir) {
+    // O_NONBLOCK: should the path name a FIFO after all, opening it must not wait.
+    dir.Fd = open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (dir.Fd < 0 || fstat(dir.Fd, &dir.Own) != 0) return DirectoryErrorFromErrno(errno);
+    dir.User = CurrentHostUser();
+    return DosOk;
+}
+
+SearchRec DirectoryRec(std::string name, std::string hostName, const struct stat& st) {
     SearchRec r;
     r.Name = std::move(name);
+    r.HostName = std::move(hostName);
     r.Size = 0;
     r.Time = PackHostTime(st.st_mtim.tv_sec);
     r.Attr = AttrDirectory;
@@ -23,19 +48,20 @@ SearchRec DirectoryRec(std::string name, const struct stat& st) {
 // The entry as a search shows it; false for what is never listed: devices,
 // FIFOs, sockets and links that lead nowhere. stat only looks at the entry,
 // so a special file cannot make the search wait.
-bool DescribeEntry(const std::string& hostDir, const ShortNameEntry& e, SearchRec& r) {
+bool DescribeEntry(const SearchedDirectory& dir, const ShortNameEntry& e, SearchRec& r) {
     struct stat st;
-    if (stat(HostChildPath(hostDir, e.Host).c_str(), &st) != 0) return false;
+    if (fstatat(dir.Fd, e.Host.c_str(), &st, 0) != 0) return false;
     if (S_ISDIR(st.st_mode)) {
-        r = DirectoryRec(e.Short, st);
+        r = DirectoryRec(e.Short, e.Host, st);
         return true;
     }
     if (!S_ISREG(st.st_mode)) return false;
     r.Name = e.Short;
+    r.HostName = e.Host;
     r.Size = static_cast<int32_t>(std::min<int64_t>(st.st_size, INT32_MAX));
     r.Time = PackHostTime(st.st_mtim.tv_sec);
     r.Attr = AttrArchive;
-    if (IsReadOnlyForUser(st)) r.Attr |= AttrReadOnly;
+    if (IsReadOnlyFor(st, dir.User)) r.Attr |= AttrReadOnly;
     if (e.Host.front() == '.') r.Attr |= AttrHidden;
     return true;
 }
@@ -55,22 +81,29 @@ int CollectMatches(std::string_view pattern, uint8_t mask, std::vector<SearchRec
     std::string_view wildcard = cut == std::string_view::npos ? pattern : pattern.substr(cut + 1);
     std::string hostDir;
     if (int e = DosToHostPath(dirPart, hostDir)) return e;
-    struct stat dirSt;
-    if (stat(hostDir.c_str(), &dirSt) != 0 || !S_ISDIR(dirSt.st_mode)) return ErrPathNotFound;
+    SearchedDirectory dir;
+    if (int e = OpenSearchedDirectory(hostDir, dir)) return e;
     std::vector<ShortNameEntry> entries;
     if (int e = ListShortNames(hostDir, entries)) return e;
     if ((mask & AttrDirectory) && hostDir != "/") {
         for (const char* dots : {".", ".."})
-            if (MatchesWildcard(wildcard, dots)) found.push_back(DirectoryRec(dots, dirSt));
+            if (MatchesWildcard(wildcard, dots)) found.push_back(DirectoryRec(dots, dots, dir.Own));
     }
     for (const auto& e : entries) {
         SearchRec r;
         if (e.Short.empty() || !MatchesWildcard(wildcard, e.Short)) continue;
-        if (DescribeEntry(hostDir, e, r) && Wanted(r.Attr, mask)) found.push_back(std::move(r));
+        if (DescribeEntry(dir, e, r) && Wanted(r.Attr, mask)) found.push_back(std::move(r));
     }
     return DosOk;
 }
 } // namespace
+
+int FindAll(std::string_view pattern, uint8_t attrMask, std::vector<SearchRec>& found) {
+    found.clear();
+    int e = CollectMatches(pattern, attrMask, found);
+    if (e) found.clear();
+    return e;
+}
 
 // Pending holds the matches still to come, the next one last.
 int FindFirst(std::string_view pattern, uint8_t attrMask, SearchRec& rec) {

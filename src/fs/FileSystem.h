@@ -101,7 +101,8 @@ int HostToDosPath(std::string_view hostPath, std::string& dosPath);
 // Devices, FIFOs, sockets and broken links are never listed. Entries come in
 // byte order of the host names, "." and ".." first outside the root.
 struct SearchRec {
-    std::string Name; // 8.3 name, upper case
+    std::string Name;     // 8.3 name, upper case
+    std::string HostName; // the host's own name behind it, any bytes; "." and ".." as they are
     int32_t Size;
     int32_t Time; // packed DOS date (high word) and time (low word), local time
     uint8_t Attr;
@@ -110,6 +111,9 @@ struct SearchRec {
 };
 int FindFirst(std::string_view pattern, uint8_t attrMask, SearchRec& rec);
 int FindNext(SearchRec& rec);
+// Every match at once, in the order FindFirst and FindNext give them: for a
+// caller that keeps them all. No match is no error (DosOk, nothing found).
+int FindAll(std::string_view pattern, uint8_t attrMask, std::vector<SearchRec>& found);
 
 // A packed DOS time, unpacked.
 struct DosDateTime {

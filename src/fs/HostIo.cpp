@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -115,33 +116,38 @@ std::string HostDirectoryOf(const std::string& hostPath) {
 }
 
 namespace {
-bool InGroup(gid_t gid) {
-    if (gid == getegid()) return true;
-    int n = getgroups(0, nullptr);
-    if (n <= 0) return false;
-    std::vector<gid_t> groups(static_cast<size_t>(n));
-    n = getgroups(n, groups.data());
-    for (int i = 0; i < n; ++i)
-        if (groups[static_cast<size_t>(i)] == gid) return true;
-    return false;
-}
-
 bool DirectoryExists(const std::string& hostPath) {
     struct stat st;
     return stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
+
+bool InGroup(const HostUser& user, gid_t gid) {
+    return gid == user.Gid || std::find(user.Groups.begin(), user.Groups.end(), gid) != user.Groups.end();
+}
 } // namespace
 
-bool IsReadOnlyForUser(const struct stat& st) {
+HostUser CurrentHostUser() {
+    HostUser user{geteuid(), getegid(), {}};
+    int n = getgroups(0, nullptr);
+    if (n <= 0) return user;
+    user.Groups.resize(static_cast<size_t>(n));
+    n = getgroups(n, user.Groups.data());
+    user.Groups.resize(static_cast<size_t>(std::max(n, 0)));
+    return user;
+}
+
+bool IsReadOnlyFor(const struct stat& st, const HostUser& user) {
     mode_t writeBit;
-    if (st.st_uid == geteuid())
+    if (st.st_uid == user.Uid)
         writeBit = S_IWUSR;
-    else if (InGroup(st.st_gid))
+    else if (InGroup(user, st.st_gid))
         writeBit = S_IWGRP;
     else
         writeBit = S_IWOTH;
     return (st.st_mode & writeBit) == 0;
 }
+
+bool IsReadOnlyForUser(const struct stat& st) { return IsReadOnlyFor(st, CurrentHostUser()); }
 
 int DosErrorFromErrno(int err, const std::string& hostPath, int otherwise) {
     switch (err) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The system calls by which the file layer opens, changes and lists files.
 // Each goes through FaultDue first, so that a test can make any one of them
@@ -74,6 +75,15 @@ dirent* HostReadDir(DIR* dir);
 // this user (owner, group or other, whichever applies). Root is not exempt:
 // a file the bits mark read-only is treated as read-only for everybody.
 bool IsReadOnlyForUser(const struct stat& st);
+// Who the process acts as, taken once for a whole directory of checks rather
+// than with system calls for every file.
+struct HostUser {
+    uid_t Uid;
+    gid_t Gid;
+    std::vector<gid_t> Groups;
+};
+HostUser CurrentHostUser();
+bool IsReadOnlyFor(const struct stat& st, const HostUser& user);
 
 // The DOS code for a failed host call. ENOENT becomes 2 when the directory that
 // should hold the name exists and 3 when it does not; errors with no closer DOS

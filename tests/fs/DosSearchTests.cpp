@@ -158,3 +158,29 @@ TEST_F(DosSearchTest, TheRootHasNoDotEntries) {
     for (const auto& name : root) EXPECT_TRUE(name != "." && name != "..");
     EXPECT_NE(std::find(root.begin(), root.end(), "TMP"), root.end());
 }
+
+// FindAll gives what FindFirst and FindNext give, in their order, each with
+// the host's own name behind its 8.3 name.
+TEST_F(DosSearchTest, EveryMatchAtOnceWithItsHostName) {
+    dir.MakeFile("a long name.dat", "abc");
+    dir.MakeFile("B.DAT");
+    dir.MakeDir("Zeta");
+    std::vector<SearchRec> all;
+    ASSERT_EQ(FindAll(dosDir + "\\*.*", AttrDirectory | AttrArchive, all), DosOk);
+    std::vector<std::string> names, hosts;
+    for (const auto& rec : all) {
+        names.push_back(rec.Name);
+        hosts.push_back(rec.HostName);
+    }
+    EXPECT_EQ(names, Names(dosDir + "\\*.*", AttrDirectory | AttrArchive));
+    EXPECT_EQ(hosts, (NameList{".", "..", "B.DAT", "Zeta", "a long name.dat"}));
+    EXPECT_EQ(all.back().Size, 3);
+    SearchRec first;
+    ASSERT_EQ(FindFirst(dosDir + "\\*.*", AttrArchive, first), DosOk);
+    EXPECT_EQ(first.HostName, "B.DAT");
+
+    EXPECT_EQ(FindAll(dosDir + "\\*.MDL", AttrArchive, all), DosOk) << "no match is no error";
+    EXPECT_TRUE(all.empty());
+    EXPECT_EQ(FindAll(dosDir + "\\MISSING\\*.*", AttrArchive, all), ErrPathNotFound);
+    EXPECT_TRUE(all.empty());
+}
