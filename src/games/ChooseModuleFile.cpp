@@ -1,6 +1,6 @@
 #include <algorithm>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "fs/FileSystem.h"
 #include "games/EditGameDialog.h"
@@ -13,28 +13,41 @@
 
 namespace {
 constexpr int ListX = 55, ListY = 12, ListRows = 13;
+// " *NEW FILE* " and at most 254 module files, in the order the directory
+// search gives them before the sort.
+constexpr int MaxChoices = 255;
 // A blank at each end sorts it above every file name.
 constexpr std::string_view NewFileEntry = " *NEW FILE* ";
+
+DirEntryRecord ChoiceNamed(std::string_view name) {
+    DirEntryRecord entry{};
+    entry.DirName.Set(name);
+    return entry;
+}
 
 // " *NEW FILE* " and the module files of the start-up directory, in lower
 // case and name order.
 void ListModuleFiles(DirListing& listing) {
-    listing = DirListing{};
-    listing.DirEntry[0].DirName.Set(NewFileEntry);
-    listing.DirEntryCount = 1;
-    SearchRec rec;
-    for (int error = FindFirst("*.MDL", AttrArchive, rec);
-         error == DosOk && listing.DirEntryCount < MaxListedEntries; error = FindNext(rec))
-        listing.DirEntry[listing.DirEntryCount++].DirName.Set(LowerCaseText(rec.Name));
+    listing.DirEntry = {ChoiceNamed(NewFileEntry)};
+    std::vector<SearchRec> found;
+    FindAll("*.MDL", AttrArchive, found);
+    for (const SearchRec& rec : found) {
+        if (DirEntryCount(listing) == MaxChoices) break;
+        listing.DirEntry.push_back(ChoiceNamed(LowerCaseText(rec.Name)));
+    }
+}
+
+const FixedText<12>& NameOf(const DirListing& listing, int i) {
+    return listing.DirEntry[static_cast<size_t>(i)].DirName;
 }
 
 // The game's own module is highlighted and centred when it is listed.
 ListCursor PlaceOnGamesModule(const DirListing& listing, const GameRecord& game, int sel) {
-    const int count = listing.DirEntryCount;
+    const int count = DirEntryCount(listing);
     int shown = std::min(count, ListRows);
     ListCursor list{0, sel, shown, count};
     for (int i = 0; i < count; ++i) {
-        if (UpperCaseText(listing.DirEntry[i].DirName.Str()) == game.ModuleFileName.Str()) {
+        if (UpperCaseText(NameOf(listing, i).Str()) == game.ModuleFileName.Str()) {
             list.Sel = i;
             list.Top = CentreTop(i, shown, count);
         }
@@ -42,7 +55,7 @@ ListCursor PlaceOnGamesModule(const DirListing& listing, const GameRecord& game,
     return list;
 }
 
-std::string EntryLine(const DirListing& listing, int i) { return PadRight(listing.DirEntry[i].DirName.Str(), 12); }
+std::string EntryLine(const DirListing& listing, int i) { return PadRight(NameOf(listing, i).Str(), 12); }
 
 void DrawChooserList(const DirListing& listing, const ListCursor& list) {
     SetTextBackground(Brown);
@@ -91,11 +104,11 @@ void DrawModuleChooser() {
 
 Outcome ChooseModuleFile(GameRecord& game) {
     DrawModuleChooser();
-    auto listing = std::make_unique<DirListing>();
-    ListModuleFiles(*listing);
-    ListCursor list = PlaceOnGamesModule(*listing, game, SortDirEntries(*listing, SortByName, 0));
+    DirListing listing;
+    ListModuleFiles(listing);
+    ListCursor list = PlaceOnGamesModule(listing, game, SortDirEntries(listing, SortByName, 0));
     for (;;) {
-        DrawChooserList(*listing, list);
+        DrawChooserList(listing, list);
         const KeyEvent key = ReadKeyEvent();
         if (IsExtended(key)) {
             MoveListCursor(list, key.Scan);
@@ -103,7 +116,7 @@ Outcome ChooseModuleFile(GameRecord& game) {
             LeaveWithEsc();
             return Outcome::Cancelled;
         } else if (key.Char == KeyEnter && list.Sel > 0) {
-            game.ModuleFileName.Set(UpperCaseText(listing->DirEntry[list.Sel].DirName.Str()));
+            game.ModuleFileName.Set(UpperCaseText(NameOf(listing, list.Sel).Str()));
             return Outcome::Done;
         } else if (key.Char == KeyEnter) {
             const Outcome typed = EnterNewModuleName(game);

@@ -55,7 +55,9 @@ Outcome ChooseSaveFile(GameRecord& game) {
     std::string start = game.SaveDirectory.Str();
     if (!start.empty()) start += "\\";
     start = (start + game.SaveFileName.Str()).substr(0, 79);
-    const std::optional<std::string> path = PickFile(start, 13, 42, 12);
+    // The highlighted entry's full name goes on the row left free above the
+    // picker's instructions.
+    const std::optional<std::string> path = PickFile(start, 13, 42, 12, HostNameRow{43, 6, 36});
     if (!path) return Outcome::Cancelled;
     std::string dir, name, ext;
     SplitPath(*path, dir, name, ext);

@@ -5,6 +5,8 @@
 #include "picker/Picker.h"
 #include "text/Text.h"
 
+int DirEntryCount(const DirListing& listing) { return static_cast<int>(listing.DirEntry.size()); }
+
 bool IsDirectoryEntry(const DirEntryRecord& entry) {
     return entry.DirAttr == AttrDirectory;
 }
@@ -18,13 +20,17 @@ bool IsListed(const SearchRec& rec) {
     return !(rec.Attr == AttrArchive && rec.Size == 0);
 }
 
-void StoreEntry(DirEntryRecord& entry, const SearchRec& rec) {
-    entry.DirName.Set(rec.Attr == AttrDirectory ? UpperCaseText(rec.Name)
-                                                : LowerCaseText(rec.Name));
+DirEntryRecord EntryOf(const SearchRec& rec) {
+    DirEntryRecord entry;
+    entry.DirName.Set(rec.Attr == AttrDirectory ? UpperCaseText(rec.Name) : LowerCaseText(rec.Name));
     entry.DirSize = rec.Size;
     entry.DirTime = rec.Time;
     entry.DirAttr = rec.Attr;
+    entry.HostName = rec.HostName;
+    return entry;
 }
+
+uint8_t UpperCaseLetter(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
 } // namespace
 
 std::string DirEntryLine(const DirEntryRecord& entry) {
@@ -43,12 +49,25 @@ std::string DirEntryLine(const DirEntryRecord& entry) {
     return line.substr(0, LineWidth);
 }
 
+void StoreDirectoryEntries(DirListing& listing, const std::vector<SearchRec>& found) {
+    listing.DirEntry.clear();
+    listing.DirEntry.reserve(found.size());
+    for (const SearchRec& rec : found)
+        if (IsListed(rec)) listing.DirEntry.push_back(EntryOf(rec));
+}
+
 void ReadDirectoryEntries(DirListing& listing) {
-    listing = DirListing{};
-    SearchRec rec;
-    int error = FindFirst("*.*", AttrDirectory | AttrArchive, rec);
-    while (error == DosOk && listing.DirEntryCount < MaxListedEntries) {
-        if (IsListed(rec)) StoreEntry(listing.DirEntry[listing.DirEntryCount++], rec);
-        error = FindNext(rec);
+    std::vector<SearchRec> found;
+    FindAll("*.*", AttrDirectory | AttrArchive, found);
+    StoreDirectoryEntries(listing, found);
+}
+
+int NextEntryStartingWith(const DirListing& listing, int sel, uint8_t c) {
+    const int count = DirEntryCount(listing);
+    for (int step = 1; step < count; ++step) {
+        const int k = (sel + step) % count;
+        const FixedText<12>& name = listing.DirEntry[static_cast<size_t>(k)].DirName;
+        if (!name.Empty() && UpperCaseLetter(static_cast<uint8_t>(name.Chars[0])) == UpperCaseLetter(c)) return k;
     }
+    return sel;
 }

@@ -14,10 +14,14 @@ constexpr int ListWidth = 37;
 
 // One call of PickFile. Dir is the directory listed, without a trailing "\"
 // (the root of drive C is "C:"); the list's Sel is the selected entry of
-// Listing, sorted by SortOrder. WantedName is the start path's file name,
-// selected in the first listing.
+// Listing, sorted by SortOrder, and List.Count is the number of its entries.
+// WantedName is the start path's file name, selected in the first listing.
+// StartRead, when the caller has read the start directory, serves the first
+// listing only, and only if it is of the directory listed.
 struct PickSession {
     int Rows, X, Y;
+    HostNameRow NameRow;
+    const DirectoryRead* StartRead;
     char Drive;
     std::string Dir;
     std::string WantedName;
@@ -49,44 +53,72 @@ void DrawHeader(const PickSession& s) {
     SetWindow(1, 1, ScreenColumns, ScreenRows);
 }
 
+const DirEntryRecord& Entry(const PickSession& s, int k) { return s.Listing.DirEntry[static_cast<size_t>(k)]; }
+
 // On the first listing the entry named by the start path is selected.
 int PreselectedEntry(PickSession& s) {
     if (!s.FirstListing) return 0;
     s.FirstListing = false;
     int sel = 0;
-    for (int k = 0; k < s.Listing.DirEntryCount; ++k)
-        if (UpperCaseText(s.Listing.DirEntry[k].DirName.Str()) == s.WantedName) sel = k;
+    for (int k = 0; k < DirEntryCount(s.Listing); ++k)
+        if (UpperCaseText(Entry(s, k).DirName.Str()) == s.WantedName) sel = k;
     return sel;
+}
+
+// The caller's read of the start directory saves reading it again.
+void ReadListedDirectory(PickSession& s) {
+    const DirectoryRead* read = s.StartRead;
+    s.StartRead = nullptr;
+    if (read && read->Error == DosOk && read->Dir == s.Dir)
+        StoreDirectoryEntries(s.Listing, read->Found);
+    else
+        ReadDirectoryEntries(s.Listing);
 }
 
 void ListDirectory(PickSession& s) {
     s.List = ListCursor{0, 0, 0, 0};
     s.Dir = ChangeDirectory(s.Dir);
     DrawHeader(s);
-    ReadDirectoryEntries(s.Listing);
+    ReadListedDirectory(s);
     SortDirEntries(s.Listing, s.SortOrder, 0);
     int sel = PreselectedEntry(s);
     SetTextBackground(Brown);
     ClearRect(s.X, s.Y, s.X + ListWidth - 1, s.Y + s.Rows - 1);
-    const int count = s.Listing.DirEntryCount;
+    const int count = DirEntryCount(s.Listing);
     int shown = std::min(s.Rows, count);
     s.List = ListCursor{CentreTop(sel, shown, count), sel, shown, count};
     s.Reread = false;
 }
 
+// The 8.3 names of two long names can look alike (ULTIMA~1, ULTIMA~2): the
+// highlighted entry's own name tells them apart.
+void DrawHostName(const PickSession& s) {
+    constexpr std::string_view Label = "Full name: ";
+    const int room = s.NameRow.Width - static_cast<int>(Label.size());
+    SetTextBackground(Black);
+    if (s.List.Count == 0) {
+        WriteAt(s.NameRow.X, s.NameRow.Y, std::string(static_cast<size_t>(s.NameRow.Width), ' '));
+        return;
+    }
+    WriteAt(s.NameRow.X, s.NameRow.Y, LightGrey, Label);
+    SetTextColor(White);
+    WriteText(PadRight(ShownHostName(Entry(s, s.List.Sel).HostName, room), room));
+}
+
 void DrawList(const PickSession& s) {
+    DrawHostName(s);
     SetTextBackground(Brown);
     SetTextColor(Yellow);
-    if (s.Listing.DirEntryCount == 0) return;
+    if (s.List.Count == 0) return;
     for (int i = 0; i < s.List.Shown; ++i)
-        WriteAt(s.X, s.Y + i, DirEntryLine(s.Listing.DirEntry[s.List.Top + i]));
-    WriteAt(s.X, s.Y + s.List.Sel - s.List.Top, White, DirEntryLine(s.Listing.DirEntry[s.List.Sel]));
+        WriteAt(s.X, s.Y + i, DirEntryLine(Entry(s, s.List.Top + i)));
+    WriteAt(s.X, s.Y + s.List.Sel - s.List.Top, White, DirEntryLine(Entry(s, s.List.Sel)));
     SetTextColor(Yellow);
 }
 
 void EnterSelectedEntry(PickSession& s) {
-    if (s.Listing.DirEntryCount == 0) return;
-    const DirEntryRecord& entry = s.Listing.DirEntry[s.List.Sel];
+    if (s.List.Count == 0) return;
+    const DirEntryRecord& entry = Entry(s, s.List.Sel);
     if (IsDirectoryEntry(entry)) {
         s.Dir = ChangeDirectory(s.Dir + "\\" + entry.DirName.Str());
         s.SortOrder = SortByName;
@@ -106,6 +138,8 @@ void LeaveWithEsc(PickSession& s) {
 bool IsLetter(uint8_t c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
+
+bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
 // Asks for a drive letter in the header; any other key leaves the drive as
 // it was. The directory is listed again either way.
@@ -136,7 +170,16 @@ void ChangeDrive(PickSession& s) {
 void SortList(PickSession& s, SortOrderCode order) {
     s.SortOrder = order;
     s.List.Sel = SortDirEntries(s.Listing, order, s.List.Sel);
-    s.List.Top = CentreTop(s.List.Sel, s.List.Shown, s.Listing.DirEntryCount);
+    s.List.Top = CentreTop(s.List.Sel, s.List.Shown, s.List.Count);
+}
+
+// The bar goes to the next name with that first letter; the list moves only
+// when that entry is out of sight, and then centres it.
+void JumpToName(PickSession& s, uint8_t c) {
+    const int k = NextEntryStartingWith(s.Listing, s.List.Sel, c);
+    if (k == s.List.Sel) return;
+    s.List.Sel = k;
+    if (k < s.List.Top || k >= s.List.Top + s.List.Shown) s.List.Top = CentreTop(k, s.List.Shown, s.List.Count);
 }
 
 void ActOnKey(PickSession& s, KeyEvent key) {
@@ -155,16 +198,23 @@ void ActOnKey(PickSession& s, KeyEvent key) {
     case 's': SortList(s, SortBySize); break;
     case 'T':
     case 't': SortList(s, SortByTime); break;
-    default: break;
+    default:
+        // C, N, S and T above keep their meanings; every other letter and
+        // digit finds a name.
+        if (IsLetter(key.Char) || IsDigit(key.Char)) JumpToName(s, key.Char);
+        break;
     }
 }
 } // namespace
 
-std::optional<std::string> PickFile(std::string_view startPath, int rows, int x, int y) {
+std::optional<std::string> PickFile(std::string_view startPath, int rows, int x, int y,
+                                    HostNameRow nameRow, const DirectoryRead* startRead) {
     auto s = std::make_unique<PickSession>();
     s->Rows = rows;
     s->X = x;
     s->Y = y;
+    s->NameRow = nameRow;
+    s->StartRead = startRead;
     s->SortOrder = SortByName;
     s->Drive = startPath.empty() ? HomeDirectory()[0] : startPath[0];
     std::string dir, name, ext;
@@ -187,5 +237,5 @@ std::optional<std::string> PickFile(std::string_view startPath, int rows, int x,
     SetTextBackground(Black);
     SetTextColor(LightGrey);
     if (!s->Chosen) return std::nullopt;
-    return UpperCaseText(s->Dir + "\\" + s->Listing.DirEntry[s->List.Sel].DirName.Str());
+    return UpperCaseText(s->Dir + "\\" + Entry(*s, s->List.Sel).DirName.Str());
 }

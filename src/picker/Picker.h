@@ -5,37 +5,42 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "fs/FileSystem.h"
 #include "fs/FixedText.h"
 
 // One entry of a listing. DirName is upper case for a directory and lower
-// case for a file. Only an entry whose DirAttr is exactly 10h counts as a
+// case for a file; HostName is the host's own name behind it, which may hold
+// any bytes. Only an entry whose DirAttr is exactly 10h counts as a
 // directory.
 struct DirEntryRecord {
     FixedText<12> DirName;
     int32_t DirSize;
     int32_t DirTime; // packed DOS date (high word) and time (low word)
     uint8_t DirAttr;
+    std::string HostName;
 };
 
-constexpr int DirEntrySlots = 256;
-constexpr int MaxListedEntries = 255; // a listing fills at most this many slots
+// One listing: every entry of a directory, however many, in list order.
+struct DirListing {
+    std::vector<DirEntryRecord> DirEntry;
+};
+int DirEntryCount(const DirListing& listing);
 
 enum SortOrderCode : uint8_t { SortByName = 0, SortBySize = 1, SortByTime = 2 };
 
-// One listing. Invariant: 0 <= DirEntryCount <= MaxListedEntries; the slots
-// from DirEntryCount on are empty.
-struct DirListing {
-    DirEntryRecord DirEntry[DirEntrySlots]{};
-    int DirEntryCount = 0;
-};
-
 bool IsDirectoryEntry(const DirEntryRecord& entry);
 
-// Sorts DirEntry[0 .. DirEntryCount-1] by the order, then puts directories
-// above files and ".." on top, keeping the order of equal entries. Returns
-// the new index of the entry that was at sel.
+// Sorts the entries by the order, then puts directories above files and
+// ".." on top, keeping the order of equal entries; names of which one begins
+// the other count as equal. Returns the new index of the entry that was at
+// sel.
 int SortDirEntries(DirListing& listing, uint8_t order, int sel);
+
+// The entry after sel, going round to the first, whose name begins with the
+// character in either case; sel when no other entry does.
+int NextEntryStartingWith(const DirListing& listing, int sel, uint8_t c);
 
 // Makes the path the current directory, falling back to the root of its
 // drive (path not found) or of the home drive (any other failure), at most
@@ -48,14 +53,43 @@ std::string WithoutTrailingBackslashes(std::string path);
 // directory, else size, date, time and "a" or "p".
 std::string DirEntryLine(const DirEntryRecord& entry);
 
+// A directory read once, for the picker's first listing and for what its
+// caller wants to know of it first (the split screen's proposal). Dir is the
+// directory as ChangeDirectory gives it; Found holds what the search for
+// "*.*" with directories gave, in its order; Error is its DOS error code.
+struct DirectoryRead {
+    std::string Dir;
+    int Error = DosOk;
+    std::vector<SearchRec> Found;
+};
+// Reads the directory, without the fallbacks of ChangeDirectory: a
+// directory that cannot be entered gives its error and nothing found. Leaves
+// the current directory at the start-up directory.
+DirectoryRead ReadPickerDirectory(std::string_view dir);
+
 // Lists the current directory ("*.*", directories and the files that are
 // neither hidden nor system), without "." and without empty files that have
 // only the archive bit.
 void ReadDirectoryEntries(DirListing& listing);
+// The same listing from a directory already read.
+void StoreDirectoryEntries(DirListing& listing, const std::vector<SearchRec>& found);
+
+// Where the picker shows the highlighted entry's host name: a row of Width
+// columns from (X, Y), on black.
+struct HostNameRow {
+    int X, Y, Width;
+};
+// A host name as a row of the screen shows it, at most width characters:
+// UTF-8 letters as their PC character where it has one, control bytes as
+// blanks; a longer name keeps its beginning and its end with a mark between.
+std::string ShownHostName(std::string_view hostName, int width);
 
 // Lets the user choose a file in a list of rows at (x, y), with a two-row
-// directory header above it; the entry named by the start path is selected
-// at first. Returns the upper-case path of the file chosen with Enter, or
-// nothing after Esc. Sets the current directory back to the start-up
+// directory header above it and the highlighted entry's host name on the
+// name row; the entry named by the start path is selected at first. When the
+// caller has read the start directory already, the first listing is taken
+// from that read. Returns the upper-case path of the file chosen with Enter,
+// or nothing after Esc. Sets the current directory back to the start-up
 // directory before it returns.
-std::optional<std::string> PickFile(std::string_view startPath, int rows, int x, int y);
+std::optional<std::string> PickFile(std::string_view startPath, int rows, int x, int y,
+                                    HostNameRow nameRow, const DirectoryRead* startRead = nullptr);

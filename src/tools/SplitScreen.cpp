@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "picker/Picker.h"
 #include "text/Text.h"
@@ -90,30 +91,43 @@ void DrawSplitScreenHelp() {
 std::string SaveDirectoryPath(const OpenGame& game) { return game.Game.SaveDirectory.Str() + "\\"; }
 } // namespace
 
+namespace {
 // The newest other file of exactly the save's size in its directory: the
 // copy a user keeps before a change in the game is usually the last one made.
 // Times are compared unsigned, so that dates from 2044 on (whose packed year
 // sets the top bit) still count as the newer ones.
-void GuessSecondFile(OpenGame& game) {
+void ProposeFrom(OpenGame& game, const DirectoryRead& saveDirectory) {
     const std::string saveName = game.Game.SaveFileName.Str();
     const std::string directory = SaveDirectoryPath(game);
     uint32_t bestTime = 0;
-    SearchRec rec;
-    for (int e = FindFirst(directory + "*.*", AttrArchive, rec); e == DosOk; e = FindNext(rec)) {
+    for (const SearchRec& rec : saveDirectory.Found) {
+        if (rec.Attr & AttrDirectory) continue;
         if (rec.Size != game.SaveFileSize || static_cast<uint32_t>(rec.Time) <= bestTime || rec.Name == saveName)
             continue;
         game.SecondFileName = UpperCaseText(directory + rec.Name);
         bestTime = static_cast<uint32_t>(rec.Time);
     }
 }
+} // namespace
 
-// After Esc the proposed name stays, so the next Split offers it again.
+void GuessSecondFile(OpenGame& game) { ProposeFrom(game, ReadPickerDirectory(SaveDirectoryPath(game))); }
+
+// After Esc the proposed name stays, so the next Split offers it again. In a
+// directory of thousands of saves, reading it is most of the work: one read
+// serves both the proposal and the picker's first listing.
 Outcome ChooseSecondFile(ToolsSession& session) {
     OpenGame& game = session.Game;
     DrawSplitScreenHelp();
-    if (game.SecondFileName.empty()) GuessSecondFile(game);
+    std::optional<DirectoryRead> saveDirectory;
+    if (game.SecondFileName.empty()) {
+        saveDirectory = ReadPickerDirectory(SaveDirectoryPath(game));
+        ProposeFrom(game, *saveDirectory);
+    }
     if (game.SecondFileName.empty()) game.SecondFileName = SaveDirectoryPath(game);
-    const std::optional<std::string> chosen = PickFile(game.SecondFileName, 5, 43, 21);
+    // The highlighted entry's full name goes on the free row under the help
+    // box's title.
+    const std::optional<std::string> chosen = PickFile(game.SecondFileName, 5, 43, 21, HostNameRow{3, 20, 38},
+                                                       saveDirectory ? &*saveDirectory : nullptr);
     SetTextBackground(Black);
     if (!chosen) return Outcome::Cancelled;
     game.SecondFileName = *chosen;

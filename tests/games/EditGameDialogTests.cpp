@@ -165,6 +165,9 @@ TEST_F(EditGameDialogTest, ThreeStepsInOrder) {
     EXPECT_EQ(TextAt(42, 10, static_cast<int>(header.size())), header) << "the picker's header";
     EXPECT_EQ(AttrAt(42, 11), Attr(LightGrey, Magenta));
     EXPECT_EQ(TextAt(42, 12, 12), "..          ");
+    EXPECT_EQ(TextAt(43, 6, 36), "Full name: SAVE1.DAT" + std::string(16, ' '))
+        << "the highlighted file's own name, on the row free above the instructions";
+    EXPECT_EQ(AttrAt(54, 6), Attr(White, Black));
 
     SetUp();
     for (const char* keys : {"\r", "\r", "\r", "\r"})

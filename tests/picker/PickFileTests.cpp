@@ -1,4 +1,7 @@
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <set>
 
 #include "fs/FileSystem.h"
 #include "picker/Picker.h"
@@ -9,6 +12,7 @@
 
 namespace {
 constexpr int X = 42, Y = 12, Rows = 13;
+constexpr HostNameRow NameRow{43, 6, 36};
 
 std::string Row(int r) {
     return TextAt(X, Y + r, 37);
@@ -31,7 +35,7 @@ class PickFileTest : public ScreenTest {
     std::optional<std::string> result;
 
     bool Pick(std::string_view start) {
-        return RunScreen([&] { result = PickFile(start, Rows, X, Y); });
+        return RunScreen([&] { result = PickFile(start, Rows, X, Y, NameRow); });
     }
     std::string Home(std::string_view rest = "") { return HomeDirectory() + std::string(rest); }
 };
@@ -179,4 +183,128 @@ TEST_F(PickFileTest, FileAtTheRootAndAStartWithoutADirectory) {
     EXPECT_EQ(TextAt(X, Y - 2, 4), "C:\\ ");
     EXPECT_EQ(SelectedRow(), 0);
     EXPECT_NE(NameOnRow(0), "..");
+}
+
+TEST_F(PickFileTest, EveryEntryIsListedAndTheLastCanBeReached) {
+    for (int n = 1000; n < 1300; ++n) {
+        const std::string name = "F" + std::to_string(n) + ".DAT";
+        dir.MakeFile(name, "x");
+        dir.SetTime(name, 2001, 1, 1, 0, 0);
+    }
+    dir.SetTime("F1150.DAT", 2020, 6, 1, 12, 0); // the user's own save, among 300 older ones
+    PushScan(ScanEnd);
+    EXPECT_FALSE(Pick(Home("\\")));
+    EXPECT_EQ(NameOnRow(Rows - 1), "f1299.dat");
+    EXPECT_EQ(SelectedRow(), Rows - 1);
+
+    SetUp();
+    PushKey('t');
+    PushScan(ScanHome);
+    PushScan(ScanDown);
+    EXPECT_FALSE(Pick(Home("\\")));
+    EXPECT_EQ(NameOnRow(0), "..");
+    EXPECT_EQ(NameOnRow(1), "f1150.dat") << "the newest file heads the files";
+    EXPECT_EQ(NameOnRow(2), "f1000.dat") << "files of equal times keep their order";
+    EXPECT_EQ(SelectedRow(), 1);
+}
+
+// Typing a letter or digit moves the bar to the next name that begins with
+// it, round from the end to the start; C, N, S and T keep their meanings.
+TEST_F(PickFileTest, ALetterMovesTheBarToTheNextNameBeginningWithIt) {
+    for (const char* name : {"2nd.sav", "alpha.sav", "beta.sav", "bravo.sav", "charlie.sav", "nova.sav",
+                             "save.dat", "tango.sav"})
+        dir.MakeFile(name, "x");
+    dir.MakeDir("BACKUP");
+    // .. BACKUP 2nd alpha beta bravo charlie nova save tango
+    struct Case {
+        const char* keys;
+        const char* selected;
+    };
+    const Case cases[] = {
+        {"b", "BACKUP"},     {"bb", "beta.sav"},   {"bbB", "bravo.sav"},
+        {"bbbb", "BACKUP"},  {"2", "2nd.sav"},     {"x", ".."},
+        {"bz", "BACKUP"},    {"n", ".."},          {"bS", "BACKUP"},
+        {"bT", "BACKUP"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        PushText(c.keys);
+        EXPECT_FALSE(Pick(Home("\\")));
+        const int row = SelectedRow();
+        ASSERT_GE(row, 0) << c.keys;
+        EXPECT_EQ(NameOnRow(row), c.selected) << c.keys;
+    }
+    SetUp();
+    PushText("bc");
+    EXPECT_FALSE(Pick(Home("\\")));
+    EXPECT_EQ(TextAt(X + 4, Y - 2, 25), "Type the new DRIVE letter") << "C still changes the drive";
+}
+
+// The bar only moves while the entry is in sight; one out of sight is
+// brought to the middle.
+TEST_F(PickFileTest, AnEntryFoundOutOfSightIsCentred) {
+    for (int n = 10; n < 40; ++n)
+        dir.MakeFile("A" + std::to_string(n) + ".DAT", "x");
+    dir.MakeFile("M.DAT", "x");
+    for (int n = 10; n < 30; ++n)
+        dir.MakeFile("P" + std::to_string(n) + ".DAT", "x");
+    dir.MakeFile("ZULU.DAT", "x");
+    struct Case {
+        const char* keys;
+        const char* top;
+        int row;
+    };
+    const Case cases[] = {
+        {"a", "..", 1},
+        {"m", "a34.dat", 6},          // out of sight: centred
+        {"z", "p18.dat", Rows - 1},    // the last entry stands on the last row
+        {"za", "..", 1},               // round to the first a
+        {"mza", "..", 1},
+        {"aaaa", "..", 4},            // in sight: the list stays
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        PushText(c.keys);
+        EXPECT_FALSE(Pick(Home("\\")));
+        EXPECT_EQ(NameOnRow(0), c.top) << c.keys;
+        EXPECT_EQ(SelectedRow(), c.row) << c.keys;
+    }
+}
+
+// Two long names that begin alike get 8.3 names that look alike; the name
+// row tells the user which is which.
+TEST_F(PickFileTest, TheHighlightedEntrysFullNameIsShown) {
+    dir.MakeFile("ultima5-b_skiff/SAVED.GAM", "x");
+    dir.MakeFile("ultima5-c_skiff/SAVED.GAM", "x");
+    std::set<std::string> shown;
+    for (int down = 1; down <= 2; ++down) {
+        SetUp();
+        for (int i = 0; i < down; ++i) PushScan(ScanDown);
+        EXPECT_FALSE(Pick(Home("\\")));
+        EXPECT_EQ(NameOnRow(down).substr(0, 2), "UL");
+        shown.insert(TextAt(NameRow.X, NameRow.Y, NameRow.Width));
+        EXPECT_EQ(AttrAt(NameRow.X, NameRow.Y), Attr(LightGrey, Black));
+        EXPECT_EQ(AttrAt(NameRow.X + 11, NameRow.Y), Attr(White, Black));
+        EXPECT_EQ(TextAt(NameRow.X + NameRow.Width, NameRow.Y, 1), " ") << "nothing beyond the row";
+    }
+    const std::string pad(10, ' ');
+    EXPECT_EQ(shown, (std::set<std::string>{"Full name: ultima5-b_skiff" + pad, "Full name: ultima5-c_skiff" + pad}));
+}
+
+TEST_F(PickFileTest, ALongFullNameIsShortenedAndControlBytesAreBlanks) {
+    const struct {
+        const char* host;
+        std::string shown;
+    } cases[] = {
+        {"Ultima Underworld - The Stygian Abyss, save 1.sav", "Ultima Unde\xFA\xFA\xFA" " save 1.sav"},
+        {"bell\a and\nnewline.sav", "bell  and newline.sav    "},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        const std::string file = dir.MakeFile(c.host, "x");
+        PushScan(ScanDown);
+        EXPECT_FALSE(Pick(Home("\\")));
+        EXPECT_EQ(TextAt(NameRow.X, NameRow.Y, NameRow.Width), "Full name: " + c.shown) << c.host;
+        unlink(file.c_str());
+    }
 }

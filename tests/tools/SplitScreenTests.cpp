@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "fs/DosNames.h"
 #include "fs/FileSystem.h"
 #include "module/ModuleScreen.h"
 #include "tools/ToolsTest.h"
@@ -106,6 +107,9 @@ TEST_F(SplitScreenTest, SplitShowsItsHelpAndThePickerOnTheProposal) {
     EXPECT_EQ(AttrAt(28, 24), Attr(LightGrey, Black));
     EXPECT_TRUE(Shows(ListX, ListY - 2, GamesDir() + "\\"));
     EXPECT_EQ(SelectedName(), "old.dat");
+    EXPECT_TRUE(Shows(3, 20, "Full name: OLD.DAT" + std::string(20, ' ')))
+        << "the highlighted file's own name, on the free row under the title";
+    EXPECT_EQ(AttrAt(14, 20), Attr(White, Black));
 
     SplitOnOffer();
     ASSERT_TRUE(ToolsStillRunning());
@@ -117,6 +121,21 @@ TEST_F(SplitScreenTest, SplitShowsItsHelpAndThePickerOnTheProposal) {
     EXPECT_TRUE(Shows(3, 24, "U)nsplit screen."));
     EXPECT_TRUE(Shows(46, 24, "C)ompare files."));
     EXPECT_EQ(GetCurrentDir(), HomeDirectory()) << "the picker goes back to the start-up directory";
+}
+
+// A copy kept under a long name is offered under its alias; the name row
+// says which file that is.
+TEST_F(SplitScreenTest, AProposalUnderAnAliasShowsItsFullName) {
+    PutSave(100);
+    PutFile("GAMES/before the dragon.dat", 100, 2020);
+    PushKey('S');
+    ASSERT_TRUE(ToolsStillRunning());
+    EXPECT_EQ(SelectedName().substr(0, 2), "be");
+    EXPECT_TRUE(Shows(3, 20, "Full name: before the dragon.dat")) << ScreenDump();
+    SplitOnOffer();
+    ASSERT_TRUE(ToolsStillRunning());
+    EXPECT_TRUE(game->SplitScreen);
+    EXPECT_EQ(game->SecondFileName, InGames(AliasAtLevel("before the dragon.dat", 1)));
 }
 
 // The smaller size holds while split: FILESIZE=, End and the rows shown;
