@@ -57,12 +57,14 @@ void GamesScreenHelp() {
 }
 
 namespace {
-// What one run of the games screen works on: the list, and what the tools
+// What one run of the games screen works on: the list, what the tools
 // remember from one game to the next (the last cluster's name, quantity and
-// distance).
+// distance), and the directory of the saved game file chosen last in an Add
+// or Modify ("" until one is), where the next Add starts.
 struct GamesSession {
     GameListState& Games;
     ClusterStateRecord Cluster;
+    std::string LastSaveDirectory;
 };
 
 // ---- Boxes on the right-half panel -----------------------------------------
@@ -282,23 +284,38 @@ void OpenHighlightedGame(GamesSession& session) {
         RunModuleScreen(session, game);
 }
 
-void AddGame(GameListState& games) {
+// Where the picker starts for a new game: the directory chosen last in this
+// run, else the start-up directory, which may hold the saves (or the
+// root of its drive, should its path be too long to store).
+std::string NewGameSaveDirectory(const GamesSession& session) {
+    if (!session.LastSaveDirectory.empty()) return session.LastSaveDirectory;
+    const std::string& home = HomeDirectory();
+    return static_cast<int>(home.size()) <= MaxDosPath ? home : home.substr(0, 2);
+}
+
+void AddGame(GamesSession& session) {
+    GameListState& games = session.Games;
     if (games.GameCount >= MaxGames) return ShowGamesError(GamesMessage::ListFull);
     std::string module = FreeModuleName(games);
     if (module.empty()) return ShowGamesError(GamesMessage::NoFreeModuleName);
     GameRecord game{};
     game.GameName.Set("Game name");
-    game.SaveDirectory.Set(HomeDirectory().substr(0, 2));
+    game.SaveDirectory.Set(NewGameSaveDirectory(session));
     game.SaveFileName.Set("");
     game.ModuleFileName.Set(module);
-    if (EditGameDialog(game) == Outcome::Done) TellWhenNotSaved(AppendGame(games, game));
+    if (EditGameDialog(game) == Outcome::Done) {
+        session.LastSaveDirectory = game.SaveDirectory.Str();
+        TellWhenNotSaved(AppendGame(games, game));
+    }
     GamesScreenHelp();
 }
 
-void ModifyHighlightedGame(GameListState& games) {
+void ModifyHighlightedGame(GamesSession& session) {
+    GameListState& games = session.Games;
     if (games.GameCount == 0) return;
     GameRecord game = games.GameList[games.Cursor.Sel];
     if (EditGameDialog(game) == Outcome::Done) {
+        session.LastSaveDirectory = game.SaveDirectory.Str();
         games.GameList[games.Cursor.Sel] = game;
         TellWhenNotSaved(SaveGameList(games));
     }
@@ -338,15 +355,15 @@ void DoGamesKey(GamesSession& session, KeyEvent key) {
     if (IsExtended(key)) return DoExtendedKey(session.Games, key.Scan);
     switch (key.Char) {
     case KeyEnter: OpenHighlightedGame(session); break;
-    case 'A': case 'a': AddGame(session.Games); break;
-    case 'M': case 'm': ModifyHighlightedGame(session.Games); break;
+    case 'A': case 'a': AddGame(session); break;
+    case 'M': case 'm': ModifyHighlightedGame(session); break;
     default: break;
     }
 }
 } // namespace
 
 void GamesScreen(GameListState& games) {
-    GamesSession session{games, ClusterStateRecord{}};
+    GamesSession session{games, ClusterStateRecord{}, ""};
     EnterGamesScreen(games);
     for (;;) {
         DrawGameList(games);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "e2e/support/TmuxSession.h"
+#include "fs/DosNames.h"
 #include "fs/FileSystem.h"
 #include "games/GameFixtures.h"
 
@@ -56,23 +57,6 @@ bool EnterPickerEntry(const TmuxSession& s, const std::string& name) {
     }
 }
 
-// Walks from the root to a file: each directory of the DOS path, then the
-// file's name as the picker lists it (lower case).
-bool PickFromRoot(const TmuxSession& s, const std::string& dosDirectory, const std::string& file) {
-    size_t at = 3; // after "C:\"
-    while (at < dosDirectory.size()) {
-        size_t end = dosDirectory.find('\\', at);
-        if (end == std::string::npos) end = dosDirectory.size();
-        std::string part = dosDirectory.substr(at, end - at);
-        if (!EnterPickerEntry(s, part)) return false;
-        std::string header = dosDirectory.substr(0, end) + "\\";
-        if (!s.WaitFor(
-                [&] { return s.Row(PickerY - 2).find(header.substr(0, 37)) != std::string::npos; }))
-            return false;
-        at = end + 1;
-    }
-    return EnterPickerEntry(s, file);
-}
 } // namespace
 
 TEST(Games, AddAGameThroughTheDialogAndThePicker) {
@@ -90,11 +74,14 @@ TEST(Games, AddAGameThroughTheDialogAndThePicker) {
     ASSERT_TRUE(s.WaitForText("GAME001.MDL")) << s.Screen();
     s.Press("Enter");
     ASSERT_TRUE(s.WaitForText("Choose a SAVED GAME FILE")) << s.Screen();
-    ASSERT_TRUE(s.WaitFor([&] { return s.Row(PickerY - 2).find("C:\\ ") != std::string::npos; }))
-        << "the picker starts at the root of the start-up drive\n"
+    const std::string start = DosDirectory(s) + "\\";
+    ASSERT_TRUE(s.WaitFor([&] { return s.Row(PickerY - 2).find(start.substr(0, 37)) != std::string::npos; }))
+        << "the picker starts in the start-up directory\n"
         << s.Screen();
     std::string saves = DosDirectory(s) + "\\SAVES";
-    ASSERT_TRUE(PickFromRoot(s, saves, "save1.dat")) << s.Screen();
+    ASSERT_TRUE(EnterPickerEntry(s, "SAVES")) << s.Screen();
+    ASSERT_TRUE(s.WaitFor([&] { return s.Row(PickerY - 2).find("SAVES\\") != std::string::npos; })) << s.Screen();
+    ASSERT_TRUE(EnterPickerEntry(s, "save1.dat")) << s.Screen();
     ASSERT_TRUE(s.WaitForText("Games Screen Help Window")) << s.Screen();
     EXPECT_NE(s.Row(4).find("1 \u2192My Quest"), std::string::npos) << s.Screen();
     GameRecord added = MakeGame("My Quest", saves, "SAVE1.DAT", "GAME001.MDL");
@@ -102,6 +89,33 @@ TEST(Games, AddAGameThroughTheDialogAndThePicker) {
     s.Press("Escape");
     ASSERT_EQ(s.WaitForExit(), 0);
     EXPECT_EQ(s.ReadFile("GAMEDAT.TSL"), RecordBytes(added));
+}
+
+// A save kept in a folder with a long name: the folder shows under its
+// alias, and the picker's name row shows the folder's own name. A typed
+// letter takes the bar to it.
+TEST(Games, ThePickerShowsTheFullNameBehindAnAlias) {
+    TmuxSession s;
+    s.WriteFile("My Saved Games/SAVE1.DAT", "hello");
+    s.Start();
+    ASSERT_TRUE(s.WaitForText("Games Screen Help Window")) << s.Screen();
+    for (const char* key : {"a", "Enter", "Enter", "Enter"}) s.Press(key);
+    ASSERT_TRUE(s.WaitForText("Choose a SAVED GAME FILE")) << s.Screen();
+    ASSERT_TRUE(s.WaitFor([&] { return SelectedPickerName(s) == ".."; })) << s.Screen();
+    s.Press("m");
+    const std::string alias = AliasAtLevel("My Saved Games", 1);
+    ASSERT_TRUE(s.WaitFor([&] { return SelectedPickerName(s) == alias; })) << s.Screen();
+    EXPECT_TRUE(s.WaitFor([&] { return s.Row(6).find("Full name: My Saved Games") != std::string::npos; }))
+        << s.Screen();
+    s.Press("Enter");
+    ASSERT_TRUE(s.WaitFor([&] { return s.Row(PickerY - 2).find(alias + "\\") != std::string::npos; }))
+        << s.Screen();
+    ASSERT_TRUE(EnterPickerEntry(s, "save1.dat")) << s.Screen();
+    ASSERT_TRUE(s.WaitForText("Games Screen Help Window")) << s.Screen();
+    GameRecord added = MakeGame("Game name", DosDirectory(s) + "\\" + alias, "SAVE1.DAT", "GAME001.MDL");
+    EXPECT_EQ(s.ReadFile("GAMEDAT.TSL"), RecordBytes(added));
+    s.Press("Escape");
+    ASSERT_EQ(s.WaitForExit(), 0);
 }
 
 TEST(Games, DeleteAndReorderReachTheFileOnLeaving) {

@@ -6,6 +6,7 @@
 #include "support/ScratchHome.h"
 #include "support/ScreenTest.h"
 #include "games/GamesScreen.h"
+#include "text/Text.h"
 #include "ui/HeadlessConsole.h"
 #include "ui/ScreenKit.h"
 
@@ -379,11 +380,47 @@ TEST_F(GamesScreenTest, AddOffersTheFirstFreeModuleName) {
     EXPECT_EQ(AttrAt(55, 12), Attr(White, Red));
 }
 
-TEST_F(GamesScreenTest, AddStartsThePickerAtTheRootOfTheStartUpDrive) {
-    EXPECT_FALSE(Run({{'a', 0}, Enter, Enter, Enter}));
-    EXPECT_EQ(TextAt(42, 10, 4), "C:\\ ");
+// A new game's picker starts in the start-up directory, then wherever the
+// last saved game file of the run was chosen; a Modify starts at the game's
+// own file.
+TEST_F(GamesScreenTest, ThePickerStartsWhereTheSavesAreLikelyToBe) {
+    dir.MakeFile("SAVES/SAVE1.DAT", "x");
+    dir.MakeFile("OTHER/OLD.DAT", "x");
+    dir.MakeFile("OTHER/ZZZ.DAT", "x");
+    auto header = [] { return TrimRight(RowText(10, 42, 78)); };
+    auto selected = [] {
+        for (int y = 12; y <= 24; ++y)
+            if (AttrAt(42, y) == Attr(White, Brown)) return TrimRight(TextAt(42, y, 12));
+        return std::string();
+    };
+    // Up to the picker: the name, " *NEW FILE* ", the offered module name.
+    const std::vector<Key> toThePicker = {Enter, Enter, Enter};
+    const std::vector<Key> add = std::vector<Key>{{'a', 0}} + toThePicker;
+    EXPECT_FALSE(Run(add));
+    EXPECT_EQ(header(), HomeDirectory() + "\\");
     EXPECT_EQ(TextAt(43, 4, 14), "GAME:Game name");
     EXPECT_EQ(TextAt(43, 5, 29), "MODULE FILE NAME: GAME001.MDL");
+
+    // .. OTHER SAVES: End enters SAVES, End chooses save1.dat.
+    SetUp();
+    EXPECT_FALSE(Run(add + std::vector<Key>{End, Enter, End, Enter} + add));
+    EXPECT_EQ(games.GameCount, 1);
+    EXPECT_EQ(header(), HomeDirectory() + "\\SAVES\\") << "the next Add starts where the last file was chosen";
+    EXPECT_EQ(selected(), "..");
+
+    SetUp();
+    games.GameList[0] = MakeGame("Old", HomeDirectory() + "\\OTHER", "OLD.DAT", "GAME001.MDL");
+    games.GameCount = 1;
+    EXPECT_FALSE(Run(std::vector<Key>{{'m', 0}} + toThePicker));
+    EXPECT_EQ(header(), HomeDirectory() + "\\OTHER\\");
+    EXPECT_EQ(selected(), "old.dat") << "Modify starts at the file it replaces";
+
+    SetUp();
+    games.GameList[0] = MakeGame("Old", HomeDirectory() + "\\OTHER", "OLD.DAT", "GAME001.MDL");
+    games.GameCount = 1;
+    EXPECT_FALSE(Run(std::vector<Key>{{'m', 0}} + toThePicker + std::vector<Key>{End, Enter} + add));
+    EXPECT_EQ(games.GameList[0].SaveFileName.Str(), "ZZZ.DAT");
+    EXPECT_EQ(header(), HomeDirectory() + "\\OTHER\\") << "a file chosen in a Modify counts too";
 }
 
 TEST_F(GamesScreenTest, AddedGameGoesToTheEndOfTheList) {
