@@ -19,5 +19,8 @@ void PushText(std::string_view text);  // one character key per byte
 // key pressed during a long scan. Ordinary queued keys only arrive once the
 // program blocks for a key, so they never stop a scan.
 void PushWaitingKey(uint8_t c, uint8_t scan = 0);
+// A wait with a time-out (ReadKeyEventWithin) that ends with no key; a wait
+// without one passes over it.
+void PushNoKeyInTime();
 int QueuedKeys();
 int BellCount();
