@@ -1,15 +1,18 @@
 #include <deque>
+#include <functional>
+#include <utility>
 
 #include "ui/ConsoleBackend.h"
 #include "ui/HeadlessConsole.h"
 
 namespace {
 // NothingInTime stands for a wait with a time-out that ran out: the entry
-// carries no key.
+// carries no key, and Meanwhile (when set) is what happened during the wait.
 struct QueuedKey {
     KeyEvent Key;
     bool WaitingEarly;
     bool NothingInTime = false;
+    std::function<void()> Meanwhile = {};
 };
 struct HeadlessState {
     std::deque<QueuedKey> Queue;
@@ -25,7 +28,9 @@ void PushText(std::string_view text) {
     for (char c : text) PushKey(static_cast<uint8_t>(c));
 }
 void PushWaitingKey(uint8_t c, uint8_t scan) { Headless.Queue.push_back({{c, scan}, true}); }
-void PushNoKeyInTime() { Headless.Queue.push_back({NoKey, false, true}); }
+void PushNoKeyInTime(std::function<void()> meanwhile) {
+    Headless.Queue.push_back({NoKey, false, true, std::move(meanwhile)});
+}
 int QueuedKeys() { return static_cast<int>(Headless.Queue.size()); }
 int BellCount() { return Headless.Bells; }
 
@@ -36,8 +41,9 @@ void BackendBell() { ++Headless.Bells; }
 namespace {
 QueuedKey PopQueued() {
     if (Headless.Queue.empty()) throw KeyQueueExhausted();
-    QueuedKey queued = Headless.Queue.front();
+    QueuedKey queued = std::move(Headless.Queue.front());
     Headless.Queue.pop_front();
+    if (queued.Meanwhile) queued.Meanwhile();
     return queued;
 }
 } // namespace
