@@ -169,6 +169,8 @@ void ModuleScreenHelp(const OpenGame& game) {
     WriteAt(53, 12, "to move highlight bar.");
     WriteKeyHelp(49, 14, "<ENTER>", " on highlighted entry");
     WriteAt(54, 15, "to edit that value.");
+    WriteColoured(49, 16, {{Cyan, "Z"}, {LightGrey, " or "}, {Cyan, "<ALT-BKSP>"}, {LightGrey, " undo, "},
+                           {Cyan, "Y"}, {LightGrey, " redo"}});
     WriteKeyHelp(53, 17, "M", ")odify this entry.");
     WriteKeyHelp(51, 19, "T", ")ools. Create variables.");
     WriteKeyHelp(50, 21, "<DELETE>", " an entry in list.");
