@@ -8,8 +8,10 @@
 
 #include "tools/FindValue.h"
 
+#include "module/ValueCodec.h"
 #include "text/Text.h"
 #include "tools/FindMatcher.h"
+#include "tools/OfferedType.h"
 #include "tools/ShowToolError.h"
 #include "tools/ToolCommands.h"
 #include "tools/ToolDialog.h"
@@ -188,6 +190,11 @@ ToolOutcome FindValue(ToolsSession& session) {
     if (KeyWaiting()) ReadKeyEvent(); // a key that stopped the scan is used up
     if (outcome.ReachedEnd) ShowToolError(NoMoreMatches, session);
     ToolOutcome result;
-    if (outcome.Found) result.Cursor = static_cast<int32_t>(outcome.FoundAt);
+    if (outcome.Found) {
+        result.Cursor = static_cast<int32_t>(outcome.FoundAt);
+        // M then offers a number of the size found.
+        const bool numeric = search.Kind == SearchNumeric;
+        OfferTypeAt(session.Game, *result.Cursor, numeric ? NumericTypeOfSize(search.Length) : UnsignedByte);
+    }
     return result;
 }

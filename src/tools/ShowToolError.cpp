@@ -52,6 +52,11 @@ std::vector<MessageLine> MessageLinesOf(ToolError code, const ToolsSession& sess
         return {{0, 21, "The MODULE FILE cannot be saved in this directory:"},
                 {0, 22, DosErrorMeaning(dosError) + "."},
                 {0, 23, "The new variables are kept until the game is closed."}};
+    case TooManyPlaces:
+        return {{0, 21,
+                 std::to_string(session.Game.ValueChanges.PlaceCount) + " places found: too many to keep, up to " +
+                     std::to_string(MaxKeptPlaces) + " are."},
+                {0, 22, "R)epeat steps through them; choose a narrower rule to narrow them down."}};
     }
     return {};
 }

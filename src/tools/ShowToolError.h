@@ -28,6 +28,9 @@ enum ToolError : int {
     // The module file could not be written (the start-up directory refuses
     // it); the new variables are kept until the game is closed.
     ModuleNotSaved = 9,
+    // V found more places than it keeps: they are counted and can be
+    // stepped through, but not narrowed down.
+    TooManyPlaces = 10,
 };
 
 // Shows the message (with the session's file size or variable count where it

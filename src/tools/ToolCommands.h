@@ -28,6 +28,7 @@ ToolOutcome AlterByte(ToolsSession& session);
 ToolOutcome UndoWrite(ToolsSession& session);
 ToolOutcome RedoWrite(ToolsSession& session);
 ToolOutcome CompareFiles(ToolsSession& session);
+ToolOutcome ValueChanges(ToolsSession& session);
 // Split and Unsplit redraw the whole tools screen.
 ToolOutcome Split(ToolsSession& session);
 ToolOutcome Unsplit(ToolsSession& session);

@@ -369,7 +369,10 @@ TEST(SaveFaults, TheGameListIsOldOrNewWhateverCallOfItsSavesFails) {
                    {"Renamed", true, ""},
                    {"Enter", false, "quest.mdl"}, // the chooser starts on the game's module
                    {"Enter", false, "Choose a SAVED GAME FILE"},
-                   {"Enter", false, "Renamed"},
+                   // The help window comes back only after the save (and
+                   // its box, if it failed): the new name shows at once in
+                   // the dialog, and an Esc sent then would close the box.
+                   {"Enter", false, "Games Screen Help Window"},
                    {"Escape", false, ""}};
     scene.Saves = 1;
     int runs = InjectIntoEverySaveCall(scene);

@@ -513,3 +513,35 @@ TEST_F(ModuleScreenTest, ToolsAndBackRedrawsTheScreen) {
     EXPECT_EQ(TextAt(3, 24, 8), "Byte 30 ");
     EXPECT_EQ(AttrAt(3, 24), Attr(White, Blue));
 }
+
+// Records another program may have written: types outside -4..20 and
+// offsets far outside the file. They are shown (without a value), a new
+// value or definition is refused for each, the tools show the file around
+// them, and neither the saved game file nor the module file changes.
+TEST_F(ModuleScreenTest, DamagedRecordsAreShownAndRefusedButNeverWritten) {
+    const std::string save = std::string(64, 'x');
+    const std::vector<VariableRecord> records = {
+        Var("Type -128", 0, -128), Var("Type 127", 1, 127),           Var("Negative", -1, UnsignedByte),
+        Var("Lowest", INT32_MIN, SignedLong), Var("Highest", INT32_MAX, UnsignedByte),
+    };
+    WriteHostFile("SAVE.DAT", save);
+    WriteModule(records);
+    const std::string module = ReadHostFile("GAME.MDL");
+    for (size_t row = 0; row < records.size(); ++row) {
+        SCOPED_TRACE(records[row].Name.Str());
+        HeadlessReset();
+        for (size_t down = 0; down < row; ++down) PushScan(ScanDown);
+        Keys({Key(KeyEnter), Key('x'),                             // a new value: refused
+              Key('m'), Key(KeyEnter), Key(KeyEnter), Key('x'),     // its definition: refused
+              Key('t'), Scan(ScanEnd), Key(KeyEsc), Key(KeyEsc)}); // the tools, and back out
+        ASSERT_TRUE(RunModuleScreen()) << ScreenDump();
+        EXPECT_EQ(ReadHostFile("SAVE.DAT"), save);
+        EXPECT_EQ(ReadHostFile("GAME.MDL"), module);
+    }
+    HeadlessReset();
+    EXPECT_FALSE(RunModuleScreen());
+    // In the file's order, each without a value.
+    EXPECT_EQ(TextAt(3, 2, 42), "Type -128                                 ");
+    EXPECT_EQ(TextAt(3, 5, 42), "Lowest                                    ");
+    EXPECT_EQ(TextAt(3, 6, 42), "Highest                                   ");
+}
