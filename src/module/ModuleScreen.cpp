@@ -242,16 +242,17 @@ bool EnterModuleScreen(ModuleSession& s) {
 
 // What a write of the saved game file that was not made tells the user; a
 // file that another program replaced has been opened again, so every value
-// is read again first.
+// is read again first. Behind the box the list shows what the file holds,
+// not the value just typed.
 void TellRefusedWrite(ModuleSession& s, const SaveWrite& write) {
+    if (write.Status == WriteStatus::FileChanged) RereadValues(s.Table, s.Game);
+    DrawModuleList(s);
     switch (write.Status) {
     case WriteStatus::Written:
         if (write.TooLargeForBackup) ModuleErrorBox(ModuleMessage::NoBackupTooLarge);
         return;
     case WriteStatus::ReadOnly: return ModuleErrorBox(ModuleMessage::SaveReadOnly);
-    case WriteStatus::FileChanged:
-        RereadValues(s.Table, s.Game);
-        return ModuleErrorBox(ModuleMessage::SaveFileChanged);
+    case WriteStatus::FileChanged: return ModuleErrorBox(ModuleMessage::SaveFileChanged);
     case WriteStatus::FileGone: return ModuleErrorBox(ModuleMessage::SaveFileGone);
     case WriteStatus::BackupFailed: return ModuleErrorBox(ModuleMessage::BackupFailed, 0, write.DosError);
     case WriteStatus::NothingToUndo: return ModuleErrorBox(ModuleMessage::NothingToUndo);

@@ -88,3 +88,47 @@ TEST_F(ModuleUndoTest, ValuesWrittenByAnotherProgramAppearWithoutAKey) {
     EXPECT_EQ(TextAt(3, 2, 25), "Gold                     ");
     EXPECT_EQ(TextAt(50, 16, 27), "The SAVED GAME FILE is gone") << ScreenDump();
 }
+
+// Backups on, in the scratch directory: a backup that cannot be made stops
+// the change and the box says why; a file too large for one is changed and
+// that is said once, not at every change.
+TEST_F(ModuleUndoTest, ABackupThatCannotBeMadeStopsTheChangeAndSaysWhy) {
+    Prepare();
+    game->Backups = {true, GetCurrentDir() + "\\BACKUPS"};
+    WriteHostFile("BACKUPS", "a file where the folder should be");
+    PushKey(KeyEnter);
+    Type("500");
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_EQ(TextAt(48, 11, 31), " The backup of the SAVED GAME  ") << ScreenDump();
+    EXPECT_EQ(TextAt(48, 13, 31), "           BACKUPS:            ");
+    EXPECT_NE(RowText(14, 48, 78).find_first_not_of(' '), std::string::npos) << "the reason";
+    EXPECT_EQ(TextAt(48, 16, 31), "   Nothing was written. Try    ");
+    EXPECT_EQ(TextAt(3, 2, 25), "Gold                  100");
+    EXPECT_EQ(ReadHostFile("SAVE.DAT"), Bytes({100, 0, 7, 0}));
+
+    HeadlessReset();
+    unlink("BACKUPS"); // the user made room: the same change now goes through
+    Push({{'x', 0}, {KeyEnter, 0}});
+    Type("500");
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_EQ(TextAt(3, 2, 25), "Gold                  500");
+    EXPECT_EQ(ReadHostFile("BACKUPS/SAVE/00000001.DAT"), Bytes({100, 0, 7, 0}));
+}
+
+TEST_F(ModuleUndoTest, AFileTooLargeForABackupIsSaidOnce) {
+    Prepare();
+    ASSERT_EQ(truncate("SAVE.DAT", LargestBackup + 1), 0); // sparse: no disk space taken
+    game->Backups = {true, GetCurrentDir() + "\\BACKUPS"};
+    PushKey(KeyEnter);
+    Type("500");
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_NE(RowText(12, 48, 78).find("than 64 MB: it was changed"), std::string::npos) << ScreenDump();
+
+    HeadlessReset();
+    Push({{'x', 0}, {KeyEnter, 0}});
+    Type("600");
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_EQ(TextAt(3, 2, 25), "Gold                  600");
+    EXPECT_EQ(RowText(12, 48, 78).find("64 MB"), std::string::npos) << ScreenDump();
+    EXPECT_FALSE(HostPathExists("BACKUPS"));
+}
