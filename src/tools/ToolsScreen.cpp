@@ -93,7 +93,7 @@ KeyEvent ReadToolsKey(ToolsSession& session) {
         DiskChange change;
         const KeyEvent key = WaitForKeyWatchingFiles(session.Game, change);
         if (IsKey(key)) {
-            if (notice) DrawToolsHelp(session.Game.SplitScreen);
+            if (notice) DrawToolsHelp(session.Game);
             return key;
         }
         FollowDiskChange(session, change);

@@ -62,3 +62,16 @@ TEST_F(ToolsUndoTest, ABytesChangedOnDiskAppearWithoutAKey) {
     EXPECT_TRUE(Shows(3, 21, "F)ind"));
     EXPECT_TRUE(Shows(13, 2, "109 109 109"));
 }
+
+// The split's second file, written by another program: its bytes are read
+// again, FILESIZE follows the smaller file, and the notice names it.
+TEST_F(ToolsUndoTest, TheSecondFileOfTheSplitIsReadAgainWhenItChanges) {
+    SplitOn(FileBytes(40, 1), FileBytes(40, 2));
+    tools->View.CursorOffset = 30;
+    PushNoKeyInTime([] { RewriteHostFile("SECOND.DAT", std::string(20, 'n')); });
+    EXPECT_TRUE(ToolsStillRunning());
+    EXPECT_TRUE(Shows(52, 1, "FILESIZE=20 ")) << ScreenDump();
+    EXPECT_TRUE(Shows(34, 1, "OFFSET=19 "));
+    EXPECT_NE(RowText(22).find("The second file changed on disk: it was read again."), std::string::npos);
+    EXPECT_EQ(ReadHostFile("SAVE.DAT"), std::string(40, '\1'));
+}
