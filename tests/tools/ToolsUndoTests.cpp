@@ -75,3 +75,20 @@ TEST_F(ToolsUndoTest, TheSecondFileOfTheSplitIsReadAgainWhenItChanges) {
     EXPECT_NE(RowText(22).find("The second file changed on disk: it was read again."), std::string::npos);
     EXPECT_EQ(ReadHostFile("SAVE.DAT"), std::string(40, '\1'));
 }
+
+// Backups on: a backup that cannot be made leaves the byte as it was, and
+// the box says why.
+TEST_F(ToolsUndoTest, ABackupThatCannotBeMadeLeavesTheByte) {
+    OpenSave(40);
+    game->Backups = {true, GetCurrentDir() + "\\BACKUPS"};
+    WriteHostFile("BACKUPS", "a file where the folder should be");
+    tools->View.CursorOffset = 5;
+    PushKey('A');
+    Type("200");
+    EXPECT_TRUE(ToolsStillRunning());
+    EXPECT_NE(RowText(21).find("The backup of the SAVED GAME FILE cannot be saved in BACKUPS:"), std::string::npos)
+        << ScreenDump();
+    EXPECT_NE(RowText(22).find("Path not found.  Nothing was written."), std::string::npos);
+    EXPECT_EQ(SaveBytes()[5], 5);
+    EXPECT_EQ(UndoSaveWrite(*game).Status, WriteStatus::NothingToUndo);
+}
