@@ -92,3 +92,20 @@ TEST_F(ToolsUndoTest, ABackupThatCannotBeMadeLeavesTheByte) {
     EXPECT_EQ(SaveBytes()[5], 5);
     EXPECT_EQ(UndoSaveWrite(*game).Status, WriteStatus::NothingToUndo);
 }
+
+// A saved game file for viewing only is split and compared like any other:
+// only its changes are refused.
+TEST_F(ToolsUndoTest, AFileForViewingOnlyIsSplitAndCompared) {
+    WriteHostFile("SAVE.DAT", std::string(40, 'x'), 0444);
+    OpenSaveFile();
+    std::string second(40, 'x');
+    second[7] = 'y';
+    WriteHostFile("SECOND.DAT", second);
+    game->SecondFileName = GetCurrentDir() + "\\SECOND.DAT";
+    SplitTheView();
+    ASSERT_TRUE(ReopenSecondFile(*tools));
+    PushKey('c');
+    EXPECT_TRUE(ToolsStillRunning());
+    EXPECT_TRUE(Shows(34, 1, "OFFSET=7 ")) << ScreenDump();
+    EXPECT_EQ(ReadHostFile("SAVE.DAT"), std::string(40, 'x'));
+}
