@@ -409,6 +409,17 @@ TEST(SaveFaults, TheModuleIsOldOrNewWhateverCallOfItsSaveFails) {
     std::printf("[ faults   ] QUEST.MDL: %d runs, each with one injected fault\n", runs);
 }
 
+namespace {
+// A game whose module has one variable, Gold at offset 0, over this save.
+std::function<void(const TmuxSession&)> GoldOver(const std::string& save) {
+    return [save](const TmuxSession& s) {
+        s.WriteFile("GAMEDAT.TSL", RecordBytes(MakeGame("Quest", ".", "SAVE.DAT", "QUEST.MDL")));
+        s.WriteFile("SAVE.DAT", save);
+        s.WriteFile("QUEST.MDL", RecordBytes(std::vector<VariableRecord>{Var("Gold", 0, SignedLong)}));
+    };
+}
+} // namespace
+
 // A value changed on the module screen is written in place; a write that
 // fails stops the program and leaves every other byte as it was.
 TEST(SaveFaults, AFailedValueWriteLeavesTheSavedGameFileAsItWas) {
@@ -418,11 +429,7 @@ TEST(SaveFaults, AFailedValueWriteLeavesTheSavedGameFileAsItWas) {
         Wrapped wrapper;
         TmuxSession s(wrapper.Script());
         SaveScene scene;
-        scene.Prepare = [&](const TmuxSession& t) {
-            t.WriteFile("GAMEDAT.TSL", RecordBytes(MakeGame("Quest", ".", "SAVE.DAT", "QUEST.MDL")));
-            t.WriteFile("SAVE.DAT", save);
-            t.WriteFile("QUEST.MDL", RecordBytes(std::vector<VariableRecord>{Var("Gold", 0, SignedLong)}));
-        };
+        scene.Prepare = GoldOver(save);
         scene.Steps = {{"Enter", false, "Module Screen Help Window"},
                        {"Enter", false, "Change Value Help Window"},
                        {"1500", true, ""},
@@ -449,11 +456,7 @@ TEST(SaveFaults, TheBackupIsWholeOrAbsentAndTheValueNotWrittenWhateverCallFails)
     scene.New = [&](const TmuxSession&) { return save; };
     scene.Kept = "SAVE.DAT";
     scene.KeptBytes = save;
-    scene.Prepare = [&](const TmuxSession& s) {
-        s.WriteFile("GAMEDAT.TSL", RecordBytes(MakeGame("Quest", ".", "SAVE.DAT", "QUEST.MDL")));
-        s.WriteFile("SAVE.DAT", save);
-        s.WriteFile("QUEST.MDL", RecordBytes(std::vector<VariableRecord>{Var("Gold", 0, SignedLong)}));
-    };
+    scene.Prepare = GoldOver(save);
     scene.Steps = {{"Enter", false, "Module Screen Help Window"},
                    {"Enter", false, "Change Value Help Window"},
                    {"1500", true, ""},
