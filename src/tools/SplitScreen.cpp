@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "game/WatchFiles.h"
 #include "picker/Picker.h"
 #include "text/Text.h"
 #include "tools/CursorKeys.h"
@@ -26,11 +27,14 @@ void LimitSizeToSecondFile(OpenGame& game) {
 }
 
 // The second file is only ever read, so a read-only copy of a save (a common
-// way to keep one) can be compared too.
+// way to keep one) can be compared too. Its stamp is taken at once, so that
+// the watch sees a game write it from the first moment it is shown.
 int OpenSecondFile(OpenGame& game) {
     if (game.SecondFile.Handle >= 0) CloseFile(game.SecondFile);
     AssignFile(game.SecondFile, game.SecondFileName);
-    return TryOpenFileForReading(game.SecondFile, 1);
+    const int e = TryOpenFileForReading(game.SecondFile, 1);
+    if (e == DosOk) TakeStamp(game.SecondFile, game.SecondStamp);
+    return e;
 }
 
 void LeaveSplit(ToolsSession& session) {
