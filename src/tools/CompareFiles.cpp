@@ -75,16 +75,14 @@ ScanOutcome ScanForDifference(OpenGame& game, int32_t cursorOffset) {
 }
 
 // Compare needs a byte after the cursor in both files. The key that stopped
-// a scan is the one the message box waits for.
+// a scan is the one the message box waits for; any other key waiting was
+// typed ahead and is left for the tools screen.
 ToolOutcome CompareFiles(ToolsSession& session) {
     if (!session.Game.SplitScreen || session.View.CursorOffset >= session.Game.SaveFileSize - 1) return {};
     const uint8_t savedAttr = GetTextAttr();
     DrawToolDialog(31, "Compare Files");
     const ScanOutcome outcome = ScanForDifference(session.Game, session.View.CursorOffset);
     if (!outcome.Found) ShowToolError(NoMoreDifferences, session);
-    SetTextBackground(Black);
-    SetTextColor(LightGrey);
-    if (KeyWaiting()) ReadKeyEvent();
     SetTextAttr(savedAttr);
     ToolOutcome result;
     if (outcome.Found) result.Cursor = static_cast<int32_t>(outcome.FoundAt);

@@ -183,7 +183,7 @@ ToolOutcome FindValue(ToolsSession& session) {
     const ScanOutcome outcome = ScanSaveFile(session.Game, session.View.CursorOffset);
     SetTextBackground(Black);
     SetTextColor(LightGrey);
-    if (KeyWaiting()) ReadKeyEvent(); // a key that stopped the scan is used up
+    if (outcome.StoppedByKey) ReadKeyEvent(); // used up; a key typed ahead is left for the tools screen
     if (outcome.ReachedEnd) ShowToolError(NoMoreMatches, session);
     ToolOutcome result;
     if (outcome.Found) result.Cursor = static_cast<int32_t>(outcome.FoundAt);

@@ -217,3 +217,40 @@ TEST(Tools, CompareTwoSavesStepByStepAndMakeAVariableAtADifference) {
     EXPECT_EQ(s.ReadFile("SAVE.DAT"), SaveWithGold()) << "comparing changes neither file";
     EXPECT_EQ(s.ReadFile("BEFORE.DAT"), SaveBeforeTheChange());
 }
+
+// A burst of C typed faster than the steps are made: every C is a step, none
+// is thrown away after a scan it did not stop.
+TEST(Tools, EveryCTypedAheadMakesAStep) {
+    constexpr int Steps = 200;
+    std::string save(1 << 20, '\0');
+    for (size_t i = 0; i < save.size(); ++i) save[i] = static_cast<char>(i * 7 / 3);
+    std::string before = save;
+    for (size_t at = 100; at < before.size(); at += 4096) before[at] ^= 0x40;
+    TmuxSession s;
+    s.WriteFile("SAVE.DAT", save);
+    s.WriteFile("BEFORE.DAT", before);
+    s.WriteFile("GAMEDAT.TSL", GameListFor(s));
+    SetModificationYear(s, "BEFORE.DAT", 2020);
+    ASSERT_TRUE(StartInTheTools(s));
+    s.Press("s");
+    ASSERT_TRUE(s.WaitForText("Split Screen Help Window")) << s.Screen();
+    ASSERT_TRUE(s.WaitFor([&] {
+        for (int y = 21; y <= 25; ++y)
+            if (s.Row(y).find("before.dat") != std::string::npos) return s.CellAt(43, y).Style.Background == TermBrown;
+        return false;
+    })) << "the older copy is offered\n" << s.Screen();
+    s.Press("Enter");
+    ASSERT_TRUE(s.WaitForText("C)ompare files.")) << s.Screen();
+
+    s.Type(std::string(Steps, 'c'));
+    const std::string last = "OFFSET=" + std::to_string(100 + (Steps - 1) * 4096) + " ";
+    ASSERT_TRUE(s.WaitForText(last, 20s)) << s.Screen();
+    EXPECT_TRUE(s.WaitForText("C)ompare files.")) << "no message: every step found a difference\n" << s.Screen();
+
+    s.Press("Escape");
+    ASSERT_TRUE(s.WaitForText("Module Screen Help Window")) << s.Screen();
+    s.Press("Escape");
+    ASSERT_TRUE(s.WaitForText("Dragon Saga")) << s.Screen();
+    s.Press("Escape");
+    EXPECT_EQ(s.WaitForExit(), 0);
+}

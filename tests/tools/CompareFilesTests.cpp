@@ -156,6 +156,21 @@ TEST_F(CompareFilesTest, AWaitingKeyStopsALongScan) {
     EXPECT_EQ(tools->View.CursorOffset, (3 << 20) - 5);
 }
 
+// Keys typed ahead are steps still to come: a scan that no key stopped
+// leaves them waiting, so a burst of C makes one step for each, also where a
+// step reads several blocks.
+TEST_F(CompareFilesTest, EveryCTypedAheadMakesAStep) {
+    const std::vector<int32_t> differences = {1, 4096, 8192, 8193, 30000, 150000, 400000, 420000};
+    FileBytes save(500000, 7), second(500000, 7);
+    for (int32_t d : differences) second[size_t(d)] = 8;
+    SplitOn(save, second);
+    for (size_t k = 0; k < differences.size(); ++k) PushWaitingKey('c');
+    EXPECT_TRUE(ToolsStillRunning());
+    EXPECT_EQ(QueuedKeys(), 0);
+    EXPECT_EQ(tools->View.CursorOffset, differences.back()) << "one step for each C";
+    EXPECT_FALSE(ShowsNoMoreDifferences());
+}
+
 // C does nothing without a split screen or without a byte after the cursor.
 TEST_F(CompareFilesTest, CompareNeedsASplitScreenAndAByteAfterTheCursor) {
     FileBytes save(50, 1), second(50, 2);

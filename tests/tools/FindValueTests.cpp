@@ -170,6 +170,24 @@ TEST_F(FindValueTest, AWaitingKeyStopsALongScan) {
     EXPECT_TRUE(Shows(29, 19, "\xB5 Tools Help Window \xC6"));
 }
 
+// F and R typed ahead are repeats still to come: each pair finds the next
+// match, none is thrown away after a scan that no key stopped.
+TEST_F(FindValueTest, EveryRepeatTypedAheadFindsTheNextMatch) {
+    const std::vector<int32_t> matches = {3, 4000, 4004, 70000, 1000000};
+    FileBytes file(1100000, '.');
+    for (int32_t at : matches) std::copy_n("GOLD", 4, file.begin() + at);
+    OpenSave(file);
+    Remember(BytesOf("GOLD"), SearchText);
+    for (size_t k = 0; k < matches.size(); ++k) {
+        PushWaitingKey('f');
+        PushWaitingKey('r');
+    }
+    EXPECT_TRUE(ToolsStillRunning());
+    EXPECT_EQ(QueuedKeys(), 0);
+    EXPECT_EQ(tools->View.CursorOffset, matches.back()) << "one match for each F, R";
+    EXPECT_FALSE(ShowsNoMoreMatches());
+}
+
 TEST_F(FindValueTest, TheScanShowsThePositionItReads) {
     OpenSave(100);
     Remember(BytesOf("ZZ"), SearchGroup);
