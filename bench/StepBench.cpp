@@ -1,6 +1,7 @@
 // One step of C (Compare: the next difference) and of F, R (Find: the next
-// match) as the tools screen runs it, on the headless console: the command,
-// the cursor kept in view, the help window and the byte view drawn again.
+// match) as the tools screen runs it: the command, the cursor kept in view,
+// the help window and the byte view drawn again, and the new picture sent
+// to a counting terminal as the terminal back-end sends it.
 // The two saves differ every 4 KiB, and the pattern stands every 4 KiB, so
 // each step goes 4 KiB on. The baseline in the same run is the work a step
 // needs: a 4 KiB positioned read of each file and the comparison (memmem for
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "CountingTerminal.h"
 #include "Figures.h"
 #include "game/OpenGame.h"
 #include "module/VariableTable.h"
@@ -98,6 +100,8 @@ struct SteppedGame {
     std::unique_ptr<VariableTable> Table = std::make_unique<VariableTable>();
     ClusterStateRecord Cluster;
     std::unique_ptr<ToolsSession> Session;
+    CountingTerminal Terminal{"tmux-256color"};
+    std::unique_ptr<OwnDrawing> Drawing;
 
     SteppedGame() {
         HeadlessReset();
@@ -113,6 +117,8 @@ struct SteppedGame {
         Game.Search.LastSearchDefined = true;
         Session = std::make_unique<ToolsSession>(Game, *Table, Cluster, 0);
         Session->View.RowsShown = SplitRowsShown;
+        Drawing = std::make_unique<OwnDrawing>(Terminal);
+        Drawing->Draw();
     }
     ~SteppedGame() {
         Game.SaveFile = DosFile{};
@@ -130,20 +136,25 @@ struct SteppedGame {
         KeepCursorInView(session);
         DrawToolsHelp(true);
         DrawByteView(session);
+        Drawing->Draw();
     }
 };
 
 void BM_CompareStep(benchmark::State& state) {
     SteppedGame stepped;
+    const int64_t before = stepped.Terminal.Written();
     for (auto _ : state) stepped.Step(CompareFiles);
+    state.counters["bytes/step"] = double(stepped.Terminal.Written() - before) / double(state.iterations());
 }
 
 void BM_FindRepeatStep(benchmark::State& state) {
     SteppedGame stepped;
+    const int64_t before = stepped.Terminal.Written();
     for (auto _ : state) {
         PushKey('R'); // the answer to Find's question
         stepped.Step(FindValue);
     }
+    state.counters["bytes/step"] = double(stepped.Terminal.Written() - before) / double(state.iterations());
 }
 
 // Where the next step's work begins: 4 KiB on each time, around the file.

@@ -101,8 +101,9 @@ TEST(Tools, FindANumberMakeItAVariableAndChangeItByName) {
 
     ASSERT_TRUE(MakeGoldAtTheCursor(s));
 
-    // Offset 123 is row 10 of the view (screen row 12), column 3; 124 next to it.
-    ASSERT_TRUE(s.WaitFor([&] { return s.CellAt(29, 12).Style.Foreground == TermLightRed; })) << s.Screen();
+    // Offset 123 is row 10 of the view (screen row 12), column 3; 124 next to
+    // it, its digit 5 in column 31 (a blank shows no text colour).
+    ASSERT_TRUE(s.WaitFor([&] { return s.CellAt(31, 12).Style.Foreground == TermLightRed; })) << s.Screen();
     EXPECT_TRUE(s.Row(12).starts_with("     120\u2550\u25BA")) << s.Screen();
     EXPECT_EQ(s.CellAt(25, 12).Style.Background, TermMagenta) << "the cursor on the first byte";
     EXPECT_EQ(s.CellAt(29, 12).Style.Background, 0);
@@ -196,7 +197,7 @@ TEST(Tools, CompareTwoSavesStepByStepAndMakeAVariableAtADifference) {
         EXPECT_TRUE(s.Row(2).starts_with("     123\u2550\u25BA  220   5")) << s.Screen();
         EXPECT_TRUE(s.Row(11).starts_with("     123\u2550\u25BA   44   1")) << s.Screen();
         ASSERT_TRUE(MakeGoldAtTheCursor(s));
-        ASSERT_TRUE(s.WaitFor([&] { return s.CellAt(17, 11).Style.Foreground == TermLightRed; }))
+        ASSERT_TRUE(s.WaitFor([&] { return s.CellAt(19, 11).Style.Foreground == TermLightRed; }))
             << "the variable's colour in the second half too\n" << s.Screen();
         EXPECT_EQ(s.CellAt(13, 11).Style.Background, TermMagenta) << "the cursor in the second half";
     }
