@@ -13,7 +13,7 @@ APPLY_FLAGS = $(if $(CMAKE_FLAGS),cmake -S . -B $(BUILD) $(CMAKE_FLAGS))
 # scripts/install-deps runs only when something is missing.
 DEPS = @scripts/install-deps --check 2>/dev/null || scripts/install-deps
 
-.PHONY: all deps run test asan-test bench clean configure install uninstall
+.PHONY: all deps run test asan-test bench clean configure install uninstall fuzz
 
 all: $(BUILD)/Makefile
 	$(APPLY_FLAGS)
@@ -55,5 +55,23 @@ install: all
 uninstall: all
 	cmake -DBUILD="$(BUILD)" -DPREFIX="$(PREFIX)" -DDESTDIR="$(DESTDIR)" -P scripts/uninstall.cmake
 
+# Each fuzz/<Name>Fuzz.cpp runs for FUZZ_SECONDS, from its seeds in
+# fuzz/corpus/<Name>; what it finds new is kept in the build, not the seeds.
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 180
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DTESSALY_FUZZ=ON -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	@set -e; for source in fuzz/*Fuzz.cpp; do \
+	  target=$$(basename $$source .cpp); name=$${target%Fuzz}; \
+	  found=$(CURDIR)/$(FUZZ_BUILD)/corpus/$$name; mkdir -p $$found fuzz/corpus/$$name; \
+	  echo "fuzz: $$target for $(FUZZ_SECONDS) s"; \
+	  ./$(FUZZ_BUILD)/$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(CURDIR)/$(FUZZ_BUILD)/$$name- $$found $(CURDIR)/fuzz/corpus/$$name \
+	    2>$(FUZZ_BUILD)/$$name.log || { tail -40 $(FUZZ_BUILD)/$$name.log; exit 1; }; \
+	  grep -E "^stat::number_of_executed_units|^Done" $(FUZZ_BUILD)/$$name.log; \
+	done
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -29,6 +29,8 @@ int RunTessaly() {
                      HomeDirectory().c_str(), MaxDosPath);
         return 1;
     }
+    // Temporary files of saves that a killed run left behind.
+    RemoveStaleTemporaryFiles();
     ConsoleOpen();
     SetRunErrorCleanup(ConsoleClose);
     SetCursorHidden(true);

@@ -53,12 +53,12 @@ int CreateBound(DosFile& f, int recordSize) {
     if (int e = DosToHostPath(f.Name, host)) return e;
     // O_EXCL never follows a link, so a broken link standing in the name's
     // place is refused instead of creating a file where the link points.
-    int fd = open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    int fd = HostOpenAt(AT_FDCWD, host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) {
         if (errno != EEXIST) return DosErrorFromErrno(errno, host, ErrAccessDenied);
         if (int e = OpenRegularFile(host, true, fd))
             return e == ErrFileNotFound ? ErrAccessDenied : e;
-        if (ftruncate(fd, 0) != 0) {
+        if (HostFtruncate(fd, 0) != 0) {
             int e = DosErrorFromErrno(errno, host, ErrDiskWrite);
             close(fd);
             return e;
@@ -146,7 +146,7 @@ void CloseFile(DosFile& f) {
     // Linux frees the descriptor even when close reports an error. For a file
     // that was written the report may mean lost data; for one only read there
     // is nothing to lose.
-    if (close(fd) != 0 && errno != EINTR && f.Writable) RunError(ErrDiskWrite, f.Name);
+    if (HostClose(fd) != 0 && errno != EINTR && f.Writable) RunError(ErrDiskWrite, f.Name);
 }
 
 bool IsSameOpenFile(const DosFile& a, const DosFile& b) {
@@ -164,7 +164,7 @@ int TryEraseFile(DosFile& f) {
     struct stat st;
     if (stat(host.c_str(), &st) != 0) return DosErrorFromErrno(errno, host, ErrAccessDenied);
     if (!S_ISREG(st.st_mode) || IsReadOnlyForUser(st)) return ErrAccessDenied;
-    if (unlink(host.c_str()) != 0) return DosErrorFromErrno(errno, host, ErrAccessDenied);
+    if (HostUnlinkAt(AT_FDCWD, host.c_str()) != 0) return DosErrorFromErrno(errno, host, ErrAccessDenied);
     return DosOk;
 }
 

@@ -1,14 +1,27 @@
 #pragma once
 // How host names become 8.3 names, and how a DOS wildcard picks them.
 //
-// A directory's 8.3 names depend only on the set of host names in it, never
-// on the order the host lists them or on what the entries are: the same
-// directory always gives the same names. Within one directory no two entries
-// share an 8.3 name, and an alias never takes a name that a host entry has
-// as its own.
+// A valid 8.3 name is its own 8.3 name, in upper case; of names that differ
+// only in case the first in byte order keeps it. Every other name gets an
+// alias made from the name alone: up to two letters of its name part, four
+// hexadecimal digits of a hash of the whole host name, "~" and a level, and up
+// to three letters of its extension ("My Document.txt" gives MY3F2A~1.TXT, say).
+// Each level hashes anew, so a host name has a sequence of aliases, one for
+// each level from 1 to MaxAliasLevel (the name part shortens as the level
+// grows); it shows under the first that no other host name of its directory
+// has at that level and that no entry has as its own name.
+//
+// What holds: a directory's 8.3 names depend only on the set of host names in
+// it, never on the order the host lists them or on what the entries are; no
+// two entries share an 8.3 name; an alias never takes a name that a host entry
+// has as its own. An alias that one host name claims means that host name,
+// whatever other names come or go: a new name can at most claim it too, and
+// then the alias means neither (FindShortName says so) until one of them goes.
 #include <string>
 #include <string_view>
 #include <vector>
+
+constexpr int MaxAliasLevel = 999;
 
 struct ShortNameEntry {
     std::string Host;  // the host name
@@ -16,12 +29,38 @@ struct ShortNameEntry {
 };
 
 // Gives every host name of one directory its 8.3 name; the result is in byte
-// order of the host names.
+// order of the host names, each name once. A host name left without a name
+// would need all its MaxAliasLevel aliases taken: the hash makes that
+// practically impossible.
 std::vector<ShortNameEntry> AssignShortNames(std::vector<std::string> hostNames);
 
+// The alias of a host name at a level from 1 to MaxAliasLevel.
+std::string AliasAtLevel(std::string_view hostName, int level);
+
+// The entry a DOS name stands for among a directory's host names (in byte
+// order, each once), case-insensitively: the one whose 8.3 name it is, else
+// the one host name that has it as an alias at its level (the alias that
+// host name showed under before another name left). Returns DosOk with its
+// index, ErrFileNotFound when there is none, and ErrAliasUnresolved for a
+// name of alias form (its name part ends in "~" and digits) that no entry or
+// more than one claims. Only the names it is compared with are worked out,
+// so resolving a path stays quick in a large directory.
+int FindShortName(const std::vector<std::string>& hostNames, std::string_view dosName,
+                  size_t& index);
+// The same among entries as AssignShortNames gives them.
+int FindShortName(const std::vector<ShortNameEntry>& entries, std::string_view dosName,
+                  size_t& index);
+// The 8.3 name AssignShortNames gives hostNames[index] (hostNames in byte
+// order, each once), worked out for that name alone.
+std::string ShortNameOf(const std::vector<std::string>& hostNames, size_t index);
+
+// Reads the names of a host directory (without "." and ".."), in byte
+// order. Returns a DOS error code as ListShortNames does.
+int ListHostNames(const std::string& hostDir, std::vector<std::string>& hostNames);
 // Reads the names of a host directory (without "." and "..") and gives them
 // their 8.3 names. Returns a DOS error code: 3 when the directory does not
-// exist or is not a directory, 5 when it cannot be read.
+// exist or is not a directory, 5 when it may not be read, 100 when reading it
+// failed.
 int ListShortNames(const std::string& hostDir, std::vector<ShortNameEntry>& entries);
 
 // DOS wildcard match of an 8.3 name, case-insensitive: the pattern's name and

@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "fs/DosNames.h"
 #include "fs/FileSystem.h"
 #include "fs/HostIo.h"
+#include "text/Text.h"
 
 namespace {
 // A directory reached while walking a path: the host components from the
@@ -76,20 +78,24 @@ std::vector<std::string> NormalHostComponents(std::string_view absolutePath) {
     return out;
 }
 
-// Finds the entry of the walk's directory whose 8.3 name (when byShort) or
-// host name equals name; 2 when there is none.
+// Finds the entry of the walk's directory that a DOS name stands for (when
+// byShort; see FindShortName) or whose host name equals name; 2 when there is
+// none. An entry found by its host name must have an 8.3 name to be shown by.
 int FindEntry(const DirWalk& w, std::string_view name, bool byShort, ShortNameEntry& found) {
-    std::vector<ShortNameEntry> entries;
-    if (int e = ListShortNames(HostPathOf(w), entries)) return e;
-    std::string key = byShort ? UpperAscii(name) : std::string(name);
-    for (auto& e : entries) {
-        if (e.Short.empty()) continue;
-        if ((byShort ? e.Short : e.Host) == key) {
-            found = std::move(e);
-            return DosOk;
-        }
+    std::vector<std::string> names;
+    if (int e = ListHostNames(HostPathOf(w), names)) return e;
+    size_t i = 0;
+    if (byShort) {
+        if (int e = FindShortName(names, name, i)) return e;
+    } else {
+        auto it = std::lower_bound(names.begin(), names.end(), name);
+        if (it == names.end() || *it != name) return ErrFileNotFound;
+        i = static_cast<size_t>(it - names.begin());
     }
-    return ErrFileNotFound;
+    found.Short = ShortNameOf(names, i);
+    if (found.Short.empty()) return ErrFileNotFound;
+    found.Host = std::move(names[i]);
+    return DosOk;
 }
 
 // Names every component of an absolute host path by its 8.3 name.
@@ -170,7 +176,7 @@ int HostPathInDirectory(const DirWalk& w, const std::string& name, std::string& 
     int err = FindEntry(w, name, true, e);
     if (err == ErrFileNotFound) {
         if (!IsValidShortName(name)) return ErrPathNotFound;
-        hostPath = HostChildPath(HostPathOf(w), UpperAscii(name));
+        hostPath = HostChildPath(HostPathOf(w), UpperCaseText(name));
         return DosOk;
     }
     if (err) return err;

@@ -2,7 +2,8 @@
 // The file system as the program sees it: drive letters, backslash paths and
 // 8 + 3 names, over the host's POSIX files. Drive C: is the host root "/";
 // no other drive exists. Each host name shows as its 8.3 name: a valid 8.3
-// name in upper case, any other name as a NAME~n.EXT alias.
+// name in upper case, any other name as an alias made from the name alone
+// (DosNames.h), so that other names coming or going never change it.
 //
 // Operations come in two forms. The plain form is for the calls the program
 // does not test: a failure stops the program with a run-time error naming the
@@ -24,6 +25,10 @@ enum DosError : int {
     ErrOutOfMemory = 8,
     ErrInvalidDrive = 15,
     ErrNoMoreFiles = 18,
+    ErrFileExists = 80, // a name a new file may not take
+    // A DOS path names an alias (NAME~n) that no entry of its directory
+    // claims any more, or that two entries claim: the path is not followed.
+    ErrAliasUnresolved = 96,
     ErrDiskRead = 100,
     ErrDiskWrite = 101,
     ErrFileNotAssigned = 102,
@@ -82,7 +87,9 @@ void ChangeDir(std::string_view dosPath);
 // it); 3 for a missing last component that is not a valid 8.3 name (a file
 // created under it would not show under the name it was created with), and
 // for a directory whose DOS path is longer than MaxDosPath, which cannot be
-// entered or hold a named file.
+// entered or hold a named file; ErrAliasUnresolved for a component of the
+// form NAME~n that names no entry or more than one; 100 for a directory that
+// could not be read.
 int DosToHostPath(std::string_view dosPath, std::string& hostPath);
 // The DOS path of an existing host path ("" with an error when it has none).
 int HostToDosPath(std::string_view hostPath, std::string& dosPath);
@@ -124,8 +131,6 @@ bool IsDosNameChar(char c);
 // True for NAME or NAME.EXT: 1 to 8 name characters, then optionally a dot
 // and 1 to 3 more. Either case.
 bool IsValidShortName(std::string_view name);
-// Upper case for the letters a to z only; no other character changes.
-std::string UpperAscii(std::string_view s);
 
 // Files of fixed-size records. The record size only sets the unit of
 // positions and sizes: the file is an ordinary byte file. Opening for reading
@@ -167,8 +172,25 @@ void WriteBytesAt(DosFile& f, int64_t offset, const void* buffer, int64_t count)
 
 // Writes a whole file so that a failure or a killed program leaves either the
 // old contents or the new, never a part: a temporary file beside it, flushed,
-// then renamed over it. A target marked read-only is refused with error 5.
+// then renamed over it, and the directory flushed. Refused with 5 (and nothing
+// changed) where that cannot be done: a target marked read-only, a directory
+// that refuses new files or cannot be opened to be flushed, and a file whose
+// owner or group the replacement could not keep. Every failed step is
+// reported, also one after the rename (the file is then the new one). The
+// temporary file never outlives a failure, only a killed program.
+int TrySaveWholeFile(std::string_view dosName, const void* data, size_t size);
 void SaveWholeFile(std::string_view dosName, const void* data, size_t size);
+// Like TrySaveWholeFile, for a name that must not exist yet: ErrFileExists
+// when a file or directory stands under it, also when one appears while the
+// data are being written (5, as DosToHostPath says, for a device, FIFO or
+// broken link). The new file appears whole or not at all; where the file
+// system can neither rename without replacing nor make hard links, nothing is
+// written and the error is returned.
+int TrySaveNewFile(std::string_view dosName, const void* data, size_t size);
+// Removes the temporary files of saves whose program was killed: only names
+// of the form .tessaly-PID-N.tmp in the current directory, only regular
+// files, and only when no process PID is running. Returns how many it removed.
+int RemoveStaleTemporaryFiles();
 
 // Text files: lines ended by CR LF.
 struct DosTextFile {

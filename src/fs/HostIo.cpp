@@ -1,6 +1,8 @@
 #include "fs/HostIo.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,102 @@
 #include <vector>
 
 #include "fs/FileSystem.h"
+
+FaultPlan Faults;
+
+void ResetFaults() { Faults = FaultPlan{}; }
+
+void InjectFault(HostCall call, int nth, int err) {
+    Faults = FaultPlan{};
+    Faults.Call = call;
+    Faults.FailAt = nth;
+    Faults.Errno = err;
+}
+
+void InjectSignal(HostCall call, int nth, int sig) {
+    InjectFault(call, nth, 0);
+    Faults.Signal = sig;
+}
+
+bool FaultDue(HostCall call) {
+    // Reading a directory takes one call for each entry, and comes before
+    // anything is changed: only a plan that names it counts it.
+    bool counted = Faults.Call == call || (Faults.Call == HostCall::Any && call != HostCall::ReadDir);
+    if (Faults.FailAt == 0 || !counted) return false;
+    if (++Faults.Counted != Faults.FailAt) return false;
+    Faults.Failed = true;
+    Faults.FailedCall = call;
+    if (Faults.Signal) raise(Faults.Signal);
+    errno = Faults.Errno;
+    return true;
+}
+
+int HostOpenAt(int dirFd, const char* path, int flags, mode_t mode) {
+    if (FaultDue(HostCall::Open)) return -1;
+    return openat(dirFd, path, flags, mode);
+}
+
+ssize_t HostPwrite(int fd, const void* buffer, size_t count, off_t offset) {
+    if (FaultDue(HostCall::Write)) return -1;
+    return pwrite(fd, buffer, count, offset);
+}
+
+int HostFsync(int fd) {
+    if (FaultDue(HostCall::Fsync)) return -1;
+    return fsync(fd);
+}
+
+int HostClose(int fd) {
+    if (FaultDue(HostCall::Close)) {
+        close(fd); // the descriptor is gone after a failed close too
+        return -1;
+    }
+    return close(fd);
+}
+
+int HostRenameAt(int fromDir, const char* from, int toDir, const char* to) {
+    if (FaultDue(HostCall::Rename)) return -1;
+    return renameat(fromDir, from, toDir, to);
+}
+
+int HostRenameNoReplace(int fromDir, const char* from, int toDir, const char* to) {
+    if (FaultDue(HostCall::Rename)) return -1;
+    if (Faults.NoReplaceMissing) {
+        errno = EINVAL;
+        return -1;
+    }
+    return renameat2(fromDir, from, toDir, to, RENAME_NOREPLACE);
+}
+
+int HostLinkAt(int fromDir, const char* from, int toDir, const char* to) {
+    if (FaultDue(HostCall::Link)) return -1;
+    return linkat(fromDir, from, toDir, to, 0);
+}
+
+int HostUnlinkAt(int dirFd, const char* path) {
+    if (FaultDue(HostCall::Unlink)) return -1;
+    return unlinkat(dirFd, path, 0);
+}
+
+int HostFchown(int fd, uid_t uid, gid_t gid) {
+    if (FaultDue(HostCall::Chown)) return -1;
+    return fchown(fd, uid, gid);
+}
+
+int HostFchmod(int fd, mode_t mode) {
+    if (FaultDue(HostCall::Chmod)) return -1;
+    return fchmod(fd, mode);
+}
+
+int HostFtruncate(int fd, off_t size) {
+    if (FaultDue(HostCall::Truncate)) return -1;
+    return ftruncate(fd, size);
+}
+
+dirent* HostReadDir(DIR* dir) {
+    if (FaultDue(HostCall::ReadDir)) return nullptr;
+    return readdir(dir);
+}
 
 std::string HostDirectoryOf(const std::string& hostPath) {
     size_t slash = hostPath.find_last_of('/');
@@ -72,6 +170,7 @@ int DosErrorFromErrno(int err, const std::string& hostPath, int otherwise) {
 
 int DirectoryErrorFromErrno(int err) {
     if (err == ENOENT || err == ELOOP) return ErrPathNotFound;
+    if (err == EIO) return ErrDiskRead;
     return DosErrorFromErrno(err, "", ErrPathNotFound);
 }
 
@@ -84,8 +183,8 @@ int OpenRegularFile(const std::string& hostPath, bool forWriting, int& fd) {
     if (forWriting && IsReadOnlyForUser(st)) return ErrAccessDenied;
     // O_NONBLOCK: should the name have become a FIFO since the look above,
     // the open still returns at once, and the look below refuses it.
-    int h = open(hostPath.c_str(),
-                 (forWriting ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    int h = HostOpenAt(AT_FDCWD, hostPath.c_str(),
+                       (forWriting ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (h < 0) return DosErrorFromErrno(errno, hostPath, ErrAccessDenied);
     if (fstat(h, &st) != 0 || !S_ISREG(st.st_mode) || (forWriting && IsReadOnlyForUser(st))) {
         close(h);
@@ -118,7 +217,7 @@ int WriteFullyAt(int fd, int64_t offset, const void* buffer, int64_t count) {
     auto* p = static_cast<const char*>(buffer);
     int64_t done = 0;
     while (done < count) {
-        ssize_t n = pwrite(fd, p + done, static_cast<size_t>(count - done), offset + done);
+        ssize_t n = HostPwrite(fd, p + done, static_cast<size_t>(count - done), offset + done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return DosErrorFromErrno(errno, "", ErrDiskWrite);
         if (n == 0) return ErrDiskWrite;

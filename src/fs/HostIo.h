@@ -1,10 +1,74 @@
 #pragma once
 // POSIX calls as the file layer needs them: every failure becomes a DOS error
 // code, every transfer is checked for its whole length.
+#include <dirent.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+// The system calls by which the file layer opens, changes and lists files.
+// Each goes through FaultDue first, so that a test can make any one of them
+// fail the way a full or failing disk would.
+enum class HostCall : uint8_t {
+    Any, // in a FaultPlan: whichever call comes but ReadDir, which a plan must name
+    Open,
+    Write,
+    Fsync,
+    Close,
+    Rename,
+    Link,
+    Unlink,
+    Chown,
+    Chmod,
+    Truncate,
+    ReadDir,
+};
+
+// The test seam. Invariants: with FailAt 0 nothing fails and nothing is
+// counted; otherwise Counted is the number of calls of kind Call (every kind
+// for Any) made since the plan was set, and the one that made it FailAt
+// failed with Errno, or raised Signal instead of being made when Signal is
+// set (Failed, and FailedCall says which kind it was). Only one call ever
+// fails. NoReplaceMissing makes the atomic no-replace rename report that the
+// file system lacks it, whatever the plan.
+struct FaultPlan {
+    HostCall Call = HostCall::Any;
+    int FailAt = 0;
+    int Errno = 0;
+    int Signal = 0;
+    int Counted = 0;
+    bool Failed = false;
+    HostCall FailedCall = HostCall::Any;
+    bool NoReplaceMissing = false;
+};
+extern FaultPlan Faults;
+void ResetFaults();
+// Makes the nth call of that kind (1 for the next one) fail with err.
+void InjectFault(HostCall call, int nth, int err);
+// Raises sig (SIGKILL, say) as the nth call of that kind is about to be made.
+void InjectSignal(HostCall call, int nth, int sig);
+// True, with errno set, when this call is the one the plan makes fail.
+bool FaultDue(HostCall call);
+
+// The calls themselves, as POSIX has them (-1 with errno on failure).
+int HostOpenAt(int dirFd, const char* path, int flags, mode_t mode = 0);
+ssize_t HostPwrite(int fd, const void* buffer, size_t count, off_t offset);
+int HostFsync(int fd);
+int HostClose(int fd);
+int HostRenameAt(int fromDir, const char* from, int toDir, const char* to);
+// Fails with EEXIST when the new name is taken, and with EINVAL where the
+// file system cannot do it.
+int HostRenameNoReplace(int fromDir, const char* from, int toDir, const char* to);
+int HostLinkAt(int fromDir, const char* from, int toDir, const char* to);
+int HostUnlinkAt(int dirFd, const char* path);
+int HostFchown(int fd, uid_t uid, gid_t gid);
+int HostFchmod(int fd, mode_t mode);
+int HostFtruncate(int fd, off_t size);
+// nullptr at the end (errno unchanged) or on a failure (errno set).
+dirent* HostReadDir(DIR* dir);
 
 // The DOS read-only attribute follows the file's write permission bit for
 // this user (owner, group or other, whichever applies). Root is not exempt:
@@ -15,8 +79,9 @@ bool IsReadOnlyForUser(const struct stat& st);
 // should hold the name exists and 3 when it does not; errors with no closer DOS
 // meaning become `otherwise` (100 for reads, 101 for writes, 5 for the rest).
 int DosErrorFromErrno(int err, const std::string& hostPath, int otherwise);
-// The DOS code for a directory that cannot be opened, entered or read: one
-// that is not there (or leads nowhere) is a path not found.
+// The DOS code for a directory that cannot be opened or entered: one that is
+// not there (or leads nowhere) is a path not found, an I/O error a disk read
+// error.
 int DirectoryErrorFromErrno(int err);
 
 // Opens an existing regular file; a symbolic link to one is fine. Anything else

@@ -20,6 +20,8 @@ const char* MeaningText(int code) {
     case ErrOutOfMemory: return "Not enough memory";
     case ErrInvalidDrive: return "Invalid drive";
     case ErrNoMoreFiles: return "No more files";
+    case ErrFileExists: return "File exists";
+    case ErrAliasUnresolved: return "Alias names no file or more than one";
     case ErrDiskRead: return "Disk read error";
     case ErrDiskWrite: return "Disk write error";
     case ErrFileNotAssigned: return "File not assigned";

@@ -1,29 +1,46 @@
 // Saving a whole file so that neither a failure nor a killed program leaves it
 // half written: the data goes into a new file beside the target, is flushed to
-// the disk, and the new file is renamed over the old one.
+// the disk, the new file takes the target's name in one step, and the
+// directory is flushed so that the new name stays. Where one of these steps
+// cannot be taken, nothing is written at all: writing into the old file
+// instead could be cut off half way.
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 
 #include "fs/FileSystem.h"
 #include "fs/HostIo.h"
 
 namespace {
-// Not a DOS code: the file must be written where it is (see ReplaceFile).
-constexpr int WriteInPlace = -1;
+constexpr std::string_view TemporaryPrefix = ".tessaly-";
+constexpr std::string_view TemporarySuffix = ".tmp";
 
+// Where a save goes. Invariants: Dir is the directory that holds the file
+// and Name its name there (for a symbolic link, the file it leads to); Old is
+// that file's status when Exists.
 struct SaveTarget {
-    std::string Path; // the real file; for a symbolic link, the file it leads to
+    std::string Dir;
+    std::string Name;
     bool Exists = false;
-    struct stat Old {}; // the old file, when it exists
+    struct stat Old {};
 };
 
+// How the new file takes the target's name.
+enum class Publish { Replace, OnlyIfNew };
+
+void SplitHostPath(const std::string& path, SaveTarget& target) {
+    target.Dir = HostDirectoryOf(path);
+    size_t slash = path.find_last_of('/');
+    target.Name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 int FindTarget(const std::string& host, SaveTarget& target) {
-    target.Path = host;
+    SplitHostPath(host, target);
     struct stat st;
     if (lstat(host.c_str(), &st) != 0) {
         int e = DosErrorFromErrno(errno, host, ErrAccessDenied);
@@ -34,10 +51,9 @@ int FindTarget(const std::string& host, SaveTarget& target) {
         // is refused: following it would create a file wherever it points.
         char* real = realpath(host.c_str(), nullptr);
         if (!real) return ErrAccessDenied;
-        target.Path = real;
+        SplitHostPath(real, target);
         std::free(real);
-        if (stat(target.Path.c_str(), &st) != 0)
-            return DosErrorFromErrno(errno, target.Path, ErrAccessDenied);
+        if (stat(host.c_str(), &st) != 0) return DosErrorFromErrno(errno, host, ErrAccessDenied);
     }
     // Exactly what opening the file for writing would refuse.
     if (!S_ISREG(st.st_mode) || IsReadOnlyForUser(st)) return ErrAccessDenied;
@@ -46,36 +62,52 @@ int FindTarget(const std::string& host, SaveTarget& target) {
     return DosOk;
 }
 
-// A new file beside the target. Mode 0666 lets the umask (or the directory's
-// default ACL) decide the mode of a file that did not exist before. Returns
-// errno, or 0.
-int CreateTemporaryBeside(const std::string& target, std::string& tmpPath, int& fd) {
-    std::string stem = HostDirectoryOf(target) + "/.tessaly-" + std::to_string(getpid()) + "-";
+// For a new name, anything that stands under it (a link that leads nowhere
+// too) means the name is taken.
+int FindNewTarget(const std::string& host, SaveTarget& target) {
+    SplitHostPath(host, target);
+    struct stat st;
+    if (lstat(host.c_str(), &st) == 0) return ErrFileExists;
+    int e = DosErrorFromErrno(errno, host, ErrAccessDenied);
+    return e == ErrFileNotFound ? DosOk : e;
+}
+
+// The DOS code of a failed step of writing the new file.
+int WriteError() { return DosErrorFromErrno(errno, "", ErrDiskWrite); }
+
+// A new file in the directory, named after this process so that a killed
+// save's file can be told from a live one's. Mode 0666 lets the umask (or the
+// directory's default ACL) decide the mode of a file that did not exist
+// before. A directory that refuses new files refuses the save: 5.
+int CreateTemporary(int dirFd, std::string& tmpName, int& fd) {
+    std::string stem = std::string(TemporaryPrefix) + std::to_string(getpid()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tmpPath = stem + std::to_string(attempt) + ".tmp";
-        fd = open(tmpPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-        if (fd >= 0) return 0;
-        if (errno != EEXIST) return errno;
+        tmpName = stem + std::to_string(attempt) + std::string(TemporarySuffix);
+        fd = HostOpenAt(dirFd, tmpName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                        0666);
+        if (fd >= 0) return DosOk;
+        if (errno != EEXIST) return DosErrorFromErrno(errno, "", ErrAccessDenied);
     }
-    return EEXIST;
+    return ErrAccessDenied;
 }
 
 // The replacement must belong to the old file's owner and group and have its
-// mode; an owner we cannot give it means writing in place instead.
+// mode; one whose owner cannot be kept is refused (5) rather than given away.
 int CopyOwnerAndMode(int fd, const struct stat& old) {
     struct stat st;
-    if (fstat(fd, &st) != 0) return DosErrorFromErrno(errno, "", ErrDiskWrite);
+    if (fstat(fd, &st) != 0) return WriteError();
     if ((st.st_uid != old.st_uid || st.st_gid != old.st_gid) &&
-        fchown(fd, old.st_uid, old.st_gid) != 0)
-        return WriteInPlace;
+        HostFchown(fd, old.st_uid, old.st_gid) != 0)
+        return WriteError();
     // After the owner: a change of owner clears the set-id bits.
-    if (fchmod(fd, old.st_mode & 07777) != 0) return DosErrorFromErrno(errno, "", ErrDiskWrite);
+    if (HostFchmod(fd, old.st_mode & 07777) != 0) return WriteError();
     return DosOk;
 }
 
+// Closes fd whatever happens; the first failure is the one reported.
 int FinishAndClose(int fd, int e) {
-    if (!e && fsync(fd) != 0) e = DosErrorFromErrno(errno, "", ErrDiskWrite);
-    if (close(fd) != 0 && !e) e = ErrDiskWrite;
+    if (!e && HostFsync(fd) != 0) e = WriteError();
+    if (HostClose(fd) != 0 && !e) e = WriteError();
     return e;
 }
 
@@ -85,54 +117,109 @@ int FillTemporary(int fd, const SaveTarget& target, const void* data, size_t siz
     return FinishAndClose(fd, e);
 }
 
-// Makes the rename itself durable. A directory that may be written but not
-// read cannot be flushed; the rename stands all the same.
-int FlushDirectory(const std::string& dir) {
-    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return DosOk;
-    int e = DosOk;
-    if (fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) e = ErrDiskWrite;
-    close(fd);
+// Without replacing: a rename that refuses a taken name, or where the file
+// system lacks it, a second link (which refuses one too) and then the
+// temporary name removed. The removal is not checked: the file is saved, and
+// a temporary name left over is removed at the next start.
+int PublishNew(int dirFd, const std::string& tmpName, const std::string& name) {
+    if (HostRenameNoReplace(dirFd, tmpName.c_str(), dirFd, name.c_str()) == 0) return DosOk;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return errno == EEXIST ? ErrFileExists : WriteError();
+    if (HostLinkAt(dirFd, tmpName.c_str(), dirFd, name.c_str()) != 0)
+        return errno == EEXIST ? ErrFileExists : DosErrorFromErrno(errno, "", ErrAccessDenied);
+    unlinkat(dirFd, tmpName.c_str(), 0);
+    return DosOk;
+}
+
+int PublishTemporary(int dirFd, const std::string& tmpName, const SaveTarget& target,
+                     Publish how) {
+    if (how == Publish::OnlyIfNew) return PublishNew(dirFd, tmpName, target.Name);
+    if (HostRenameAt(dirFd, tmpName.c_str(), dirFd, target.Name.c_str()) != 0) return WriteError();
+    return DosOk;
+}
+
+// The directory stays open from first to last, so that every step happens in
+// the same directory and the new name can be flushed: a directory that cannot
+// be opened is refused before anything is written.
+int SaveInDirectory(int dirFd, const SaveTarget& target, const void* data, size_t size,
+                    Publish how) {
+    std::string tmpName;
+    int fd;
+    if (int e = CreateTemporary(dirFd, tmpName, fd)) return e;
+    int e = FillTemporary(fd, target, data, size);
+    if (!e) e = PublishTemporary(dirFd, tmpName, target, how);
+    if (e) {
+        unlinkat(dirFd, tmpName.c_str(), 0);
+        return e;
+    }
+    if (HostFsync(dirFd) != 0 && errno != EINVAL && errno != ENOTSUP) return WriteError();
+    return DosOk;
+}
+
+int Save(const SaveTarget& target, const void* data, size_t size, Publish how) {
+    int dirFd = HostOpenAt(AT_FDCWD, target.Dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return DirectoryErrorFromErrno(errno);
+    int e = SaveInDirectory(dirFd, target, data, size, how);
+    if (HostClose(dirFd) != 0 && !e) e = WriteError();
     return e;
 }
 
-int ReplaceFile(const SaveTarget& target, const void* data, size_t size) {
-    std::string tmp;
-    int fd;
-    if (int err = CreateTemporaryBeside(target.Path, tmp, fd)) {
-        // The directory refuses new files, but the old file itself may be written.
-        if (target.Exists && (err == EACCES || err == EPERM)) return WriteInPlace;
-        return DosErrorFromErrno(err, tmp, ErrAccessDenied);
+// True for a name of the form .tessaly-PID-N.tmp; pid is its PID.
+bool IsTemporaryName(std::string_view name, pid_t& pid) {
+    if (!name.starts_with(TemporaryPrefix) || !name.ends_with(TemporarySuffix)) return false;
+    name.remove_prefix(TemporaryPrefix.size());
+    name.remove_suffix(TemporarySuffix.size());
+    size_t dash = name.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash > 9 || dash + 1 == name.size() ||
+        name[0] == '0')
+        return false;
+    long value = 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (i == dash) continue;
+        if (name[i] < '0' || name[i] > '9') return false;
+        if (i < dash) value = value * 10 + (name[i] - '0');
     }
-    int e = FillTemporary(fd, target, data, size);
-    if (!e && rename(tmp.c_str(), target.Path.c_str()) != 0)
-        e = DosErrorFromErrno(errno, target.Path, ErrDiskWrite);
-    if (e) {
-        unlink(tmp.c_str());
-        return e;
-    }
-    return FlushDirectory(HostDirectoryOf(target.Path));
+    pid = static_cast<pid_t>(value);
+    return pid > 0;
 }
 
-// The fallback keeps no old contents on failure, but it is only taken where a
-// replacement cannot be made at all. Writing before truncating needs no new
-// disk space for the part that overlaps the old contents.
-int OverwriteInPlace(const SaveTarget& target, const void* data, size_t size) {
-    int fd;
-    if (int e = OpenRegularFile(target.Path, true, fd)) return e;
-    int e = WriteFullyAt(fd, 0, data, static_cast<int64_t>(size));
-    if (!e && ftruncate(fd, static_cast<off_t>(size)) != 0)
-        e = DosErrorFromErrno(errno, target.Path, ErrDiskWrite);
-    return FinishAndClose(fd, e);
+bool ProcessIsGone(pid_t pid) { return pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH; }
+
+bool IsStaleTemporary(int dirFd, const char* name) {
+    pid_t pid = 0;
+    struct stat st;
+    return IsTemporaryName(name, pid) && ProcessIsGone(pid) &&
+           fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+}
+
+int SaveUnderDosName(std::string_view dosName, const void* data, size_t size, Publish how) {
+    std::string host;
+    if (int e = DosToHostPath(dosName, host)) return e;
+    SaveTarget target;
+    int e = how == Publish::Replace ? FindTarget(host, target) : FindNewTarget(host, target);
+    return e ? e : Save(target, data, size, how);
 }
 } // namespace
 
+int TrySaveWholeFile(std::string_view dosName, const void* data, size_t size) {
+    return SaveUnderDosName(dosName, data, size, Publish::Replace);
+}
+
 void SaveWholeFile(std::string_view dosName, const void* data, size_t size) {
-    std::string host;
-    if (int e = DosToHostPath(dosName, host)) RunError(e, dosName);
-    SaveTarget target;
-    if (int e = FindTarget(host, target)) RunError(e, dosName);
-    int e = ReplaceFile(target, data, size);
-    if (e == WriteInPlace) e = OverwriteInPlace(target, data, size);
-    if (e) RunError(e, dosName);
+    if (int e = TrySaveWholeFile(dosName, data, size)) RunError(e, dosName);
+}
+
+int TrySaveNewFile(std::string_view dosName, const void* data, size_t size) {
+    return SaveUnderDosName(dosName, data, size, Publish::OnlyIfNew);
+}
+
+int RemoveStaleTemporaryFiles() {
+    DIR* dir = opendir(".");
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* d = readdir(dir))
+        if (IsStaleTemporary(dirfd(dir), d->d_name) && unlinkat(dirfd(dir), d->d_name, 0) == 0)
+            ++removed;
+    closedir(dir);
+    return removed;
 }

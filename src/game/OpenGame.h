@@ -1,7 +1,7 @@
 #pragma once
 // The game the user has opened: a copy of its record, its saved game file and
 // what stays with it while it is open (the split screen's second file, the
-// last Find). The games screen builds one when a game is opened; the module
+// last Find, the places of the last V and the type M offers). The games screen builds one when a game is opened; the module
 // screen, the tools screen and every tool command work on it by reference,
 // and it is gone when the game is closed.
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include "fs/FileSystem.h"
 #include "game/GameRecord.h"
 #include "game/SearchState.h"
+#include "game/ValueChangesState.h"
 
 // Invariants: SaveFile is open for reading and writing while the module
 // screen runs. SaveFileSize is the size of the saved game file, or while
@@ -27,6 +28,8 @@ struct OpenGame {
     DosFile SecondFile;
     std::string SecondFileName;
     SearchStateRecord Search;
+    ValueChangesRecord ValueChanges;
+    OfferedTypeRecord OfferedType;
 };
 
 // The game's files: the module by its bare name in the start-up directory,

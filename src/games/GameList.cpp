@@ -1,6 +1,8 @@
 #include "games/GameList.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 #include "fs/FileSystem.h"
 
@@ -41,12 +43,38 @@ void LoadGameList(GameListState& games) {
     games.Cursor = ListCursor{0, 0, std::min(loaded, GameListRowsMax), loaded};
 }
 
-void SaveGameList(const GameListState& games) {
-    SaveWholeFile(GameListFileName, games.GameList,
-                  static_cast<size_t>(games.GameCount) * sizeof(GameRecord));
+namespace {
+// True when GAMEDAT.TSL holds exactly these bytes.
+bool FileHolds(const void* data, size_t size) {
+    DosFile file;
+    AssignFile(file, GameListFileName);
+    if (TryOpenFileForReading(file, 1) != DosOk) return false;
+    bool same = FileSizeInBytes(file) == static_cast<int64_t>(size);
+    if (same) {
+        std::string bytes(size, '\0');
+        same = ReadBytesAt(file, 0, bytes.data(), static_cast<int64_t>(size)) == static_cast<int64_t>(size) &&
+               std::memcmp(bytes.data(), data, size) == 0;
+    }
+    CloseFile(file);
+    return same;
+}
+} // namespace
+
+// A list unchanged since it was read is not written again, so that leaving a
+// directory that may only be read says nothing. An empty list has no file.
+int SaveGameList(const GameListState& games) {
+    const size_t size = static_cast<size_t>(games.GameCount) * sizeof(GameRecord);
+    if (games.GameCount == 0) {
+        DosFile file;
+        AssignFile(file, GameListFileName);
+        const int error = TryEraseFile(file);
+        return error == ErrFileNotFound ? DosOk : error;
+    }
+    if (FileHolds(games.GameList, size)) return DosOk;
+    return TrySaveWholeFile(GameListFileName, games.GameList, size);
 }
 
-void AppendGame(GameListState& games, const GameRecord& game) {
+int AppendGame(GameListState& games, const GameRecord& game) {
     ListCursor& list = games.Cursor;
     games.GameList[games.GameCount++] = game;
     list.Count = games.GameCount;
@@ -56,5 +84,5 @@ void AppendGame(GameListState& games, const GameRecord& game) {
     else
         list.Top = list.Count - list.Shown;
     list.Sel = list.Top + list.Shown - 1;
-    SaveGameList(games);
+    return SaveGameList(games);
 }

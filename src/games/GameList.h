@@ -21,9 +21,12 @@ struct GameListState {
 // rest counted in UnlistedRecords. A file that is not a whole number of
 // records stops the program with a run-time error and is left as it is.
 void LoadGameList(GameListState& games);
-// Writes GameList[0 .. GameCount-1] as the whole file, atomically.
-void SaveGameList(const GameListState& games);
-// Puts the game at the end of the list and saves the list. The view moves
-// down one row, so it shows the new game only when it already showed the
-// end of the list; the bar goes to the last row.
-void AppendGame(GameListState& games, const GameRecord& game);
+// Writes GameList[0 .. GameCount-1] as the whole file, atomically, or erases
+// the file when the list is empty. Nothing is written when the file already
+// holds exactly that. Returns 0, or the DOS code of why it could not be done
+// (the start-up directory may refuse it); the old file then stands as it was.
+int SaveGameList(const GameListState& games);
+// Puts the game at the end of the list and saves the list; returns what the
+// save returned. The view moves down one row, so it shows the new game only
+// when it already showed the end of the list; the bar goes to the last row.
+int AppendGame(GameListState& games, const GameRecord& game);

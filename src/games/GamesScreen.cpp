@@ -42,10 +42,14 @@ void GamesScreenHelp() {
     WriteColoured(48, 11, {{Cyan, "A"}, {LightGrey, ")dd a game to this list."}});
     WriteColoured(50, 12, {{Cyan, "M"}, {LightGrey, ")odify this entry."}});
     WriteColoured(45, 13, {{Cyan, "<DELETE>"}, {LightGrey, " an entry in this list."}});
+    // Desktop terminals keep Ctrl-PgUp and Ctrl-PgDn for their tabs: the
+    // Alt forms do the same.
     WriteColoured(48, 15, {{Cyan, "<CTRL-PgUp>"}, {LightGrey, " Move entry up"}});
     WriteColoured(50, 16, {{LightGrey, "one line in the list."}});
+    WriteColoured(50, 17, {{LightGrey, "(or "}, {Cyan, "<ALT-PgUp>"}, {LightGrey, ")"}});
     WriteColoured(47, 18, {{Cyan, "<CTRL-PgDn>"}, {LightGrey, " Move entry down"}});
     WriteColoured(50, 19, {{LightGrey, "one line in the list."}});
+    WriteColoured(50, 20, {{LightGrey, "(or "}, {Cyan, "<ALT-PgDn>"}, {LightGrey, ")"}});
     WriteColoured(43, 21, {{White, "WARNING:  BACKUP YOUR SAVED GAME"}});
     WriteColoured(43, 22, {{White, "          FILES BEFORE EDITING."}});
     WriteColoured(43, 24, {{Cyan, "<ESC>"}, {LightGrey, " to exit Tessaly"}});
@@ -63,9 +67,21 @@ struct GamesSession {
 
 // ---- Boxes on the right-half panel -----------------------------------------
 
-enum class GamesMessage { SaveFileNotFound, BadModuleName, ListFull, NoFreeModuleName, UnlistedRecords };
+enum class GamesMessage {
+    SaveFileNotFound,
+    SaveFileAliasUnresolved, // the stored path names an alias no entry claims, or two do
+    BadModuleName,
+    ListFull,
+    NoFreeModuleName,
+    UnlistedRecords,
+    ListNotSaved,      // a change of the list could not be saved; it is kept in memory
+    ListLostOnLeaving, // leaving, the list could not be saved
+};
 
-std::vector<MessageLine> MessageLinesOf(GamesMessage message) {
+// The reason a file could not be written, as a line of the box.
+MessageLine ReasonLine(int y, int dosError) { return {0, y, DosErrorMeaning(dosError) + "."}; }
+
+std::vector<MessageLine> MessageLinesOf(GamesMessage message, int dosError) {
     // "You must M)odify the", with the command letter in cyan.
     const std::vector<MessageLine> mustModify = {
         {50, 12, "You must "}, {59, 12, "M", Cyan}, {60, 12, ")odify the"}, {50, 13, "information for this"}};
@@ -75,6 +91,19 @@ std::vector<MessageLine> MessageLinesOf(GamesMessage message) {
         lines = {{50, 6, "The SAVED GAME FILE"}, {53, 7, "was not found!"}};
         lines.insert(lines.end(), mustModify.begin(), mustModify.end());
         lines.insert(lines.end(), {{52, 14, "game and specify"}, {54, 15, "the correct"}, {52, 16, "SAVED GAME FILE."}});
+        break;
+    case GamesMessage::SaveFileAliasUnresolved:
+        lines = {{0, 6, "The path of the SAVED GAME FILE"}, {0, 7, "names no file, or more than one."}};
+        lines.insert(lines.end(), mustModify.begin(), mustModify.end());
+        lines.insert(lines.end(), {{0, 14, "game and choose the"}, {0, 15, "SAVED GAME FILE again."}});
+        break;
+    case GamesMessage::ListNotSaved:
+        lines = {{0, 6, "The list of games cannot be"}, {0, 7, "saved in this directory:"}, ReasonLine(8, dosError),
+                 {0, 12, "It is kept until you leave."}};
+        break;
+    case GamesMessage::ListLostOnLeaving:
+        lines = {{0, 6, "The list of games cannot be"}, {0, 7, "saved in this directory:"}, ReasonLine(8, dosError),
+                 {0, 12, "The changes made to it"}, {0, 13, "in this run are lost."}};
         break;
     case GamesMessage::BadModuleName:
         lines = {{0, 6, "The MODULE FILE NAME"}, {0, 7, "of this game is not valid!"}};
@@ -107,11 +136,18 @@ std::vector<MessageLine> MessageLinesOf(GamesMessage message) {
     return lines;
 }
 
-// The box covers the help window, which comes back after the key.
-void ShowGamesError(GamesMessage message) {
+// The box covers the help window, which comes back after the key. dosError
+// says why a file could not be written.
+void ShowGamesError(GamesMessage message, int dosError = 0) {
     constexpr MessageBoxPlace RightPanel{41, 3, 79, 25, 55, 48, 24};
-    ShowMessageBox(RightPanel, MessageLinesOf(message));
+    ShowMessageBox(RightPanel, MessageLinesOf(message, dosError));
     GamesScreenHelp();
+}
+
+// A change of the list that could not be saved stays in memory; the user is
+// told at once.
+void TellWhenNotSaved(int saveError) {
+    if (saveError) ShowGamesError(GamesMessage::ListNotSaved, saveError);
 }
 
 // ---- The list ---------------------------------------------------------------
@@ -219,13 +255,26 @@ void RunModuleScreen(GamesSession& session, const GameRecord& game) {
     GamesScreenHelp();
 }
 
+// Whether the saved game file can be opened for editing: 0, or the DOS code
+// of why not.
+int CheckSaveFile(const GameRecord& game) {
+    DosFile file;
+    AssignFile(file, game.SaveDirectory.Str() + "\\" + game.SaveFileName.Str());
+    const int error = TryOpenFile(file, 1);
+    if (error == DosOk) CloseFile(file);
+    return error;
+}
+
 // A module name from GAMEDAT.TSL is opened only as a bare NAME.MDL in the
 // start-up directory; any other name is refused before the module screen.
 void OpenHighlightedGame(GamesSession& session) {
     const GameListState& games = session.Games;
     if (games.GameCount == 0) return;
     const GameRecord& game = games.GameList[games.Cursor.Sel];
-    if (!FileExists(game.SaveDirectory.Str() + "\\" + game.SaveFileName.Str()))
+    const int saveFile = CheckSaveFile(game);
+    if (saveFile == ErrAliasUnresolved)
+        ShowGamesError(GamesMessage::SaveFileAliasUnresolved);
+    else if (saveFile != DosOk)
         ShowGamesError(GamesMessage::SaveFileNotFound);
     else if (!IsBareModuleName(game.ModuleFileName.Str()))
         ShowGamesError(GamesMessage::BadModuleName);
@@ -242,7 +291,7 @@ void AddGame(GameListState& games) {
     game.SaveDirectory.Set(HomeDirectory().substr(0, 2));
     game.SaveFileName.Set("");
     game.ModuleFileName.Set(module);
-    if (EditGameDialog(game) == Outcome::Done) AppendGame(games, game);
+    if (EditGameDialog(game) == Outcome::Done) TellWhenNotSaved(AppendGame(games, game));
     GamesScreenHelp();
 }
 
@@ -251,7 +300,7 @@ void ModifyHighlightedGame(GameListState& games) {
     GameRecord game = games.GameList[games.Cursor.Sel];
     if (EditGameDialog(game) == Outcome::Done) {
         games.GameList[games.Cursor.Sel] = game;
-        SaveGameList(games);
+        TellWhenNotSaved(SaveGameList(games));
     }
     GamesScreenHelp();
 }
@@ -270,15 +319,10 @@ void EnterGamesScreen(GameListState& games) {
 }
 
 // The list in memory is the master copy: it is written whole, or the file
-// is erased when no game is left.
+// is erased when no game is left. A list that cannot be saved is not kept
+// silently: the user is told before the program ends.
 void LeaveGamesScreen(const GameListState& games) {
-    if (games.GameCount > 0) {
-        SaveGameList(games);
-    } else if (FileExists(GameListFileName)) {
-        DosFile file;
-        AssignFile(file, GameListFileName);
-        EraseFile(file);
-    }
+    if (const int error = SaveGameList(games)) ShowGamesError(GamesMessage::ListLostOnLeaving, error);
 }
 
 void DoExtendedKey(GameListState& games, uint8_t scan) {

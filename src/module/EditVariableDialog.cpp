@@ -51,7 +51,7 @@ Outcome AskName(EditSession& edit) {
 Outcome AskOffset(EditSession& edit) {
     WriteAt(49, 12, "Enter the OFFSET (start");
     WriteAt(49, 13, "position) for this variable.");
-    const NumberEntry entry = EditNumber(49, 15, 7, std::to_string(int32_t(edit.Working.Offset)));
+    const NumberEntry entry = EditNumber(49, 15, OffsetFieldWidth(edit.SaveFileSize), std::to_string(int32_t(edit.Working.Offset)));
     if (entry.How == NumberEntry::Cancelled) return Outcome::Cancelled;
     if (entry.How == NumberEntry::NotANumber) return Refuse(ModuleMessage::InvalidValue, edit);
     if (entry.How == NumberEntry::Typed) {

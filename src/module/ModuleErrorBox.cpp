@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "fs/FileSystem.h"
 #include "module/ModuleScreen.h"
 #include "ui/ScreenKit.h"
 
@@ -14,7 +15,7 @@ const std::vector<MessageLine> NotOpenedLines = {
     {0, 18, "no file was changed."},
 };
 
-std::vector<MessageLine> MessageLines(ModuleMessage message, int32_t saveFileSize) {
+std::vector<MessageLine> MessageLines(ModuleMessage message, int32_t saveFileSize, int dosError) {
     std::vector<MessageLine> lines;
     switch (message) {
     case ModuleMessage::ListingExists:
@@ -45,6 +46,12 @@ std::vector<MessageLine> MessageLines(ModuleMessage message, int32_t saveFileSiz
                 {50, 16, "position and size of this"},
                 {49, 17, "variable with the FILESIZE."},
                 {54, 20, "Operation aborted"}};
+    case ModuleMessage::ModuleNotSaved:
+        return {{0, 11, "The MODULE FILE cannot be"},
+                {0, 12, "saved in this directory:"},
+                {0, 13, DosErrorMeaning(dosError) + "."},
+                {0, 16, "The change is kept until"},
+                {0, 17, "the game is closed."}};
     case ModuleMessage::ModuleTooLong:
         lines = {{0, 11, "The MODULE FILE holds"},
                  {0, 12, "more than 1000 variables."},
@@ -69,8 +76,8 @@ std::vector<MessageLine> MessageLines(ModuleMessage message, int32_t saveFileSiz
 }
 } // namespace
 
-void ModuleErrorBox(ModuleMessage message, int32_t saveFileSize) {
+void ModuleErrorBox(ModuleMessage message, int32_t saveFileSize, int dosError) {
     constexpr MessageBoxPlace HelpArea{47, 9, 79, 25, 58, 51, 24};
-    ShowMessageBox(HelpArea, MessageLines(message, saveFileSize));
+    ShowMessageBox(HelpArea, MessageLines(message, saveFileSize, dosError));
     ClearRect(48, 10, 78, 24);
 }

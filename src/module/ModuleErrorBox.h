@@ -9,6 +9,7 @@ enum class ModuleMessage {
     InvalidValue,
     VariablesPastEnd, // a definition would reach past the end of the saved game file
     VariablePastEnd,  // a value cannot be changed: the variable reaches past the end
+    ModuleNotSaved,   // the module file could not be written; the change is kept in memory
     // Why a game cannot be opened.
     ModuleTooLong,
     ModulePartialRecord,
@@ -16,5 +17,6 @@ enum class ModuleMessage {
 };
 
 // Shows the message and waits for one key, which does nothing else; the box
-// is blanked again. saveFileSize names the last offset in VariablesPastEnd.
-void ModuleErrorBox(ModuleMessage message, int32_t saveFileSize = 0);
+// is blanked again. saveFileSize names the last offset in VariablesPastEnd;
+// dosError says why in ModuleNotSaved.
+void ModuleErrorBox(ModuleMessage message, int32_t saveFileSize = 0, int dosError = 0);

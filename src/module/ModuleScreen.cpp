@@ -18,12 +18,14 @@ namespace {
 // One visit of the module screen. Invariants once the module is loaded:
 // List.Count = Table.VariableCount, List.Shown = min(Count, 23) (or more
 // rows only as CentreListOn grows them), and the highlighted variable is
-// List.Sel.
+// List.Sel. NoticeShown: the help area shows a short notice instead of the
+// help, until the next key.
 struct ModuleSession {
     OpenGame& Game;
     ClusterStateRecord& Cluster;
     VariableTable& Table;
     ListCursor List;
+    bool NoticeShown = false;
 };
 
 int ListRowsFor(int count) { return std::clamp(count, 0, MaxListRows); }
@@ -251,7 +253,10 @@ void ChangeValue(ModuleSession& s) {
 void ModifyVariable(ModuleSession& s) {
     VariableRecord edited = s.Table.Records[s.List.Sel];
     const VariableEdit edit = EditVariableDialog(edited, s.Game.SaveFileSize);
-    if (edit.How == Outcome::Done && edit.Changed) ReplaceVariable(s.Table, s.Game, s.List.Sel, edited);
+    if (edit.How == Outcome::Done && edit.Changed) {
+        const TableChange change = ReplaceVariable(s.Table, s.Game, s.List.Sel, edited);
+        if (change.SaveError) ModuleErrorBox(ModuleMessage::ModuleNotSaved, 0, change.SaveError);
+    }
     ModuleScreenHelp(s.Game);
 }
 
@@ -274,17 +279,28 @@ void DeleteHighlighted(ModuleSession& s) {
     SetTextColor(LightGrey);
     ModuleScreenHelp(s.Game);
     if (!yes) return;
-    DeleteVariable(s.Table, s.Game, s.List.Sel);
+    const TableChange change = DeleteVariable(s.Table, s.Game, s.List.Sel);
     s.List.Count = s.Table.VariableCount;
     if (PlaceListCursorAfterDelete(s.List)) DrawListFrame(); // blanks the row no longer in use
+    if (change.SaveError) {
+        ModuleErrorBox(ModuleMessage::ModuleNotSaved, 0, change.SaveError);
+        ModuleScreenHelp(s.Game);
+    }
 }
 
-void WriteListingCommand(const ModuleSession& s) {
+// A listing written is confirmed in its box until the next key.
+void WriteListingCommand(ModuleSession& s) {
     if (s.Table.VariableCount > 0) {
         DrawHelpArea(Black, 51, "Write A Listing File");
         WriteAt(57, 16, "Writing File");
         WriteAt(56, 18, "Please wait...");
-        WriteListing(s.Game, s.Table);
+        if (WriteListing(s.Game, s.Table)) {
+            ClearRect(48, 10, 78, 24);
+            const std::string notice = "Listing written: " + DisplayForm(ListingFileName(s.Game));
+            WriteAt(48 + (31 - static_cast<int>(notice.size())) / 2, 17, LightGrey, notice);
+            s.NoticeShown = true;
+            return;
+        }
     } else {
         ModuleErrorBox(ModuleMessage::NoVariables);
     }
@@ -326,6 +342,10 @@ void DoExtendedKey(ModuleSession& s, uint8_t scan) {
 }
 
 void DoModuleKey(ModuleSession& s, KeyEvent key) {
+    if (s.NoticeShown) {
+        ModuleScreenHelp(s.Game);
+        s.NoticeShown = false;
+    }
     if (IsExtended(key)) return DoExtendedKey(s, key.Scan);
     switch (key.Char) {
     case KeyEnter: ChangeValue(s); break;

@@ -1,5 +1,7 @@
 #include "module/VariableTable.h"
 
+#include <algorithm>
+
 #include "module/ValueCodec.h"
 
 bool LiesInsideSaveFile(const VariableRecord& record, int32_t saveFileSize) {
@@ -11,6 +13,10 @@ DefinitionCheck CheckDefinition(int64_t offset, int bytes, int32_t saveFileSize)
     if (offset < 0) return DefinitionCheck::NegativeOffset;
     if (offset + bytes > saveFileSize) return DefinitionCheck::PastEndOfFile;
     return DefinitionCheck::Fits;
+}
+
+int OffsetFieldWidth(int32_t saveFileSize) {
+    return std::max(7, static_cast<int>(std::to_string(int64_t(saveFileSize) - 1).size()));
 }
 
 std::string ReadValueText(OpenGame& game, const VariableRecord& record) {
@@ -69,46 +75,43 @@ ModuleFileCheck LoadModule(VariableTable& table, OpenGame& game) {
     return check;
 }
 
-void SaveModule(const VariableTable& table, const OpenGame& game) {
-    SaveWholeFile(ModuleFileName(game), table.Records, size_t(table.VariableCount) * sizeof(VariableRecord));
+// An empty module has no file. One already gone is what was wanted.
+int SaveModule(const VariableTable& table, const OpenGame& game) {
+    if (table.VariableCount > 0)
+        return TrySaveWholeFile(ModuleFileName(game), table.Records,
+                                size_t(table.VariableCount) * sizeof(VariableRecord));
+    DosFile file;
+    AssignFile(file, ModuleFileName(game));
+    const int error = TryEraseFile(file);
+    return error == ErrFileNotFound ? DosOk : error;
 }
 
-int AppendVariable(VariableTable& table, OpenGame& game, const VariableRecord& record) {
+TableChange AppendVariable(VariableTable& table, OpenGame& game, const VariableRecord& record) {
     // Callers refuse to go beyond MaxVariables; the table is never overrun.
-    if (table.VariableCount >= MaxVariables) return table.VariableCount - 1;
+    if (table.VariableCount >= MaxVariables) return {table.VariableCount - 1, DosOk};
     int index = table.VariableCount++;
     table.Records[index] = record;
     ReadValueOf(table, game, index);
     index = SortVariables(table, index);
-    SaveModule(table, game);
-    return index;
+    return {index, SaveModule(table, game)};
 }
 
-int ReplaceVariable(VariableTable& table, OpenGame& game, int index, const VariableRecord& record) {
-    if (index < 0 || index >= table.VariableCount) return index;
+TableChange ReplaceVariable(VariableTable& table, OpenGame& game, int index, const VariableRecord& record) {
+    if (index < 0 || index >= table.VariableCount) return {index, DosOk};
     table.Records[index] = record;
     ReadValueOf(table, game, index);
     index = SortVariables(table, index);
-    SaveModule(table, game);
-    return index;
+    return {index, SaveModule(table, game)};
 }
 
-void DeleteVariable(VariableTable& table, OpenGame& game, int index) {
-    if (index < 0 || index >= table.VariableCount) return;
+TableChange DeleteVariable(VariableTable& table, OpenGame& game, int index) {
+    if (index < 0 || index >= table.VariableCount) return {index, DosOk};
     for (int j = index; j < table.VariableCount - 1; ++j) {
         table.Records[j] = table.Records[j + 1];
         table.ValueTexts[j] = table.ValueTexts[j + 1];
     }
     --table.VariableCount;
-    if (table.VariableCount > 0) {
-        SaveModule(table, game);
-        return;
-    }
-    // An empty module has no file. One already gone is what was wanted.
-    DosFile file;
-    AssignFile(file, ModuleFileName(game));
-    int error = TryEraseFile(file);
-    if (error != DosOk && error != ErrFileNotFound) RunError(error, file.Name);
+    return {index, SaveModule(table, game)};
 }
 
 int SortVariables(VariableTable& table, int index) {

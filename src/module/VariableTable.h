@@ -47,6 +47,10 @@ enum class DefinitionCheck {
 };
 DefinitionCheck CheckDefinition(int64_t offset, int bytes, int32_t saveFileSize);
 
+// The width of a field that takes an offset: 7, or as many digits as the
+// last offset of a larger file has, so that every offset can be typed.
+int OffsetFieldWidth(int32_t saveFileSize);
+
 // The value text of the variable's bytes in the saved game file. Bytes past
 // the end of the file are not read: they count as 0 in a number, and end a
 // text. Empty for an invalid type or a negative offset.
@@ -61,13 +65,22 @@ enum ModuleFileCheck {
 // Fills the table from the game's module file and reads every value; a
 // missing file is an empty module. A damaged file leaves the table empty.
 ModuleFileCheck LoadModule(VariableTable& table, OpenGame& game);
-void SaveModule(const VariableTable& table, const OpenGame& game);
+// Writes the module file whole (or erases it when the table is empty).
+// Returns 0, or the DOS code of why it could not be done, the old file then
+// standing as it was: the start-up directory may refuse it.
+int SaveModule(const VariableTable& table, const OpenGame& game);
 
-// These keep the table sorted and the module file in step with it. Each
-// returns the index the record has afterwards.
-int AppendVariable(VariableTable& table, OpenGame& game, const VariableRecord& record);
-int ReplaceVariable(VariableTable& table, OpenGame& game, int index, const VariableRecord& record);
-void DeleteVariable(VariableTable& table, OpenGame& game, int index);
+// What a change of the table did: the index the record has afterwards, and
+// whether the module file followed (0, or the DOS code of a save that
+// failed; the table keeps the change until the game is closed).
+struct TableChange {
+    int Index;
+    int SaveError;
+};
+// These keep the table sorted and the module file in step with it.
+TableChange AppendVariable(VariableTable& table, OpenGame& game, const VariableRecord& record);
+TableChange ReplaceVariable(VariableTable& table, OpenGame& game, int index, const VariableRecord& record);
+TableChange DeleteVariable(VariableTable& table, OpenGame& game, int index);
 // Sorts the table by offset; returns where the record at index went.
 int SortVariables(VariableTable& table, int index);
 // The stable sort by Offset over plain arrays; current follows its record.

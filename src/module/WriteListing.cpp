@@ -19,18 +19,6 @@ std::string ListingHeaderLine() {
            "     RANGE";
 }
 
-namespace {
-// A listing is never overwritten. A file that is there but cannot be opened
-// for writing (read-only) is there all the same.
-bool ListingExists(const std::string& name) {
-    if (FileExists(name)) return true;
-    DosFile file;
-    AssignFile(file, name);
-    if (TryOpenFileForReading(file, 1) != DosOk) return false;
-    CloseFile(file);
-    return true;
-}
-} // namespace
 
 std::string ListingLine(const VariableTable& table, int index) {
     const VariableRecord& record = table.Records[index];
@@ -39,19 +27,29 @@ std::string ListingLine(const VariableTable& table, int index) {
            std::string(TypeRangeText(record.Type));
 }
 
-void WriteListing(const OpenGame& game, const VariableTable& table) {
-    std::string name = ListingFileName(game);
-    if (ListingExists(name)) {
+std::string ListingText(const OpenGame& game, const VariableTable& table) {
+    std::string text;
+    auto line = [&text](std::string_view l) { text.append(l).append("\r\n"); };
+    line("Report for " + game.Game.GameName.Str());
+    line("Created by Tessaly");
+    line("");
+    line(ListingHeaderLine());
+    line(std::string(75, '='));
+    for (int i = 0; i < table.VariableCount; ++i) line(ListingLine(table, i));
+    return text;
+}
+
+// A listing is never overwritten, and it appears whole or not at all: a
+// failure half-way (a full disk) leaves no file to stand in the way of the
+// next try.
+bool WriteListing(const OpenGame& game, const VariableTable& table) {
+    const std::string name = ListingFileName(game);
+    const std::string text = ListingText(game, table);
+    const int error = TrySaveNewFile(name, text.data(), text.size());
+    if (error == ErrFileExists) {
         ModuleErrorBox(ModuleMessage::ListingExists);
-        return;
+        return false;
     }
-    DosTextFile listing;
-    CreateTextFile(listing, name);
-    WriteLine(listing, "Report for " + game.Game.GameName.Str());
-    WriteLine(listing, "Created by Tessaly");
-    WriteLine(listing, "");
-    WriteLine(listing, ListingHeaderLine());
-    WriteLine(listing, std::string(75, '='));
-    for (int i = 0; i < table.VariableCount; ++i) WriteLine(listing, ListingLine(table, i));
-    CloseTextFile(listing);
+    if (error) RunError(error, name);
+    return true;
 }

@@ -9,5 +9,9 @@
 std::string ListingFileName(const OpenGame& game);
 std::string ListingHeaderLine();
 std::string ListingLine(const VariableTable& table, int index);
-// Writes the listing, or says why it cannot (the file exists already).
-void WriteListing(const OpenGame& game, const VariableTable& table);
+// The whole text: five header lines, then a line per variable, each ended
+// by CR LF.
+std::string ListingText(const OpenGame& game, const VariableTable& table);
+// Writes the listing and returns true, or says why it cannot (the file
+// exists already) and returns false.
+bool WriteListing(const OpenGame& game, const VariableTable& table);

@@ -58,11 +58,14 @@ void DrawStatusLine(int y, std::string_view name) {
     WriteAt(2, y, DisplayForm(name));
 }
 
+// A size of ten digits (a file of 1 GB or more) would run into "SCREEN=":
+// then OFFSET and FILESIZE each stand one column further left.
 void DrawPrimaryStatusLine(const ToolsSession& session) {
+    const int shift = session.Game.SaveFileSize >= 1'000'000'000 ? 1 : 0;
     DrawStatusLine(1, session.Game.Game.GameName.Str());
-    WriteAt(34, 1, "OFFSET=");
+    WriteAt(34 - shift, 1, "OFFSET=");
     WriteNumber(session.View.CursorOffset, 0);
-    WriteAt(52, 1, "FILESIZE=");
+    WriteAt(52 - shift, 1, "FILESIZE=");
     WriteNumber(session.Game.SaveFileSize, 0);
     WriteAt(70, 1, "SCREEN=");
     WriteNumber(session.View.RowWidth, 3);

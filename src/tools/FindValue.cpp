@@ -6,8 +6,10 @@
 
 #include "tools/FindValue.h"
 
+#include "module/ValueCodec.h"
 #include "text/Text.h"
 #include "tools/FindMatcher.h"
+#include "tools/OfferedType.h"
 #include "tools/ShowToolError.h"
 #include "tools/ToolCommands.h"
 #include "tools/ToolDialog.h"
@@ -186,6 +188,11 @@ ToolOutcome FindValue(ToolsSession& session) {
     if (outcome.StoppedByKey) ReadKeyEvent(); // used up; a key typed ahead is left for the tools screen
     if (outcome.ReachedEnd) ShowToolError(NoMoreMatches, session);
     ToolOutcome result;
-    if (outcome.Found) result.Cursor = static_cast<int32_t>(outcome.FoundAt);
+    if (outcome.Found) {
+        result.Cursor = static_cast<int32_t>(outcome.FoundAt);
+        // M then offers a number of the size found.
+        const bool numeric = search.Kind == SearchNumeric;
+        OfferTypeAt(session.Game, *result.Cursor, numeric ? NumericTypeOfSize(search.Length) : UnsignedByte);
+    }
     return result;
 }

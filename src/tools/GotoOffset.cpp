@@ -6,7 +6,7 @@
 ToolOutcome GotoOffset(ToolsSession& session) {
     DrawToolDialog(34, "Goto Offset");
     WriteAt(3, 21, "Enter the OFFSET to go to.");
-    const NumberEntry entry = EditNumber(3, 23, 7, "");
+    const NumberEntry entry = EditNumber(3, 23, OffsetFieldWidth(session.Game.SaveFileSize), "");
     if (entry.How == NumberEntry::Cancelled) return Outcome::Cancelled;
     if (entry.How == NumberEntry::Empty) return {};
     if (entry.How == NumberEntry::NotANumber || entry.Value < 0 || entry.Value >= session.Game.SaveFileSize)

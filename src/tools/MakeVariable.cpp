@@ -2,6 +2,7 @@
 #include <string>
 
 #include "module/ValueCodec.h"
+#include "tools/OfferedType.h"
 #include "tools/ShowToolError.h"
 #include "tools/ToolCommands.h"
 #include "tools/ToolDialog.h"
@@ -23,7 +24,7 @@ Outcome AskNewVariable(ToolsSession& session, VariableRecord& v) {
 
     AskQuestion("Enter the OFFSET (start position)", "for this variable.");
     int64_t offset = 0;
-    const NumberEntry entry = AskNumber(7, int32_t(v.Offset), offset);
+    const NumberEntry entry = AskNumber(OffsetFieldWidth(session.Game.SaveFileSize), int32_t(v.Offset), offset);
     if (entry.How == NumberEntry::Cancelled) return Outcome::Cancelled;
     if (entry.How == NumberEntry::NotANumber) return RefuseToolInput(InvalidValue, session);
     const int32_t size = session.Game.SaveFileSize;
@@ -39,8 +40,9 @@ Outcome AskNewVariable(ToolsSession& session, VariableRecord& v) {
 }
 } // namespace
 
-// A new variable starts at the cursor as an unsigned byte with a numbered
-// name; the module file is rewritten as soon as it is added.
+// A new variable starts at the cursor with a numbered name, as the type of
+// the number the last Find or V found there, else as an unsigned byte; the
+// module file is rewritten as soon as it is added.
 ToolOutcome MakeVariable(ToolsSession& session) {
     if (session.Table.VariableCount >= MaxVariables) {
         ShowToolError(TooManyVariables, session);
@@ -51,8 +53,11 @@ ToolOutcome MakeVariable(ToolsSession& session) {
     VariableRecord v{};
     v.Name.Set(name);
     v.Offset = session.View.CursorOffset;
-    v.Type = UnsignedByte;
+    v.Type = static_cast<int8_t>(OfferedTypeAt(session.Game, v.Offset));
     const Outcome outcome = AskNewVariable(session, v);
-    if (outcome == Outcome::Done) session.MadeVariable = AppendVariable(session.Table, session.Game, v);
+    if (outcome != Outcome::Done) return outcome;
+    const TableChange change = AppendVariable(session.Table, session.Game, v);
+    session.MadeVariable = change.Index;
+    if (change.SaveError) ShowToolError(ModuleNotSaved, session, change.SaveError);
     return outcome;
 }

@@ -78,7 +78,7 @@ bool AskClusterName(ClusterPlan& plan) {
 
 bool AskFirstOffset(ClusterPlan& plan) {
     AskQuestion("Enter the OFFSET (start position)", "of the FIRST variable in the CLUSTER.");
-    const NumberEntry entry = AskNumber(7, int32_t(plan.Variable.Offset), plan.First);
+    const NumberEntry entry = AskNumber(OffsetFieldWidth(SaveFileSize(plan)), int32_t(plan.Variable.Offset), plan.First);
     if (entry.How == NumberEntry::Cancelled) return false;
     if (entry.How == NumberEntry::NotANumber) return Refuse(plan, InvalidValue);
     if (!RefusePlacement(plan, CheckDefinition(plan.First, 1, SaveFileSize(plan)))) return false;
@@ -92,7 +92,7 @@ bool AskFirstOffset(ClusterPlan& plan) {
 bool AskSecondOffset(ClusterPlan& plan) {
     AskQuestion("Enter the OFFSET (start position)", "of the SECOND variable in the CLUSTER.");
     int64_t second = 0;
-    const NumberEntry entry = AskNumber(7, plan.First + plan.Session.Cluster.Stride, second);
+    const NumberEntry entry = AskNumber(OffsetFieldWidth(SaveFileSize(plan)), plan.First + plan.Session.Cluster.Stride, second);
     if (entry.How == NumberEntry::Cancelled) return false;
     if (entry.How == NumberEntry::NotANumber || second <= 0) return Refuse(plan, InvalidValue);
     if (second <= plan.First) return Refuse(plan, OffsetNotHigher);
@@ -129,9 +129,9 @@ int CreateCluster(const ClusterPlan& plan) {
         table.ValueTexts[k].Set(ReadValueText(game, v));
     }
     const int index = SortVariables(table, first);
-    SaveModule(table, game);
     plan.Session.Cluster.NameTemplate = plan.Name;
     plan.Session.Cluster.Quantity = plan.Quantity;
+    if (const int error = SaveModule(table, game)) ShowToolError(ModuleNotSaved, plan.Session, error);
     return index;
 }
 } // namespace

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "fs/FileSystem.h"
+
 namespace {
-std::vector<MessageLine> MessageLinesOf(ToolError code, const ToolsSession& session) {
+std::vector<MessageLine> MessageLinesOf(ToolError code, const ToolsSession& session, int dosError) {
     constexpr int BlinkingGrey = LightGrey + Blinking;
     switch (code) {
     case SameAsPrimary:
@@ -27,14 +29,23 @@ std::vector<MessageLine> MessageLinesOf(ToolError code, const ToolsSession& sess
                 {9, 22, "higher than the offset of the FIRST file.  Operation aborted."}};
     case SecondFileUnreadable:
         return {{20, 21, "Second file cannot be opened for reading."}, {28, 22, "The screen is not split."}};
+    case ModuleNotSaved:
+        return {{0, 21, "The MODULE FILE cannot be saved in this directory:"},
+                {0, 22, DosErrorMeaning(dosError) + "."},
+                {0, 23, "The new variables are kept until the game is closed."}};
+    case TooManyPlaces:
+        return {{0, 21,
+                 std::to_string(session.Game.ValueChanges.PlaceCount) + " places found: too many to keep, up to " +
+                     std::to_string(MaxKeptPlaces) + " are."},
+                {0, 22, "R)epeat steps through them; choose a narrower rule to narrow them down."}};
     }
     return {};
 }
 } // namespace
 
-void ShowToolError(ToolError code, const ToolsSession& session) {
+void ShowToolError(ToolError code, const ToolsSession& session, int dosError) {
     constexpr MessageBoxPlace BottomBand{1, 19, 79, 25, 35, 27, 24};
-    ShowMessageBox(BottomBand, MessageLinesOf(code, session));
+    ShowMessageBox(BottomBand, MessageLinesOf(code, session, dosError));
     ClearRect(2, 20, 78, 24);
     SetTextBackground(Black);
 }

@@ -14,11 +14,18 @@ enum ToolError : int {
     // The second file could not be opened (gone, or not readable): the
     // screen is not split, instead of the program stopping.
     SecondFileUnreadable = 8,
+    // The module file could not be written (the start-up directory refuses
+    // it); the new variables are kept until the game is closed.
+    ModuleNotSaved = 9,
+    // V found more places than it keeps: they are counted and can be
+    // stepped through, but not narrowed down.
+    TooManyPlaces = 10,
 };
 
 // Shows the message (with the session's file size or variable count where it
-// names them) and waits for one key, which never acts on the screen
-// underneath; the red frame stays until the caller draws over it.
-void ShowToolError(ToolError code, const ToolsSession& session);
+// names them, and why a file could not be written) and waits for one key,
+// which never acts on the screen underneath; the red frame stays until the
+// caller draws over it.
+void ShowToolError(ToolError code, const ToolsSession& session, int dosError = 0);
 // Shows the message; the command that asked ends refused.
 Outcome RefuseToolInput(ToolError code, const ToolsSession& session);

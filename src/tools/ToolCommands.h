@@ -24,6 +24,7 @@ ToolOutcome ChangeScreenWidth(ToolsSession& session);
 ToolOutcome GotoOffset(ToolsSession& session);
 ToolOutcome AlterByte(ToolsSession& session);
 ToolOutcome CompareFiles(ToolsSession& session);
+ToolOutcome ValueChanges(ToolsSession& session);
 // Split and Unsplit redraw the whole tools screen.
 ToolOutcome Split(ToolsSession& session);
 ToolOutcome Unsplit(ToolsSession& session);

@@ -1,5 +1,23 @@
 #include "tools/ToolsHelp.h"
+
+#include <string>
+
+#include "text/Text.h"
+#include "tools/ChangeRule.h"
 #include "ui/ScreenKit.h"
+
+namespace {
+// The room left on the right of rows 20 and 22: F and V both go on with R
+// from their own dialogs.
+void DrawRepeatAndValueChangesHelp(bool split) {
+    if (split) {
+        WriteColoured(67, 20, {{Cyan, "F/V R"}, {LightGrey, ")epeat"}});
+        WriteKeyHelp(63, 22, "V", ")alue changes.");
+    } else {
+        WriteColoured(69, 20, {{Cyan, "F R"}, {LightGrey, ")epeat"}});
+    }
+}
+} // namespace
 
 void DrawToolsHelp(bool split) {
     SetTextBackground(Black);
@@ -19,9 +37,20 @@ void DrawToolsHelp(bool split) {
     WriteKeyHelp(46, 22, "G", ")o to offset.");
     WriteKeyHelp(46, 23, "A", ")lter a byte.");
     if (split) WriteKeyHelp(46, 24, "C", ")ompare files.");
+    DrawRepeatAndValueChangesHelp(split);
     WriteAt(67, 23, LightGrey, "COLOR CODE");
     WriteAt(66, 24, Yellow, "TEXT");
     WriteAt(70, 24, LightGrey, "/");
     WriteAt(71, 24, LightRed, "NUMERIC");
+    SetTextColor(LightGrey);
+}
+
+// The bottom edge is no wider than the window: a longer text is cut.
+void DrawToolsHelp(const OpenGame& game) {
+    DrawToolsHelp(game.SplitScreen);
+    if (!game.SplitScreen || !game.ValueChanges.RuleDefined) return;
+    const std::string status = FitText(ValueChangesStatus(game.ValueChanges), 71);
+    const std::string shown = TrimRight(status);
+    DrawTitle(40 - static_cast<int>(shown.size() + 4) / 2, 25, shown);
     SetTextColor(LightGrey);
 }

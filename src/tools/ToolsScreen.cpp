@@ -38,6 +38,7 @@ constexpr ToolKey ToolKeys[] = {
     {'S', 0, Split, false},
     {'U', 0, Unsplit, false},
     {'C', 0, CompareFiles, true},
+    {'V', 0, ValueChanges, true},
 };
 
 const ToolKey* CommandOfKey(KeyEvent key) {
@@ -52,7 +53,7 @@ void RunCommand(ToolsSession& session, const ToolKey& key) {
     const ToolOutcome outcome = key.Command(session);
     if (outcome.Cursor) session.View.CursorOffset = *outcome.Cursor;
     if (key.KeepsCursorInView && outcome.How == Outcome::Done) KeepCursorInView(session);
-    DrawToolsHelp(session.Game.SplitScreen);
+    DrawToolsHelp(session.Game);
 }
 
 // The second file of a split left on by an earlier visit is opened afresh;
@@ -81,7 +82,7 @@ void ToolsScreen(ToolsSession& session) {
     SetTextBackground(Black);
     SetTextColor(LightGrey);
     ClearWindow();
-    DrawToolsHelp(session.Game.SplitScreen);
+    DrawToolsHelp(session.Game);
     if (session.Game.SplitScreen) ReopenSplit(session);
     for (;;) {
         DrawByteView(session);

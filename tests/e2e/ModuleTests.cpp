@@ -105,7 +105,7 @@ TEST(Module, ListingOnceThenDeleteTheOnlyVariable) {
     OpenQuest(s, std::string(200, 'x'), {Var("Gold", 120, SignedLong)});
     s.Press("M-p");
     ASSERT_TRUE(s.WaitFor([&] { return s.HasFile("GAME.LST"); })) << s.Screen();
-    ASSERT_TRUE(s.WaitForText("Module Screen Help Window")) << s.Screen();
+    ASSERT_TRUE(s.WaitForText("Listing written: GAME.LST")) << s.Screen();
     const std::string listing = s.ReadFile("GAME.LST");
     EXPECT_NE(listing.find("\r\n   1  Gold                        120  4 bytes     +/- 2,147,483,648\r\n"),
               std::string::npos)

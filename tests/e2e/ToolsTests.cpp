@@ -58,8 +58,9 @@ constexpr int TermLightRed = 9, TermMagenta = 5, TermWhite = 15, TermBlue = 4, T
     return Shown(s, "Tools Help Window");
 }
 
-// M in the tools: a variable Gold at the cursor, a 2-byte unsigned number.
-::testing::AssertionResult MakeGoldAtTheCursor(const TmuxSession& s) {
+// M in the tools: a variable Gold at the cursor, a 2-byte unsigned number;
+// after a Find of the gold the chooser already offers that type.
+::testing::AssertionResult MakeGoldAtTheCursor(const TmuxSession& s, bool typeOffered) {
     s.Press("m");
     if (auto r = Shown(s, "Make A New Variable"); !r) return r;
     if (auto r = Shown(s, "Variable 0001"); !r) return r;
@@ -68,8 +69,10 @@ constexpr int TermLightRed = 9, TermMagenta = 5, TermWhite = 15, TermBlue = 4, T
     if (auto r = Shown(s, "Enter the OFFSET"); !r) return r;
     s.Press("Enter"); // the offset offered: the cursor's
     if (auto r = Shown(s, "Choose TYPE of variable."); !r) return r;
-    s.Press("Up"); // from 1-byte 0 thru 255 to 2-byte +/- 32,767
-    s.Press("Up"); // to 2-byte 0 thru 65,535
+    if (!typeOffered) {
+        s.Press("Up"); // from 1-byte 0 thru 255 to 2-byte +/- 32,767
+        s.Press("Up"); // to 2-byte 0 thru 65,535
+    }
     s.Press("Enter");
     return Shown(s, "Tools Help Window");
 }
@@ -99,7 +102,7 @@ TEST(Tools, FindANumberMakeItAVariableAndChangeItByName) {
     s.Press("Enter");
     ASSERT_TRUE(s.WaitForText("OFFSET=123 ")) << s.Screen();
 
-    ASSERT_TRUE(MakeGoldAtTheCursor(s));
+    ASSERT_TRUE(MakeGoldAtTheCursor(s, true));
 
     // Offset 123 is row 10 of the view (screen row 12), column 3; 124 next to
     // it, its digit 5 in column 31 (a blank shows no text colour).
@@ -196,7 +199,7 @@ TEST(Tools, CompareTwoSavesStepByStepAndMakeAVariableAtADifference) {
         // The gold, 1500 now and 300 before, is the top-left cell of both halves.
         EXPECT_TRUE(s.Row(2).starts_with("     123\u2550\u25BA  220   5")) << s.Screen();
         EXPECT_TRUE(s.Row(11).starts_with("     123\u2550\u25BA   44   1")) << s.Screen();
-        ASSERT_TRUE(MakeGoldAtTheCursor(s));
+        ASSERT_TRUE(MakeGoldAtTheCursor(s, false));
         ASSERT_TRUE(s.WaitFor([&] { return s.CellAt(19, 11).Style.Foreground == TermLightRed; }))
             << "the variable's colour in the second half too\n" << s.Screen();
         EXPECT_EQ(s.CellAt(13, 11).Style.Background, TermMagenta) << "the cursor in the second half";

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cctype>
 #include <map>
 #include <random>
+#include <set>
 
 #include "fs/FileSystem.h"
+#include "fs/HostIo.h"
 #include "support/ScratchDir.h"
 
 namespace {
@@ -22,33 +26,146 @@ struct AliasCase {
 };
 } // namespace
 
+// The aliases are pinned: they are stored in files, so the rule that makes
+// them may never change.
 TEST(DosNames, HostNamesGetTheirShortNames) {
     const AliasCase cases[] = {
         {"valid 8.3 names are their own, in upper case",
          {{"readme.txt", "README.TXT"}, {"Makefile", "MAKEFILE"}, {"a~b!{x}", "A~B!{X}"}}},
-        {"long name", {{"My Document.txt", "MYDOCU~1.TXT"}}},
-        {"several dots: the extension follows the last", {{"archive.tar.gz", "ARCHIV~1.GZ"}}},
-        {"long extension", {{"index.html", "INDEX~1.HTM"}, {"a.", "A~1"}}},
+        {"long name: two letters, four hex digits of its hash, a level",
+         {{"My Document.txt", "MY77D5~1.TXT"}}},
+        {"several dots: the extension follows the last", {{"archive.tar.gz", "ARAFB3~1.GZ"}}},
+        {"long extension", {{"index.html", "INE6C9~1.HTM"}, {"a.", "A59E2~1"}}},
         {"leading dots are not part of the name",
-         {{".bashrc", "BASHRC~1"}, {".hidden.txt", "HIDDEN~1.TXT"}, {"...", "_~1"}}},
+         {{".bashrc", "BA05E6~1"}, {".hidden.txt", "HIDECB~1.TXT"}, {"...", "64A2~1"}}},
         {"bytes of UTF-8 names and other characters are dropped",
-         {{"caf\xC3\xA9.txt", "CAF~1.TXT"}, {"\xC3\xA9t\xC3\xA9", "T~1"}, {"a+b c.txt", "ABC~1.TXT"}}},
+         {{"caf\xC3\xA9.txt", "CABBF3~1.TXT"}, {"\xC3\xA9t\xC3\xA9", "T9128~1"}, {"a+b c.txt", "AB72FC~1.TXT"}}},
         {"the first of names that differ in case keeps it; byte order decides",
-         {{"SAVE.DAT", "SAVE.DAT"}, {"Save.dat", "SAVE~1.DAT"}, {"save.dat", "SAVE~2.DAT"}}},
-        {"an alias never takes an existing short name, even from an earlier long name",
-         {{"A long name.txt", "ALONGN~2.TXT"}, {"ALONGN~1.TXT", "ALONGN~1.TXT"}}},
-        {"two-digit numbers shorten the base",
-         {{"verylongname01.txt", "VERYLO~1.TXT"}, {"verylongname02.txt", "VERYLO~2.TXT"},
-          {"verylongname03.txt", "VERYLO~3.TXT"}, {"verylongname04.txt", "VERYLO~4.TXT"},
-          {"verylongname05.txt", "VERYLO~5.TXT"}, {"verylongname06.txt", "VERYLO~6.TXT"},
-          {"verylongname07.txt", "VERYLO~7.TXT"}, {"verylongname08.txt", "VERYLO~8.TXT"},
-          {"verylongname09.txt", "VERYLO~9.TXT"}, {"verylongname10.txt", "VERYL~10.TXT"}}},
+         {{"SAVE.DAT", "SAVE.DAT"}, {"Save.dat", "SA46FB~1.DAT"}, {"save.dat", "SAF047~1.DAT"}}},
+        {"an alias never takes a name that an entry has as its own: the next level",
+         {{"A long name.txt", "ALC609~2.TXT"}, {"AL1BE4~1.TXT", "AL1BE4~1.TXT"}}},
+        {"similar names differ in their digits",
+         {{"verylongname01.txt", "VE1456~1.TXT"}, {"verylongname02.txt", "VE2A03~1.TXT"},
+          {"verylongname03.txt", "VE4807~1.TXT"}}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> hosts;
         for (const auto& [host, expected] : c.Expected) hosts.push_back(host);
         EXPECT_EQ(ShortNamesOf(hosts), c.Expected) << c.Why;
     }
+}
+
+TEST(DosNames, HigherLevelsShortenThePrefixToKeepEightCharacters) {
+    EXPECT_EQ(AliasAtLevel("verylongname.txt", 1).size(), 12u);
+    EXPECT_TRUE(AliasAtLevel("verylongname.txt", 9).starts_with("VE"));
+    EXPECT_TRUE(AliasAtLevel("verylongname.txt", 9).ends_with("~9.TXT"));
+    EXPECT_TRUE(AliasAtLevel("verylongname.txt", 10).starts_with("V"));
+    EXPECT_TRUE(AliasAtLevel("verylongname.txt", 10).ends_with("~10.TXT"));
+    EXPECT_TRUE(AliasAtLevel("verylongname.txt", MaxAliasLevel).ends_with("~999.TXT"));
+    for (int level : {1, 9, 10, 99, 100, MaxAliasLevel}) {
+        std::string alias = AliasAtLevel("verylongname.txt", level);
+        EXPECT_TRUE(IsValidShortName(alias)) << alias;
+        EXPECT_EQ(alias.find('.'), 8u) << alias;
+    }
+    EXPECT_NE(AliasAtLevel("verylongname.txt", 1).substr(2, 4), AliasAtLevel("verylongname.txt", 2).substr(2, 4))
+        << "each level hashes anew";
+}
+
+namespace {
+// Two host names whose aliases at level 1 are the same, found by trying.
+std::pair<std::string, std::string> TwoNamesSharingAnAlias() {
+    std::map<std::string, std::string> byAlias;
+    for (int i = 0;; ++i) {
+        std::string host = "saved game slot " + std::to_string(i) + ".sav";
+        auto [it, fresh] = byAlias.emplace(AliasAtLevel(host, 1), host);
+        if (!fresh) return {it->second, host};
+    }
+}
+
+std::string Resolve(const std::vector<ShortNameEntry>& entries, const std::string& dosName,
+                    int expected = DosOk) {
+    size_t i = 0;
+    EXPECT_EQ(FindShortName(entries, dosName, i), expected) << dosName;
+    return expected == DosOk ? entries[i].Host : "";
+}
+} // namespace
+
+TEST(DosNames, EveryNameResolvesBackToItsHostName) {
+    std::vector<std::string> hosts = {"README.TXT", "readme.txt", "Readme.Txt", ".profile", "...",
+                                      "a", "A long name.txt", "AL1BE4~1.TXT", "x.y.z"};
+    for (int i = 0; i < 300; ++i) hosts.push_back("saved game slot " + std::to_string(i) + ".sav");
+    auto entries = AssignShortNames(hosts);
+    ASSERT_EQ(entries.size(), hosts.size());
+    std::vector<std::string> sorted;
+    for (const auto& e : entries) sorted.push_back(e.Host);
+    for (size_t i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(ShortNameOf(sorted, i), entries[i].Short) << "one name alone, the same rule";
+    std::set<std::string> seen;
+    for (const auto& e : entries) {
+        EXPECT_TRUE(IsValidShortName(e.Short)) << e.Host << " -> " << e.Short;
+        EXPECT_TRUE(seen.insert(e.Short).second) << "two entries share " << e.Short;
+        EXPECT_EQ(Resolve(entries, e.Short), e.Host);
+        std::string lower = e.Short;
+        for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(Resolve(entries, lower), e.Host) << "either case";
+    }
+    Resolve(entries, "MISSING.TXT", ErrFileNotFound);
+    Resolve(entries, "NO0000~1.TXT", ErrAliasUnresolved);
+    Resolve(entries, "ULTIMA~1", ErrAliasUnresolved); // an alias of the old rule
+}
+
+// The fault this rule mends: an alias used to be the first free NAME~n, so a
+// new name sorting earlier took ~1 from the name that had it.
+TEST(DosNames, OtherNamesComingOrGoingNeverMoveAnAlias) {
+    std::vector<std::string> hosts = {"ultima5-b_skiff", "notes about the game.txt"};
+    auto before = AssignShortNames(hosts);
+    std::map<std::string, std::string> alias;
+    for (const auto& e : before) alias[e.Host] = e.Short;
+    hosts.push_back("ultima5-a_backup");
+    for (int i = 0; i < 200; ++i) hosts.push_back("ultima5-copy " + std::to_string(i));
+    auto after = AssignShortNames(hosts);
+    for (const auto& [host, name] : alias) {
+        EXPECT_EQ(Resolve(after, name), host) << name;
+        EXPECT_EQ(ShortNamesOf(hosts)[host], name);
+    }
+}
+
+TEST(DosNames, TwoNamesClaimingOneAliasGetOthersAndTheSharedOneIsRefused) {
+    auto [first, second] = TwoNamesSharingAnAlias();
+    const std::string shared = AliasAtLevel(first, 1);
+    ASSERT_EQ(AliasAtLevel(second, 1), shared);
+
+    auto alone = AssignShortNames({first});
+    EXPECT_EQ(alone[0].Short, shared);
+
+    auto both = AssignShortNames({first, second});
+    auto names = ShortNamesOf({first, second});
+    EXPECT_EQ(names[first], AliasAtLevel(first, 2));
+    EXPECT_EQ(names[second], AliasAtLevel(second, 2));
+    EXPECT_EQ(ShortNamesOf({second, first}), names) << "whatever the order";
+    Resolve(both, shared, ErrAliasUnresolved);
+    EXPECT_EQ(Resolve(both, names[first]), first);
+
+    // When the other name goes, the level 2 alias still means the same file
+    // and the level 1 alias is its own again.
+    auto again = AssignShortNames({first});
+    EXPECT_EQ(Resolve(again, names[first]), first);
+    EXPECT_EQ(Resolve(again, shared), first);
+}
+
+TEST(DosNames, TwentyThousandSimilarNamesAllGetDistinctNames) {
+    std::vector<std::string> hosts;
+    for (int i = 0; i < 20000; ++i) hosts.push_back("savegame slot " + std::to_string(i) + ".sav");
+    auto entries = AssignShortNames(hosts);
+    std::set<std::string> seen;
+    int aboveLevelOne = 0;
+    for (const auto& e : entries) {
+        ASSERT_TRUE(IsValidShortName(e.Short)) << e.Host << " -> " << e.Short;
+        ASSERT_TRUE(seen.insert(e.Short).second) << e.Short;
+        if (e.Short != AliasAtLevel(e.Host, 1)) ++aboveLevelOne;
+    }
+    EXPECT_GT(aboveLevelOne, 0) << "the case of shared digits is exercised";
+    for (size_t i = 0; i < entries.size(); i += 997) EXPECT_EQ(Resolve(entries, entries[i].Short), entries[i].Host);
 }
 
 TEST(DosNames, ValidShortNames) {
@@ -88,6 +205,28 @@ TEST(DosNames, ListingAMissingOrNonDirectoryPathIsPathNotFound) {
     std::vector<ShortNameEntry> entries;
     EXPECT_EQ(ListShortNames(dir / "missing", entries), ErrPathNotFound);
     EXPECT_EQ(ListShortNames(dir.MakeFile("plain"), entries), ErrPathNotFound);
+}
+
+// A listing that broke off used to be reported as a path that is not there.
+TEST(DosNames, AnIoErrorWhileReadingADirectoryIsADiskReadError) {
+    ScratchDir dir;
+    for (const char* name : {"a.dat", "b.dat", "c.dat"}) dir.MakeFile(name);
+    std::string dosDir;
+    ASSERT_EQ(HostToDosPath(dir.Path(), dosDir), DosOk);
+    std::vector<ShortNameEntry> entries;
+    InjectFault(HostCall::ReadDir, 2, EIO);
+    EXPECT_EQ(ListShortNames(dir.Path(), entries), ErrDiskRead);
+    EXPECT_TRUE(entries.empty()) << "nothing is named from part of a listing";
+    SearchRec rec;
+    InjectFault(HostCall::ReadDir, 1, EIO);
+    EXPECT_EQ(FindFirst(dosDir + "\\*.*", AttrArchive, rec), ErrDiskRead);
+    std::string host;
+    InjectFault(HostCall::ReadDir, 3, EIO);
+    EXPECT_EQ(DosToHostPath(dosDir + "\\A.DAT", host), ErrDiskRead);
+    ResetFaults();
+    EXPECT_EQ(DirectoryErrorFromErrno(EIO), ErrDiskRead);
+    EXPECT_EQ(DirectoryErrorFromErrno(ENOENT), ErrPathNotFound);
+    EXPECT_EQ(DosToHostPath(dosDir + "\\A.DAT", host), DosOk);
 }
 
 TEST(DosNames, WildcardMatching) {

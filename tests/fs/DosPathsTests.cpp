@@ -2,8 +2,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
+#include <map>
 
+#include "fs/DosNames.h"
 #include "fs/FileSystem.h"
 #include "support/ScratchDir.h"
 
@@ -27,31 +30,63 @@ protected:
 TEST_F(DosPathsTest, AliasedPathsResolveCaseInsensitivelyBothWays) {
     std::string file = dir.MakeFile("My Saved Games/game one.sav");
     dir.MakeFile("My Saved Games/game two.sav");
+    const std::string folder = AliasAtLevel("My Saved Games", 1);
     std::string dos;
     ASSERT_EQ(HostToDosPath(file, dos), DosOk);
-    EXPECT_EQ(dos, dosDir + "\\MYSAVE~1\\GAMEON~1.SAV");
+    EXPECT_EQ(dos, dosDir + "\\" + folder + "\\" + AliasAtLevel("game one.sav", 1));
     EXPECT_EQ(HostOf(dos), file);
     std::string lower = dos;
     for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_EQ(HostOf(lower), file);
-    EXPECT_EQ(HostOf(dosDir + "\\MYSAVE~1\\GAMETW~1.SAV"), dir / "My Saved Games/game two.sav");
-    EXPECT_EQ(HostOf(dosDir + "/mysave~1\\\\gametw~1.sav"), dir / "My Saved Games/game two.sav")
+    std::string two = AliasAtLevel("game two.sav", 1);
+    EXPECT_EQ(HostOf(dosDir + "\\" + folder + "\\" + two), dir / "My Saved Games/game two.sav");
+    EXPECT_EQ(HostOf(dosDir + "/" + folder + "\\\\" + two), dir / "My Saved Games/game two.sav")
         << "slashes and doubled separators";
     EXPECT_EQ(HostToDosPath(dir / "My Saved Games/missing", dos), ErrFileNotFound);
     EXPECT_EQ(HostToDosPath(dir / "missing/game one.sav", dos), ErrPathNotFound);
 }
 
-TEST_F(DosPathsTest, NewNamesMapToUpperCaseInTheResolvedDirectory) {
-    dir.MakeDir("Long Directory");
-    EXPECT_EQ(HostOf(dosDir + "\\LONGDI~1\\new.dat"), dir / "Long Directory/NEW.DAT");
-    EXPECT_EQ(HostOf(dosDir + "\\LONGDI~1\\"), dir / "Long Directory");
-    HostOf(dosDir + "\\LONGDI~1\\bad name.dat", ErrPathNotFound);
-    HostOf(dosDir + "\\LONGDI~1\\toolongname", ErrPathNotFound);
-    HostOf(dosDir + "\\NODIR\\new.dat", ErrPathNotFound);
-    dir.MakeFile("plain.txt");
-    HostOf(dosDir + "\\PLAIN.TXT\\new.dat", ErrPathNotFound);
-    HostOf("Q:\\new.dat", ErrInvalidDrive);
-    HostOf("", ErrPathNotFound);
+// A game keeps its saved game file as a DOS path. A backup folder made beside
+// the save's folder used to take the alias the stored path held, and the game
+// then opened the backup.
+TEST_F(DosPathsTest, AStoredAliasKeepsNamingItsFolderWhenSiblingsComeAndGo) {
+    std::string save = dir.MakeFile("ultima5-b_skiff/SAVED.GAM", "skiff");
+    std::string stored;
+    ASSERT_EQ(HostToDosPath(save, stored), DosOk);
+    dir.MakeFile("ultima5-a_backup/SAVED.GAM", "backup");
+    EXPECT_EQ(HostOf(stored), save);
+    std::string now;
+    ASSERT_EQ(HostToDosPath(save, now), DosOk);
+    EXPECT_EQ(now, stored) << "and it is still shown by that name";
+    std::filesystem::remove_all(dir / "ultima5-a_backup");
+    EXPECT_EQ(HostOf(stored), save);
+}
+
+TEST_F(DosPathsTest, AnAliasThatNamesNoEntryOrTwoIsRefused) {
+    // Two folders whose level 1 aliases are the same, found by trying.
+    std::map<std::string, std::string> byAlias;
+    std::string first, second;
+    for (int i = 0; second.empty(); ++i) {
+        std::string name = "backup folder " + std::to_string(i);
+        auto [it, fresh] = byAlias.emplace(AliasAtLevel(name, 1), name);
+        if (!fresh) first = it->second, second = name;
+    }
+    std::string save = dir.MakeFile(first + "/SAVED.GAM");
+    std::string stored;
+    ASSERT_EQ(HostToDosPath(save, stored), DosOk);
+    ASSERT_EQ(stored, dosDir + "\\" + AliasAtLevel(first, 1) + "\\SAVED.GAM");
+    dir.MakeFile(second + "/SAVED.GAM");
+    HostOf(stored, ErrAliasUnresolved);
+    EXPECT_EQ(TryChangeDir(dosDir + "\\" + AliasAtLevel(first, 1)), ErrAliasUnresolved);
+    std::string now;
+    ASSERT_EQ(HostToDosPath(save, now), DosOk);
+    EXPECT_EQ(HostOf(now), save) << "shown now under an alias of its own";
+
+    std::filesystem::remove_all(dir / first);
+    std::filesystem::remove_all(dir / second);
+    HostOf(stored, ErrAliasUnresolved);
+    HostOf(dosDir + "\\NEWFIL~1.TXT", ErrAliasUnresolved);
+    EXPECT_EQ(HostOf(dosDir + "\\NEWFILE.TXT"), dir / "NEWFILE.TXT") << "a plain new name is fine";
 }
 
 TEST_F(DosPathsTest, RelativePathsDotsAndTheRoot) {

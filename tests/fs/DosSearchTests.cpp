@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 
+#include "fs/DosNames.h"
 #include "fs/FileSystem.h"
 #include "support/ScratchDir.h"
 
@@ -64,13 +65,14 @@ TEST_F(DosSearchTest, DotEntriesFirstThenByteOrderOfHostNames) {
     dir.MakeFile("A.DAT");
     dir.MakeFile("a long name.dat");
     dir.MakeDir("Zeta");
+    const std::string alias = AliasAtLevel("a long name.dat", 1);
     EXPECT_EQ(Names(dosDir + "\\*.*", AttrDirectory | AttrArchive),
-              (NameList{".", "..", "A.DAT", "ZETA", "ALONGN~1.DAT", "B.DAT"}));
-    EXPECT_EQ(Names(dosDir + "\\*.*", AttrArchive), (NameList{"A.DAT", "ALONGN~1.DAT", "B.DAT"}))
+              (NameList{".", "..", "A.DAT", "ZETA", alias, "B.DAT"}));
+    EXPECT_EQ(Names(dosDir + "\\*.*", AttrArchive), (NameList{"A.DAT", alias, "B.DAT"}))
         << "directories only when asked for";
     EXPECT_EQ(Names(dosDir + "\\b*.*", AttrDirectory), (NameList{"B.DAT"}));
     ASSERT_EQ(chdir(dir.Path().c_str()), 0);
-    EXPECT_EQ(Names("*.dat", AttrArchive), (NameList{"A.DAT", "ALONGN~1.DAT", "B.DAT"})) << "relative";
+    EXPECT_EQ(Names("*.dat", AttrArchive), (NameList{"A.DAT", alias, "B.DAT"})) << "relative";
     EXPECT_EQ(Names("ZETA\\..\\a.dat", AttrArchive), (NameList{"A.DAT"}));
 }
 
@@ -82,14 +84,15 @@ TEST_F(DosSearchTest, Attributes) {
     chmod(dir.MakeDir("ro-dir").c_str(), 0555);
     ASSERT_EQ(symlink("plain.txt", (dir / "link.txt").c_str()), 0);
     ASSERT_EQ(symlink("folder", (dir / "dirlink").c_str()), 0);
+    const std::string profile = AliasAtLevel(".profile", 1);
     std::map<std::string, uint8_t> expected = {
-        {".", 0x10},        {"..", 0x10},      {"PLAIN.TXT", 0x20}, {"LOCKED.TXT", 0x21},
-        {"PROFIL~1", 0x22}, {"FOLDER", 0x10},  {"RO-DIR", 0x10},    {"LINK.TXT", 0x20},
+        {".", 0x10},       {"..", 0x10},     {"PLAIN.TXT", 0x20}, {"LOCKED.TXT", 0x21},
+        {profile, 0x22},   {"FOLDER", 0x10}, {"RO-DIR", 0x10},    {"LINK.TXT", 0x20},
         {"DIRLINK", 0x10},
     };
     EXPECT_EQ(Attrs(dosDir + "\\*.*", AttrDirectory | AttrHidden | AttrArchive), expected)
         << "read-only even for root, whose writes the bits would not stop";
-    EXPECT_EQ(Attrs(dosDir + "\\*.*", AttrArchive).count("PROFIL~1"), 0u) << "hidden only when asked for";
+    EXPECT_EQ(Attrs(dosDir + "\\*.*", AttrArchive).count(profile), 0u) << "hidden only when asked for";
 }
 
 TEST_F(DosSearchTest, SpecialFilesAreNeverListed) {

@@ -45,10 +45,11 @@ TEST(RunErrorDeathTest, RunningOutOfMemoryStopsWithError203) {
 
 TEST(RunErrorTest, EveryCodeTheFileLayerStopsWithHasItsOwnMeaning) {
     const std::string unknown = DosErrorMeaning(9999);
-    for (int code : {2, 3, 4, 5, 6, 8, 15, 18, 100, 101, 102, 103, 156, 203}) {
+    const int codes[] = {2, 3, 4, 5, 6, 8, 15, 18, 80, 96, 100, 101, 102, 103, 156, 203};
+    for (int code : codes) {
         SCOPED_TRACE(code);
         EXPECT_NE(DosErrorMeaning(code), unknown);
-        for (int other : {2, 3, 4, 5, 6, 8, 15, 18, 100, 101, 102, 103, 156, 203})
+        for (int other : codes)
             if (other != code) {
                 EXPECT_NE(DosErrorMeaning(code), DosErrorMeaning(other));
             }

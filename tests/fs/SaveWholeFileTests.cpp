@@ -118,42 +118,41 @@ TEST_F(SaveWholeFileDeathTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(HostDirNames(), std::vector<std::string>{"GAMEDAT.TSL"});
 }
 
-// Both fallbacks need the kernel to refuse something, which it never does to
-// root: the saving runs as an ordinary user in a child process.
-TEST_F(SaveWholeFileTest, ADirectoryThatRefusesNewFilesIsWrittenInPlace) {
+// Writing into the old file where no new file can replace it could be cut off
+// half way, leaving neither list: such a save is refused and changes nothing.
+// The kernel refuses nothing to root, so the saving runs as an ordinary user
+// in a child process.
+TEST_F(SaveWholeFileTest, ADirectoryThatRefusesNewFilesRefusesTheSave) {
     ASSERT_EQ(mkdir("LOCKED", 0755), 0);
-    WriteHostFile("LOCKED/GAMEDAT.TSL", std::string(500, 'o'), 0644);
+    const std::string old(500, 'o');
+    WriteHostFile("LOCKED/GAMEDAT.TSL", old, 0644);
     ASSERT_EQ(chown("LOCKED/GAMEDAT.TSL", OrdinaryUid(), OrdinaryGid()), 0);
     ASSERT_EQ(chmod("LOCKED", 0555), 0);
-    const ino_t inode = StatOf("LOCKED/GAMEDAT.TSL").st_ino;
     int status = RunAsOrdinaryUser([] {
         int probe = open("LOCKED/PROBE", O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (probe >= 0) return 3; // the directory does not refuse: the test would prove nothing
+        SetRunErrorCleanup(nullptr);
         Save("LOCKED\\GAMEDAT.TSL", "new list");
         return 0;
     });
     if (status == -1) GTEST_SKIP() << "cannot run as an ordinary user";
-    ASSERT_EQ(status, 0);
-    EXPECT_EQ(ReadHostFile("LOCKED/GAMEDAT.TSL"), "new list");
-    EXPECT_EQ(StatOf("LOCKED/GAMEDAT.TSL").st_ino, inode) << "written in place";
+    EXPECT_EQ(status, ErrAccessDenied);
+    EXPECT_EQ(ReadHostFile("LOCKED/GAMEDAT.TSL"), old);
     EXPECT_EQ(HostDirNames("LOCKED"), std::vector<std::string>{"GAMEDAT.TSL"});
 }
 
-TEST_F(SaveWholeFileTest, AFileWhoseOwnerCannotBeKeptIsWrittenInPlace) {
+TEST_F(SaveWholeFileTest, AFileWhoseOwnerCannotBeKeptIsNotGivenAway) {
     if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another owner";
     ASSERT_EQ(chmod(".", 0777), 0);
-    WriteHostFile("GAMEDAT.TSL", std::string(500, 'o'), 0664);
+    const std::string old(500, 'o');
+    WriteHostFile("GAMEDAT.TSL", old, 0664);
     ASSERT_EQ(chown("GAMEDAT.TSL", 0, OrdinaryGid()), 0); // group-writable for the ordinary user
-    const ino_t inode = StatOf("GAMEDAT.TSL").st_ino;
     int status = RunAsOrdinaryUser([] {
-        Save("GAMEDAT.TSL", "new list");
-        return 0;
+        return TrySaveWholeFile("GAMEDAT.TSL", "new list", 8);
     });
     if (status == -1) GTEST_SKIP() << "cannot run as an ordinary user";
-    ASSERT_EQ(status, 0);
-    struct stat st = StatOf("GAMEDAT.TSL");
-    EXPECT_EQ(st.st_uid, 0u);
-    EXPECT_EQ(st.st_ino, inode);
-    EXPECT_EQ(ReadHostFile("GAMEDAT.TSL"), "new list");
+    EXPECT_EQ(status, ErrAccessDenied);
+    EXPECT_EQ(StatOf("GAMEDAT.TSL").st_uid, 0u);
+    EXPECT_EQ(ReadHostFile("GAMEDAT.TSL"), old);
     EXPECT_EQ(HostDirNames(), std::vector<std::string>{"GAMEDAT.TSL"});
 }

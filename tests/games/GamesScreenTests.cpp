@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "fs/FileSystem.h"
 #include "games/GameFixtures.h"
 #include "support/ScratchHome.h"
@@ -97,6 +100,12 @@ TEST_F(GamesScreenTest, HeaderListFrameAndHelpWindow) {
         {47, 18, "<CTRL-PgDn>", Cyan},
         {58, 18, " Move entry down", LightGrey},
         {50, 19, "one line in the list.", LightGrey},
+        {50, 17, "(or ", LightGrey},
+        {54, 17, "<ALT-PgUp>", Cyan},
+        {64, 17, ")", LightGrey},
+        {50, 20, "(or ", LightGrey},
+        {54, 20, "<ALT-PgDn>", Cyan},
+        {64, 20, ")", LightGrey},
         {43, 21, "WARNING:  BACKUP YOUR SAVED GAME", White},
         {43, 22, "          FILES BEFORE EDITING.", White},
         {43, 24, "<ESC>", Cyan},
@@ -465,4 +474,54 @@ TEST_F(GamesScreenTest, ControlBytesInADamagedNameCannotBreakTheList) {
     EXPECT_EQ(TextAt(9, 4, 13), "Bad name   ! ");
     EXPECT_EQ(TextAt(1, 5, 1), "\xBA") << "the frame below is intact";
     EXPECT_EQ(TextAt(3, 5, 4), "   2");
+}
+
+// A path stored with an alias of the old kind (a number that depended on the
+// other names in the directory) is not guessed at: the user is asked to
+// choose the file again.
+TEST_F(GamesScreenTest, AStoredAliasThatNamesNoFileIsSaidSo) {
+    dir.MakeFile("ultima5-b_skiff/SAVED.GAM", "data");
+    games.GameList[0] = MakeGame("Ultima V", HomeDirectory() + "\\ULTIMA~1", "SAVED.GAM", "GAME001.MDL");
+    games.GameCount = 1;
+    EXPECT_FALSE(Run({Enter}));
+    EXPECT_EQ(TextAt(55, 3, 9), "\xB5 Error \xC6");
+    EXPECT_NE(RowText(6, 42, 78).find("The path of the SAVED GAME FILE"), std::string::npos) << ScreenDump();
+    EXPECT_NE(RowText(7, 42, 78).find("names no file, or more than one."), std::string::npos);
+    EXPECT_EQ(TextAt(50, 12, 20), "You must M)odify the");
+    EXPECT_NE(RowText(15, 42, 78).find("SAVED GAME FILE again."), std::string::npos);
+}
+
+// In a start-up directory that refuses new files a changed list cannot be
+// saved: the user is told, the list stays in memory, and leaving tells again
+// instead of stopping the program. The kernel refuses nothing to root, so the
+// screen runs as an ordinary user in a child process.
+TEST_F(GamesScreenTest, AListThatCannotBeSavedIsKeptAndTheUserIsTold) {
+    dir.MakeFile("SAVE.DAT", "data");
+    dir.MakeFile("GAME001.MDL");
+    games.GameList[0] = MakeGame("Quest", HomeDirectory(), "SAVE.DAT", "GAME001.MDL");
+    games.GameCount = 1;
+    const std::string before = RecordBytes(games.GameList[0]);
+    WriteHostFile("GAMEDAT.TSL", before);
+    ASSERT_EQ(chmod(".", 0555), 0);
+    const int status = RunAsOrdinaryUser([&] {
+        if (open("PROBE", O_WRONLY | O_CREAT | O_EXCL, 0666) >= 0) return 3; // the directory does not refuse
+        // Modify: a new name, the game's module, its saved game file.
+        Push({{'m', 0}});
+        for (char c : std::string("Renamed")) PushKey(static_cast<uint8_t>(c));
+        Push({Enter, Enter, Enter});
+        if (Run({})) return 4;
+        if (RowText(6, 42, 78).find("The list of games cannot be") == std::string::npos) return 5;
+        if (RowText(8, 42, 78).find("File access denied.") == std::string::npos) return 6;
+        if (RowText(12, 42, 78).find("It is kept until you leave.") == std::string::npos) return 7;
+        if (Run({{'x', 0}})) return 8;
+        if (TextAt(3, 4, 13) != "   1 \x1ARenamed") return 9;
+        if (Run({Esc})) return 10; // the list cannot be saved on leaving either: told
+        if (RowText(12, 42, 78).find("The changes made to it") == std::string::npos) return 11;
+        if (!Run({Esc, {'x', 0}})) return 12; // the key closes the box and the screen ends
+        return 0;
+    });
+    chmod(".", 0755);
+    if (status == -1) GTEST_SKIP() << "cannot run as an ordinary user";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadHostFile("GAMEDAT.TSL"), before);
 }

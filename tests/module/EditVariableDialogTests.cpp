@@ -109,3 +109,11 @@ TEST_F(EditVariableDialogTest, ShowsEachAcceptedField) {
     EXPECT_EQ(TextAt(49, 15, 27), " 4-byte  +/- 2,147,483,648 ");
     EXPECT_EQ(AttrAt(49, 17), Attr(White, Brown)) << "the chooser opens on the variable's type";
 }
+
+TEST_F(EditVariableDialogTest, TheOffsetFieldTakesEveryOffsetOfALargeFile) {
+    PushKey(KeyEnter);
+    PushText("98765432");
+    PushKey(KeyEnter);
+    EXPECT_FALSE(RunScreen([&] { edit = EditVariableDialog(edited, 100'000'000); })); // in the chooser
+    EXPECT_EQ(TextAt(49, 11, 17), "OFFSET : 98765432");
+}

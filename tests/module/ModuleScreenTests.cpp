@@ -400,8 +400,21 @@ TEST_F(ModuleScreenTest, AltPWritesTheListingOnceAndNeverOverwritesIt) {
         "   1  Gold                        120  4 bytes     +/- 2,147,483,648\r\n"
         "   2  Name                        130  5 letters         TEXT       \r\n";
     EXPECT_EQ(ReadHostFile("GAME.LST"), expected);
+    // Said in the listing's box until the next key, which then acts as usual.
+    EXPECT_EQ(TextAt(51, 9, 24), "\xB5 Write A Listing File \xC6");
+    EXPECT_EQ(RowText(17, 48, 78), "   Listing written: GAME.LST   ");
+    EXPECT_EQ(RowText(16, 48, 78), std::string(31, ' '));
+    std::filesystem::remove("GAME.LST");
+    HeadlessReset();
+    PushScan(ScanAltP);
+    PushScan(ScanDown);
+    ASSERT_FALSE(RunModuleScreen());
     EXPECT_EQ(TextAt(49, 9, 29), "\xB5 Module Screen Help Window \xC6");
+    EXPECT_EQ(TextAt(48, 8, 25), "Showing line    2 of    2");
 
+    HeadlessReset();
+    PushScan(ScanAltP);
+    EXPECT_FALSE(RunModuleScreen());
     HeadlessReset();
     PushScan(ScanAltP);
     EXPECT_FALSE(RunModuleScreen());
@@ -499,4 +512,36 @@ TEST_F(ModuleScreenTest, ToolsAndBackRedrawsTheScreen) {
     EXPECT_EQ(TextAt(49, 9, 29), "\xB5 Module Screen Help Window \xC6");
     EXPECT_EQ(TextAt(3, 24, 8), "Byte 30 ");
     EXPECT_EQ(AttrAt(3, 24), Attr(White, Blue));
+}
+
+// Records another program may have written: types outside -4..20 and
+// offsets far outside the file. They are shown (without a value), a new
+// value or definition is refused for each, the tools show the file around
+// them, and neither the saved game file nor the module file changes.
+TEST_F(ModuleScreenTest, DamagedRecordsAreShownAndRefusedButNeverWritten) {
+    const std::string save = std::string(64, 'x');
+    const std::vector<VariableRecord> records = {
+        Var("Type -128", 0, -128), Var("Type 127", 1, 127),           Var("Negative", -1, UnsignedByte),
+        Var("Lowest", INT32_MIN, SignedLong), Var("Highest", INT32_MAX, UnsignedByte),
+    };
+    WriteHostFile("SAVE.DAT", save);
+    WriteModule(records);
+    const std::string module = ReadHostFile("GAME.MDL");
+    for (size_t row = 0; row < records.size(); ++row) {
+        SCOPED_TRACE(records[row].Name.Str());
+        HeadlessReset();
+        for (size_t down = 0; down < row; ++down) PushScan(ScanDown);
+        Keys({Key(KeyEnter), Key('x'),                             // a new value: refused
+              Key('m'), Key(KeyEnter), Key(KeyEnter), Key('x'),     // its definition: refused
+              Key('t'), Scan(ScanEnd), Key(KeyEsc), Key(KeyEsc)}); // the tools, and back out
+        ASSERT_TRUE(RunModuleScreen()) << ScreenDump();
+        EXPECT_EQ(ReadHostFile("SAVE.DAT"), save);
+        EXPECT_EQ(ReadHostFile("GAME.MDL"), module);
+    }
+    HeadlessReset();
+    EXPECT_FALSE(RunModuleScreen());
+    // In the file's order, each without a value.
+    EXPECT_EQ(TextAt(3, 2, 42), "Type -128                                 ");
+    EXPECT_EQ(TextAt(3, 5, 42), "Lowest                                    ");
+    EXPECT_EQ(TextAt(3, 6, 42), "Highest                                   ");
 }

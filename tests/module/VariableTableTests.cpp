@@ -80,7 +80,7 @@ TEST_F(VariableTableTest, LoadsInFileOrderWithTheValuesThatLieInside) {
     EXPECT_EQ(table->ValueTexts[2].Str(), "");
     EXPECT_EQ(table->ValueTexts[3].Str(), "");
     // The next append sorts the table.
-    EXPECT_EQ(AppendVariable(*table, *game, Var("b", 5, UnsignedByte)), 1);
+    EXPECT_EQ(AppendVariable(*table, *game, Var("b", 5, UnsignedByte)).Index, 1);
     EXPECT_EQ(Names(*table), (std::vector<std::string>{"a", "b", "c", "past", "far"}));
 }
 
@@ -115,7 +115,7 @@ TEST_F(VariableTableTest, SavesTheRecordsByteForByte) {
     odd.Name.Chars[5] = 'Q';
     std::vector<VariableRecord> records = {Var("Gold", 0, SignedLong), odd};
     LoadGame("0123456789", records);
-    EXPECT_EQ(ReplaceVariable(*table, *game, 0, Var("Cash", 0, UnsignedWord)), 0);
+    EXPECT_EQ(ReplaceVariable(*table, *game, 0, Var("Cash", 0, UnsignedWord)).Index, 0);
     records[0] = Var("Cash", 0, UnsignedWord);
     EXPECT_EQ(ReadHostFile("GAME.MDL"), RecordBytes(records));
     EXPECT_EQ(table->ValueTexts[0].Str(), std::to_string('0' + 256 * '1'));
@@ -124,7 +124,7 @@ TEST_F(VariableTableTest, SavesTheRecordsByteForByte) {
 TEST_F(VariableTableTest, ReplaceMovesTheRecordToItsPlace) {
     LoadGame("0123456789", {Var("a", 1, UnsignedByte), Var("b", 2, UnsignedByte), Var("c", 3, UnsignedByte)});
     // Now past the end: an empty value.
-    EXPECT_EQ(ReplaceVariable(*table, *game, 0, Var("a", 20, UnsignedByte)), 2);
+    EXPECT_EQ(ReplaceVariable(*table, *game, 0, Var("a", 20, UnsignedByte)).Index, 2);
     EXPECT_EQ(Names(*table), (std::vector<std::string>{"b", "c", "a"}));
     EXPECT_EQ(table->ValueTexts[2].Str(), "");
     EXPECT_EQ(table->ValueTexts[0].Str(), "50");
@@ -147,9 +147,9 @@ TEST_F(VariableTableTest, DeletingTheLastVariableErasesTheFileAndAnAppendBringsI
 TEST_F(VariableTableTest, ANewVariableBelowAllOthersBecomesTheFirst) {
     LoadGame("0123456789", {Var("a", 3, UnsignedByte), Var("b", 3, UnsignedByte)});
     AppendVariable(*table, *game, Var("low", 2, UnsignedByte));
-    EXPECT_EQ(AppendVariable(*table, *game, Var("same", 3, UnsignedByte)), 3);
+    EXPECT_EQ(AppendVariable(*table, *game, Var("same", 3, UnsignedByte)).Index, 3);
     EXPECT_EQ(Names(*table), (std::vector<std::string>{"low", "a", "b", "same"}));
-    EXPECT_EQ(AppendVariable(*table, *game, Var("lowest", 0, UnsignedByte)), 0);
+    EXPECT_EQ(AppendVariable(*table, *game, Var("lowest", 0, UnsignedByte)).Index, 0);
     EXPECT_EQ(table->ValueTexts[0].Str(), "48");
 }
 

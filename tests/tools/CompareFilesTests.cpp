@@ -27,16 +27,6 @@ TEST(FirstDifference, FindsTheFirstDifferingByteOnly) {
 
 class CompareFilesTest : public ToolsTest {
 protected:
-    // The saved game file and a second file, the screen split on them.
-    void SplitOn(const FileBytes& save, const FileBytes& second) {
-        OpenSave(save);
-        WriteHostFile("SECOND.DAT", TextOf(second));
-        game->SecondFileName = GetCurrentDir() + "\\SECOND.DAT";
-        game->SplitScreen = true;
-        tools->View.RowsShown = SplitRowsShown;
-        ASSERT_TRUE(ReopenSecondFile(*tools));
-        ASSERT_EQ(game->SaveFileSize, static_cast<int32_t>(std::min(save.size(), second.size())));
-    }
     bool ShowsNoMoreDifferences() { return TextAt(23, 21, 33) == "No more DIFFERENCES were found..."; }
 
     // C from the cursor; true when the message box shows (and waits).

@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "tools/ToolsTest.h"
 
 class MakeVariableTest : public ToolsTest {
@@ -127,4 +130,30 @@ TEST_F(MakeVariableTest, AnEmptyFileTakesNoVariable) {
     EXPECT_TRUE(ToolsStillRunning());
     EXPECT_TRUE(Shows(10, 22, "variable may extend past OFFSET -1.  Operation aborted"));
     EXPECT_EQ(table->VariableCount, 0);
+}
+
+// In a start-up directory that refuses new files the module file cannot be
+// written: the user is told, and the variable stays in the table until the
+// game is closed. The kernel refuses nothing to root, so the screen runs as an
+// ordinary user in a child process.
+TEST_F(MakeVariableTest, AModuleThatCannotBeSavedKeepsTheVariableAndSaysSo) {
+    OpenSave(200);
+    ASSERT_EQ(chmod(".", 0555), 0);
+    const int status = RunAsOrdinaryUser([&] {
+        if (open("PROBE", O_WRONLY | O_CREAT | O_EXCL, 0666) >= 0) return 3; // the directory does not refuse
+        PushKey('M');
+        Type("Gold");
+        PushKey(KeyEnter);
+        PushKey(KeyEnter);
+        if (!ToolsStillRunning()) return 4;
+        if (!Shows(15, 21, "The MODULE FILE cannot be saved in this directory:")) return 5;
+        if (!Shows(31, 22, "File access denied.")) return 6;
+        if (!Shows(14, 23, "The new variables are kept until the game is closed.")) return 7;
+        if (table->VariableCount != 1 || table->Records[0].Name.Str() != "Gold") return 8;
+        return 0;
+    });
+    chmod(".", 0700);
+    if (status == -1) GTEST_SKIP() << "cannot run as an ordinary user";
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(ModuleFileExists());
 }

@@ -106,6 +106,24 @@ TEST_F(NavigationTest, GotoOffset) {
     }
 }
 
+// In a file of more than ten million bytes, the offset fields are as wide as
+// its last offset, so that every offset can be typed and offered whole.
+TEST_F(NavigationTest, OffsetsOfLargeFilesFitTheirFields) {
+    WriteHostFile("SAVE.DAT", "");
+    std::filesystem::resize_file("SAVE.DAT", 1'234'567'891); // sparse: takes no room
+    OpenSaveFile();
+    PushKey('g');
+    Type("1234567890");
+    EXPECT_TRUE(ToolsStillRunning());
+    EXPECT_EQ(tools->View.CursorOffset, 1234567890);
+    EXPECT_TRUE(Shows(33, 1, "OFFSET=1234567890 FILESIZE=1234567891SCREEN= 12"))
+        << "a size of ten digits shows whole";
+    PushKey('m');
+    Type("");
+    EXPECT_TRUE(ToolsStillRunning());
+    EXPECT_TRUE(Shows(40, 23, "1234567890")) << "the offered offset shows whole";
+}
+
 TEST_F(NavigationTest, GotoZeroOnAViewThatStartsThereLeavesIt) {
     OpenSave(1000);
     tools->View.CursorOffset = 30;

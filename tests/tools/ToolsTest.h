@@ -1,6 +1,7 @@
 #pragma once
 // Screen tests of the tools: the game of the module tests, open in its
 // scratch start-up directory, with the tools screen run on a key script.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -87,6 +88,16 @@ protected:
     // waiting for a key afterwards: nothing in the script left it.
     bool ToolsStillRunning() {
         return !RunScreen([&] { ToolsScreen(*tools); });
+    }
+    // The saved game file and a second file, the screen split on them.
+    void SplitOn(const FileBytes& save, const FileBytes& second) {
+        OpenSave(save);
+        WriteHostFile("SECOND.DAT", TextOf(second));
+        game->SecondFileName = GetCurrentDir() + "\\SECOND.DAT";
+        game->SplitScreen = true;
+        tools->View.RowsShown = SplitRowsShown;
+        ASSERT_TRUE(ReopenSecondFile(*tools));
+        ASSERT_EQ(game->SaveFileSize, static_cast<int32_t>(std::min(save.size(), second.size())));
     }
     // Puts the screen in the split state, as Split leaves it.
     void SplitTheView() {

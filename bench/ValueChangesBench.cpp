@@ -1,0 +1,179 @@
+// V's change scan over two 1 GiB saves that differ in a few places, against
+// block reads of the same files with a plain loop applying the same rule at
+// every offset, timed in the same run and printed as a ratio (the scan's
+// time over the loop's). In memory, over two buffers that differ at every
+// byte, the block test against the same plain loop.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../tests/tools/ChangeReference.h"
+#include "game/OpenGame.h"
+#include "module/ValueCodec.h"
+#include "tools/ChangeRule.h"
+#include "tools/ValueChanges.h"
+#include "ui/HeadlessConsole.h"
+
+namespace {
+constexpr int64_t MemoryBytes = int64_t(256) << 20;
+constexpr int64_t FileBytes = int64_t(1) << 30;
+constexpr int64_t BlockBytes = 256 << 10;
+// A word went down by 75 once every this many bytes.
+constexpr int64_t ChangeEvery = int64_t(1) << 20;
+
+std::vector<uint8_t> RandomBytes(uint64_t seed) {
+    std::vector<uint8_t> b(static_cast<size_t>(MemoryBytes));
+    std::mt19937_64 random(seed);
+    for (size_t i = 0; i < b.size(); i += 8) {
+        const uint64_t r = random();
+        std::memcpy(b.data() + i, &r, sizeof r);
+    }
+    return b;
+}
+
+// The saved game file (after) and the second file (before), in a scratch
+// directory removed when the run ends.
+class ChangedFiles {
+public:
+    ChangedFiles() {
+        char tmpl[] = "/tmp/TVXXXXXX";
+        if (!mkdtemp(tmpl)) std::abort();
+        path_ = tmpl;
+        std::vector<uint8_t> after = RandomBytes(7), before = after;
+        for (int64_t at = ChangeEvery / 2; at < MemoryBytes; at += ChangeEvery) {
+            after[size_t(at)] = 25, after[size_t(at) + 1] = 0;
+            before[size_t(at)] = 100, before[size_t(at) + 1] = 0;
+        }
+        Write(path_ + "/SAVE.DAT", after);
+        Write(path_ + "/SECOND.DAT", before);
+        const std::string saved = std::filesystem::current_path().string();
+        std::filesystem::current_path(path_);
+        const std::string dir = GetCurrentDir();
+        AssignFile(Save, dir + "\\SAVE.DAT");
+        AssignFile(Second, dir + "\\SECOND.DAT");
+        if (TryOpenFileForReading(Save, 1) != DosOk || TryOpenFileForReading(Second, 1) != DosOk) std::abort();
+        std::filesystem::current_path(saved);
+    }
+    ~ChangedFiles() {
+        CloseFile(Save);
+        CloseFile(Second);
+        std::filesystem::remove_all(path_);
+    }
+    // The files as the tools see them while split; given back before the
+    // game goes.
+    void Lend(OpenGame& game) {
+        HeadlessReset();
+        game.SaveFile = Save;
+        game.SecondFile = Second;
+        game.SplitScreen = true;
+        game.SaveFileSize = static_cast<int32_t>(FileBytes - 1);
+    }
+    static void GiveBack(OpenGame& game) {
+        game.SaveFile = DosFile{};
+        game.SecondFile = DosFile{};
+        game.SplitScreen = false;
+    }
+
+    DosFile Save, Second;
+
+private:
+    static void Write(const std::string& path, const std::vector<uint8_t>& block) {
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        for (int64_t done = 0; done < FileBytes; done += MemoryBytes)
+            if (write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size())) std::abort();
+        close(fd);
+    }
+    std::string path_;
+};
+
+ChangedFiles& TheFiles() {
+    static ChangedFiles files;
+    return files;
+}
+
+// The plain way: every offset's two numbers read and the rule applied.
+int64_t PlainLoop(const ChangeRule& rule, const uint8_t* after, const uint8_t* before, int64_t count) {
+    int64_t places = 0;
+    for (int64_t i = 0; i < count; ++i)
+        places += RuleHolds(rule, ReadNumber(rule.Type, before + i), ReadNumber(rule.Type, after + i));
+    return places;
+}
+
+int64_t PlainLoopOverFiles(const ChangeRule& rule, ChangedFiles& files, int64_t size) {
+    const int64_t valueSize = TypeSize(rule.Type);
+    std::vector<uint8_t> after(size_t(BlockBytes + valueSize)), before(after.size());
+    int64_t places = 0;
+    for (int64_t at = 0; at + valueSize <= size; at += BlockBytes) {
+        const int64_t count = std::min(BlockBytes, size - valueSize + 1 - at);
+        ReadBytesAt(files.Save, at, after.data(), count + valueSize - 1);
+        ReadBytesAt(files.Second, at, before.data(), count + valueSize - 1);
+        places += PlainLoop(rule, after.data(), before.data(), count);
+    }
+    return places;
+}
+
+double SecondsOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each pass: the plain loop over the files (not counted in the time shown),
+// then the scan; both must find the same number of places.
+void BM_SearchPlacesOverTwoFiles(benchmark::State& state, ChangeRule rule) {
+    ChangedFiles& files = TheFiles();
+    OpenGame game{GameRecord{}};
+    files.Lend(game);
+    double plain = 0, scan = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        int64_t want = 0;
+        plain += SecondsOf([&] { want = PlainLoopOverFiles(rule, files, game.SaveFileSize); });
+        state.ResumeTiming();
+        PlaceCollector out;
+        scan += SecondsOf([&] { SearchPlaces(game, rule, out); });
+        if (out.Count != want) state.SkipWithError("the scan and the plain loop disagree");
+        state.counters["places"] = double(out.Count);
+    }
+    ChangedFiles::GiveBack(game);
+    state.counters["plain loop ms"] = 1000 * plain / double(state.iterations());
+    state.counters["ratio to plain loop"] = scan / plain;
+    state.SetBytesProcessed(int64_t(state.iterations()) * FileBytes);
+}
+
+// Two buffers that differ at every byte: nothing can be skipped.
+void BM_CollectPlacesWhereEverythingChanged(benchmark::State& state) {
+    static const std::vector<uint8_t> after = RandomBytes(11), before = RandomBytes(12);
+    const ChangeRule rule = MakeRule(SignedWord, ChangeWentUp);
+    const int64_t count = MemoryBytes - 1;
+    double plain = 0, collect = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        int64_t want = 0;
+        plain += SecondsOf([&] { want = PlainLoop(rule, after.data(), before.data(), count); });
+        state.ResumeTiming();
+        PlaceCollector out;
+        collect += SecondsOf([&] { CollectPlaces(rule, after.data(), before.data(), count, 0, out); });
+        if (out.Count != want) state.SkipWithError("the block test and the plain loop disagree");
+    }
+    state.counters["ratio to plain loop"] = collect / plain;
+    state.SetBytesProcessed(int64_t(state.iterations()) * MemoryBytes);
+}
+} // namespace
+
+BENCHMARK_CAPTURE(BM_SearchPlacesOverTwoFiles, signed_word_down_by_75, MakeRule(SignedWord, ChangeDownBy, 75))
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_SearchPlacesOverTwoFiles, signed_long_changed, MakeRule(SignedLong, ChangeChanged))
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_SearchPlacesOverTwoFiles, unsigned_word_any_to_25, MakeFromTo(UnsignedWord, std::nullopt, 25))
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CollectPlacesWhereEverythingChanged)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -1,0 +1,17 @@
+#include "tools/OfferedType.h"
+
+#include "module/ValueCodec.h"
+
+int OfferedTypeAt(const OpenGame& game, int32_t offset) {
+    return game.OfferedType.At == offset ? int(game.OfferedType.Type) : int(UnsignedByte);
+}
+
+void OfferTypeAt(OpenGame& game, int32_t offset, int type) {
+    game.OfferedType.At = offset;
+    game.OfferedType.Type = static_cast<int8_t>(type);
+}
+
+int NumericTypeOfSize(int bytes) {
+    if (bytes <= 1) return UnsignedByte;
+    return bytes == 2 ? UnsignedWord : SignedLong;
+}

@@ -1,0 +1,71 @@
+#include "tools/ToolsTest.h"
+
+// What M offers as the type of a new variable: the type of the number the
+// last Find or V found at the cursor, so that Enter, Enter, Enter makes it.
+class OfferedTypeTest : public ToolsTest {
+protected:
+    // M with the name, offset and type offered: the type of the variable made.
+    int TypeMadeByM() {
+        Push({{'M', 0}, {KeyEnter, 0}, {KeyEnter, 0}, {KeyEnter, 0}});
+        EXPECT_TRUE(RunTools());
+        return tools->MadeVariable >= 0 ? table->Records[tools->MadeVariable].Type : 99;
+    }
+    // The saved game file with these bytes at offset 40.
+    void OpenSaveWith(const FileBytes& bytes) {
+        FileBytes file(100, 0xEE);
+        std::copy(bytes.begin(), bytes.end(), file.begin() + 40);
+        OpenSave(file);
+    }
+};
+
+TEST_F(OfferedTypeTest, AfterANumericFindTheSizeOfTheBytesFound) {
+    const struct {
+        const char* typed;
+        FileBytes bytes;
+        int type;
+    } cases[] = {
+        {"100", {100}, UnsignedByte},
+        {"9164", {0xCC, 0x23}, UnsignedWord},
+        {"70000", {0x70, 0x11, 0x01}, SignedLong},
+        {"16777216", {0, 0, 0, 1}, SignedLong},
+    };
+    for (const auto& c : cases) {
+        SetUpToolsAgain();
+        OpenSaveWith(c.bytes);
+        Push({{'F', 0}, {'N', 0}});
+        Type(c.typed);
+        EXPECT_EQ(TypeMadeByM(), c.type) << c.typed;
+        EXPECT_EQ(int32_t(table->Records[tools->MadeVariable].Offset), 40) << c.typed;
+    }
+}
+
+// Only where the cursor is on the number found; a text found offers the
+// usual unsigned byte.
+TEST_F(OfferedTypeTest, OnlyAtTheNumberFound) {
+    OpenSaveWith({0xCC, 0x23, 'G', 'O', 'L', 'D'});
+    Push({{'F', 0}, {'N', 0}});
+    Type("9164");
+    PushScan(ScanRight);
+    EXPECT_EQ(TypeMadeByM(), UnsignedByte) << "the cursor left the number";
+
+    PushScan(ScanLeft);
+    EXPECT_EQ(TypeMadeByM(), UnsignedWord) << "and came back to it";
+
+    Push({{'F', 0}, {'T', 0}});
+    Type("gold");
+    EXPECT_EQ(TypeMadeByM(), UnsignedByte);
+}
+
+TEST_F(OfferedTypeTest, AtAPlaceOfValueChangesTheTypeSearchedFor) {
+    FileBytes before(100, 0xEE), after(100, 0xEE);
+    before[40] = 100, before[41] = 0;
+    after[40] = 25, after[41] = 0;
+    SplitOn(after, before);
+    PushKey('V');
+    PushScan(ScanUp); // from the unsigned byte to the signed word
+    Push({{KeyEnter, 0}, {KeyEnter, 0}});         // from x to y
+    Type("100");
+    Type("25");
+    EXPECT_EQ(TypeMadeByM(), SignedWord);
+    EXPECT_EQ(int32_t(table->Records[tools->MadeVariable].Offset), 40);
+}
