@@ -571,8 +571,12 @@ void ComposeCursorAt(TerminalPicture& picture, int row, int column) {
     KeepState(picture, c);
 }
 
+// Composed from nothing known: curses may have written meanwhile without
+// the drawing knowing (it repaints on its own after a resize), and the few
+// bytes more go out only at a clear, the notice and the end.
 void ComposeTerminalForCurses(TerminalPicture& picture) {
-    if (!picture.Pen.Known && picture.CursorRow < 0) return;
+    if (picture.TerminalColumns <= 0 || picture.TerminalLines <= 0) return; // only curses has written
+    ForgetTerminalState(picture);
     Composer c = ComposerOf(picture);
     c.SetPen(picture.Looks[LightGrey]);
     c.SetCharset(false);

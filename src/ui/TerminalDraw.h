@@ -136,8 +136,9 @@ void ComposeCursorAt(TerminalPicture& picture, int row, int column);
 // Appends what leaves the terminal as curses last left it, before curses
 // writes to it again: light grey on black (curses' pair 0), no attributes,
 // the normal character set, the cursor in the top left corner (where the
-// back-end has curses leave it). Nothing when pen and cursor are unknown:
-// then curses wrote last.
+// back-end has curses leave it), whatever the drawing believes the terminal
+// shows. Nothing before the first cells are composed: then only curses has
+// written.
 void ComposeTerminalForCurses(TerminalPicture& picture);
 // Curses has written to the terminal: its pen and cursor are unknown.
 void ForgetTerminalState(TerminalPicture& picture);

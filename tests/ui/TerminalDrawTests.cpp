@@ -291,3 +291,42 @@ TEST(TerminalDraw, LineDrawingFollowsTheTerminalsDescription) {
         EXPECT_EQ(glyph.AltCharset, c.AltCharset) << c.Type << " code " << int(c.Code);
     }
 }
+
+// Before curses writes again, the terminal is as curses believes it left
+// it: light grey on black, no attributes, the normal character set, the
+// cursor in the top left corner. Also where curses has written meanwhile
+// unbeknown to the drawing, as it repaints on its own after a resize.
+TEST(TerminalDraw, CursesGetsTheTerminalAsItBelievesItLeftIt) {
+    DescribedTerminal described("xterm-256color");
+    ASSERT_TRUE(described.Ready());
+    TerminalPicture picture{};
+    picture.Unicode = false;
+    picture.LineFeedKeepsColumn = true;
+    PrepareDrawing(picture);
+    const ConsolePlacement placement = PlaceConsole(80, 25);
+    TestTerminal terminal(80, 25, false, false);
+    ConsoleReset();
+    for (const char* stray : {"", "\x1b[1;5;44m\x1b(0\x1b[10;20H"}) {
+        SCOPED_TRACE(*stray ? "curses wrote meanwhile" : "the drawing wrote last");
+        // First a line in the alternate character set on blue; then a letter
+        // in curses' own colours, so that the drawing believes the terminal
+        // has the pen curses wants already.
+        SetCell(7, 3, *stray ? 'A' : 0xCD, *stray ? 0x07 : 0x1F);
+        ComposeCells(picture, placement, 80, 25);
+        terminal.Take(picture.Output);
+        picture.Output.clear();
+        terminal.Take(stray);
+
+        ComposeTerminalForCurses(picture);
+        terminal.Take(picture.Output);
+        picture.Output.clear();
+        EXPECT_EQ(terminal.Row, 0);
+        EXPECT_EQ(terminal.Column, 0);
+        EXPECT_FALSE(terminal.AltCharsetNow());
+        const TerminalLook pen = terminal.PenNow(), curses = picture.Looks[LightGrey];
+        EXPECT_EQ(pen.Foreground, curses.Foreground);
+        EXPECT_EQ(pen.Background, curses.Background);
+        EXPECT_EQ(pen.Attributes, 0);
+        ForgetTerminalState(picture);
+    }
+}

@@ -35,6 +35,9 @@ class TestTerminal {
         for (size_t i = 0; i < bytes.size();) i = TakeAt(bytes, i);
     }
     const TerminalCell& At(int row, int column) const { return Cells.at(size_t(row)).at(size_t(column)); }
+    // What the next character written gets.
+    const TerminalLook& PenNow() const { return Pen; }
+    bool AltCharsetNow() const { return Sets[Shifted] == '0'; }
     int Row = 0, Column = 0;
     bool Scrolled = false;
 
