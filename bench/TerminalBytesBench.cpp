@@ -174,6 +174,8 @@ const bool PgDnBytes = AddFigure("bytes per tools PgDn", "BM_ToolsPgDn", "BM_Too
 const bool PgDnCpu = AddFigure("CPU per tools PgDn", "BM_ToolsPgDn", "BM_ToolsPgDnCursesBaseline", MicrosecondsOfCpu);
 const bool RightBytes = AddFigure("bytes per view-sliding Right", "BM_ToolsRight", "BM_ToolsRightCursesBaseline",
                                   BytesPerKey);
+const bool RightCpu = AddFigure("CPU per view-sliding Right", "BM_ToolsRight", "BM_ToolsRightCursesBaseline",
+                                MicrosecondsOfCpu);
 } // namespace
 
 BENCHMARK(BM_ToolsPgDnCursesBaseline)->Unit(benchmark::kMicrosecond);
