@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Figures.h"
+#include "ScratchFiles.h"
 #include "game/OpenGame.h"
 #include "module/VariableTable.h"
 #include "tools/CompareFiles.h"
@@ -50,17 +51,9 @@ const std::vector<uint8_t>& RandomCopy() {
 class EqualFiles {
 public:
     EqualFiles() {
-        char tmpl[] = "/tmp/TCXXXXXX";
-        if (!mkdtemp(tmpl)) std::abort();
-        path_ = tmpl;
+        path_ = MakeScratchDirectory("/tmp/TCXXXXXX");
         for (const char* name : {"SAVE.DAT", "SECOND.DAT"}) Write(path_ + "/" + name);
-        const std::string saved = std::filesystem::current_path().string();
-        std::filesystem::current_path(path_);
-        const std::string dir = GetCurrentDir();
-        AssignFile(Save, dir + "\\SAVE.DAT");
-        AssignFile(Second, dir + "\\SECOND.DAT");
-        if (TryOpenFileForReading(Save, 1) != DosOk || TryOpenFileForReading(Second, 1) != DosOk) std::abort();
-        std::filesystem::current_path(saved);
+        OpenSaveAndSecond(path_, Save, Second);
     }
     ~EqualFiles() {
         CloseFile(Save);

@@ -21,6 +21,7 @@
 
 #include "CountingTerminal.h"
 #include "Figures.h"
+#include "ScratchFiles.h"
 #include "game/OpenGame.h"
 #include "module/VariableTable.h"
 #include "tools/ByteView.h"
@@ -54,22 +55,14 @@ std::vector<uint8_t> RandomBytes() {
 class StepFiles {
 public:
     StepFiles() {
-        char tmpl[] = "/tmp/TSXXXXXX";
-        if (!mkdtemp(tmpl)) std::abort();
-        path_ = tmpl;
+        path_ = MakeScratchDirectory("/tmp/TSXXXXXX");
         std::vector<uint8_t> save = RandomBytes();
         for (int64_t at = FirstAt; at + 4 <= FileBytes; at += StepBytes) std::memcpy(&save[size_t(at)], Pattern, 4);
         std::vector<uint8_t> second = save;
         for (int64_t at = FirstAt; at < FileBytes; at += StepBytes) second[size_t(at)] ^= 0x40;
         Write(path_ + "/SAVE.DAT", save);
         Write(path_ + "/SECOND.DAT", second);
-        const std::string saved = std::filesystem::current_path().string();
-        std::filesystem::current_path(path_);
-        const std::string dir = GetCurrentDir();
-        AssignFile(Save, dir + "\\SAVE.DAT");
-        AssignFile(Second, dir + "\\SECOND.DAT");
-        if (TryOpenFileForReading(Save, 1) != DosOk || TryOpenFileForReading(Second, 1) != DosOk) std::abort();
-        std::filesystem::current_path(saved);
+        OpenSaveAndSecond(path_, Save, Second);
     }
     ~StepFiles() {
         CloseFile(Save);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../tests/tools/ChangeReference.h"
+#include "ScratchFiles.h"
 #include "game/OpenGame.h"
 #include "module/ValueCodec.h"
 #include "tools/ChangeRule.h"
@@ -45,9 +46,7 @@ std::vector<uint8_t> RandomBytes(uint64_t seed) {
 class ChangedFiles {
 public:
     ChangedFiles() {
-        char tmpl[] = "/tmp/TVXXXXXX";
-        if (!mkdtemp(tmpl)) std::abort();
-        path_ = tmpl;
+        path_ = MakeScratchDirectory("/tmp/TVXXXXXX");
         std::vector<uint8_t> after = RandomBytes(7), before = after;
         for (int64_t at = ChangeEvery / 2; at < MemoryBytes; at += ChangeEvery) {
             after[size_t(at)] = 25, after[size_t(at) + 1] = 0;
@@ -55,13 +54,7 @@ public:
         }
         Write(path_ + "/SAVE.DAT", after);
         Write(path_ + "/SECOND.DAT", before);
-        const std::string saved = std::filesystem::current_path().string();
-        std::filesystem::current_path(path_);
-        const std::string dir = GetCurrentDir();
-        AssignFile(Save, dir + "\\SAVE.DAT");
-        AssignFile(Second, dir + "\\SECOND.DAT");
-        if (TryOpenFileForReading(Save, 1) != DosOk || TryOpenFileForReading(Second, 1) != DosOk) std::abort();
-        std::filesystem::current_path(saved);
+        OpenSaveAndSecond(path_, Save, Second);
     }
     ~ChangedFiles() {
         CloseFile(Save);

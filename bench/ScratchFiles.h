@@ -1,0 +1,13 @@
+#pragma once
+// The two files a benchmark of the split screen scans, SAVE.DAT and
+// SECOND.DAT, in a scratch directory of its own under /tmp.
+#include <string>
+
+#include "fs/FileSystem.h"
+
+// A new, empty scratch directory from a mkdtemp form ("/tmp/TSXXXXXX");
+// the run stops when none can be made.
+std::string MakeScratchDirectory(const char* form);
+// Opens the directory's SAVE.DAT and SECOND.DAT by their DOS paths, as the
+// tools open a game's files; the run stops when either cannot be opened.
+void OpenSaveAndSecond(const std::string& directory, DosFile& save, DosFile& second);
