@@ -52,7 +52,8 @@ class EqualFiles {
 public:
     EqualFiles() {
         path_ = MakeScratchDirectory("/tmp/TCXXXXXX");
-        for (const char* name : {"SAVE.DAT", "SECOND.DAT"}) Write(path_ + "/" + name);
+        for (const char* name : {"SAVE.DAT", "SECOND.DAT"})
+            WriteScratchFile(path_ + "/" + name, RandomBuffer(), FileBytes / MemoryBytes);
         OpenSaveAndSecond(path_, Save, Second);
     }
     ~EqualFiles() {
@@ -88,13 +89,6 @@ public:
     DosFile Save, Second;
 
 private:
-    static void Write(const std::string& path) {
-        const auto& block = RandomBuffer();
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        for (int64_t done = 0; done < FileBytes; done += MemoryBytes)
-            if (write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size())) std::abort();
-        close(fd);
-    }
     std::string path_;
 };
 

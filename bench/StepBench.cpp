@@ -60,8 +60,8 @@ public:
         for (int64_t at = FirstAt; at + 4 <= FileBytes; at += StepBytes) std::memcpy(&save[size_t(at)], Pattern, 4);
         std::vector<uint8_t> second = save;
         for (int64_t at = FirstAt; at < FileBytes; at += StepBytes) second[size_t(at)] ^= 0x40;
-        Write(path_ + "/SAVE.DAT", save);
-        Write(path_ + "/SECOND.DAT", second);
+        WriteScratchFile(path_ + "/SAVE.DAT", save);
+        WriteScratchFile(path_ + "/SECOND.DAT", second);
         OpenSaveAndSecond(path_, Save, Second);
     }
     ~StepFiles() {
@@ -73,11 +73,6 @@ public:
     DosFile Save, Second;
 
 private:
-    static void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
-        close(fd);
-    }
     std::string path_;
 };
 

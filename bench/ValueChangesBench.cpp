@@ -52,8 +52,8 @@ public:
             after[size_t(at)] = 25, after[size_t(at) + 1] = 0;
             before[size_t(at)] = 100, before[size_t(at) + 1] = 0;
         }
-        Write(path_ + "/SAVE.DAT", after);
-        Write(path_ + "/SECOND.DAT", before);
+        WriteScratchFile(path_ + "/SAVE.DAT", after, FileBytes / MemoryBytes);
+        WriteScratchFile(path_ + "/SECOND.DAT", before, FileBytes / MemoryBytes);
         OpenSaveAndSecond(path_, Save, Second);
     }
     ~ChangedFiles() {
@@ -79,12 +79,6 @@ public:
     DosFile Save, Second;
 
 private:
-    static void Write(const std::string& path, const std::vector<uint8_t>& block) {
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        for (int64_t done = 0; done < FileBytes; done += MemoryBytes)
-            if (write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size())) std::abort();
-        close(fd);
-    }
     std::string path_;
 };
 
