@@ -171,6 +171,15 @@ char32_t GlyphChar(const TerminalGlyph& glyph) {
     return ::testing::AssertionSuccess();
 }
 
+// The drawing prepared for the terminal curses runs on now.
+TerminalPicture PreparedPicture(bool unicode, bool lineFeedKeepsColumn) {
+    TerminalPicture picture{};
+    picture.Unicode = unicode;
+    picture.LineFeedKeepsColumn = lineFeedKeepsColumn;
+    PrepareDrawing(picture);
+    return picture;
+}
+
 struct DrawCase {
     const char* Type;
     bool Unicode;
@@ -185,10 +194,7 @@ void CheckPictures(const DrawCase& c, bool wrapsAtOnce, unsigned seed) {
                  " " + std::to_string(c.Columns) + " x " + std::to_string(c.Lines));
     DescribedTerminal described(c.Type);
     ASSERT_TRUE(described.Ready());
-    TerminalPicture picture{};
-    picture.Unicode = c.Unicode;
-    picture.LineFeedKeepsColumn = c.LineFeedKeepsColumn;
-    PrepareDrawing(picture);
+    TerminalPicture picture = PreparedPicture(c.Unicode, c.LineFeedKeepsColumn);
     if (wrapsAtOnce) picture.Words.WrapsAtOnce = true;
     TestTerminal terminal(c.Columns, c.Lines, !c.LineFeedKeepsColumn, picture.Words.WrapsAtOnce);
     const ConsolePlacement placement = PlaceConsole(c.Columns, c.Lines);
@@ -243,10 +249,7 @@ TEST(TerminalDraw, TheBottomRightCellIsLeftWhereItWouldScroll) {
 TEST(TerminalDraw, OnlyWhatChangedIsSent) {
     DescribedTerminal described("xterm-256color");
     ASSERT_TRUE(described.Ready());
-    TerminalPicture picture{};
-    picture.Unicode = true;
-    picture.LineFeedKeepsColumn = true;
-    PrepareDrawing(picture);
+    TerminalPicture picture = PreparedPicture(true, true);
     const ConsolePlacement placement = PlaceConsole(80, 25);
     ConsoleReset();
     SetCell(10, 5, 'A', 0x07);
@@ -299,10 +302,7 @@ TEST(TerminalDraw, LineDrawingFollowsTheTerminalsDescription) {
 TEST(TerminalDraw, CursesGetsTheTerminalAsItBelievesItLeftIt) {
     DescribedTerminal described("xterm-256color");
     ASSERT_TRUE(described.Ready());
-    TerminalPicture picture{};
-    picture.Unicode = false;
-    picture.LineFeedKeepsColumn = true;
-    PrepareDrawing(picture);
+    TerminalPicture picture = PreparedPicture(false, true);
     const ConsolePlacement placement = PlaceConsole(80, 25);
     TestTerminal terminal(80, 25, false, false);
     ConsoleReset();
