@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "Figures.h"
+#include "ScratchFiles.h"
 #include "game/OpenGame.h"
 #include "module/VariableTable.h"
 #include "tools/CompareFiles.h"
@@ -49,17 +51,10 @@ const std::vector<uint8_t>& RandomCopy() {
 class EqualFiles {
 public:
     EqualFiles() {
-        char tmpl[] = "/tmp/TCXXXXXX";
-        if (!mkdtemp(tmpl)) std::abort();
-        path_ = tmpl;
-        for (const char* name : {"SAVE.DAT", "SECOND.DAT"}) Write(path_ + "/" + name);
-        const std::string saved = std::filesystem::current_path().string();
-        std::filesystem::current_path(path_);
-        const std::string dir = GetCurrentDir();
-        AssignFile(Save, dir + "\\SAVE.DAT");
-        AssignFile(Second, dir + "\\SECOND.DAT");
-        if (TryOpenFileForReading(Save, 1) != DosOk || TryOpenFileForReading(Second, 1) != DosOk) std::abort();
-        std::filesystem::current_path(saved);
+        path_ = MakeScratchDirectory("/tmp/TCXXXXXX");
+        for (const char* name : {"SAVE.DAT", "SECOND.DAT"})
+            WriteScratchFile(path_ + "/" + name, RandomBuffer(), FileBytes / MemoryBytes);
+        OpenSaveAndSecond(path_, Save, Second);
     }
     ~EqualFiles() {
         CloseFile(Save);
@@ -94,13 +89,6 @@ public:
     DosFile Save, Second;
 
 private:
-    static void Write(const std::string& path) {
-        const auto& block = RandomBuffer();
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        for (int64_t done = 0; done < FileBytes; done += MemoryBytes)
-            if (write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size())) std::abort();
-        close(fd);
-    }
     std::string path_;
 };
 
@@ -175,6 +163,9 @@ void BM_ScanForDifference(benchmark::State& state, bool cold) {
     EqualFiles::PutBack(game);
     state.SetBytesProcessed(int64_t(state.iterations()) * FileBytes);
 }
+
+const bool CompareFigure = AddFigure("Compare, two 1 GiB files", "BM_ScanForDifference/cached/real_time",
+                                     "BM_FileReadAndMemcmpBaseline/real_time", FigureMeasure{"", "ms", 1e3});
 } // namespace
 
 BENCHMARK(BM_MemcmpInMemoryBaseline)->Unit(benchmark::kMillisecond);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../tests/tools/ChangeReference.h"
+#include "ScratchFiles.h"
 #include "game/OpenGame.h"
 #include "module/ValueCodec.h"
 #include "tools/ChangeRule.h"
@@ -45,23 +46,15 @@ std::vector<uint8_t> RandomBytes(uint64_t seed) {
 class ChangedFiles {
 public:
     ChangedFiles() {
-        char tmpl[] = "/tmp/TVXXXXXX";
-        if (!mkdtemp(tmpl)) std::abort();
-        path_ = tmpl;
+        path_ = MakeScratchDirectory("/tmp/TVXXXXXX");
         std::vector<uint8_t> after = RandomBytes(7), before = after;
         for (int64_t at = ChangeEvery / 2; at < MemoryBytes; at += ChangeEvery) {
             after[size_t(at)] = 25, after[size_t(at) + 1] = 0;
             before[size_t(at)] = 100, before[size_t(at) + 1] = 0;
         }
-        Write(path_ + "/SAVE.DAT", after);
-        Write(path_ + "/SECOND.DAT", before);
-        const std::string saved = std::filesystem::current_path().string();
-        std::filesystem::current_path(path_);
-        const std::string dir = GetCurrentDir();
-        AssignFile(Save, dir + "\\SAVE.DAT");
-        AssignFile(Second, dir + "\\SECOND.DAT");
-        if (TryOpenFileForReading(Save, 1) != DosOk || TryOpenFileForReading(Second, 1) != DosOk) std::abort();
-        std::filesystem::current_path(saved);
+        WriteScratchFile(path_ + "/SAVE.DAT", after, FileBytes / MemoryBytes);
+        WriteScratchFile(path_ + "/SECOND.DAT", before, FileBytes / MemoryBytes);
+        OpenSaveAndSecond(path_, Save, Second);
     }
     ~ChangedFiles() {
         CloseFile(Save);
@@ -86,12 +79,6 @@ public:
     DosFile Save, Second;
 
 private:
-    static void Write(const std::string& path, const std::vector<uint8_t>& block) {
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        for (int64_t done = 0; done < FileBytes; done += MemoryBytes)
-            if (write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size())) std::abort();
-        close(fd);
-    }
     std::string path_;
 };
 

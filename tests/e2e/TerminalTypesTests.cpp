@@ -82,8 +82,7 @@ TEST_P(TerminalType, TheGamesScreenHasFramesAndAVisibleBar) {
     const ShownCell bar = at(10, 4), plain = at(10, 5);
     EXPECT_FALSE(SameLook(bar.Style, plain.Style)) << "the bar looks like any other row";
     bool colourless = plain.Style.Background < 0 && bar.Style.Background < 0;
-    EXPECT_TRUE(!colourless || bar.Style.Reverse || bar.Style.Bold)
-        << "no colour, and neither reverse nor bold";
+    EXPECT_TRUE(!colourless || bar.Style.Reverse) << "no colour, and no reverse video";
 
     s.Press("Escape");
     EXPECT_EQ(s.WaitForExit(), 0);

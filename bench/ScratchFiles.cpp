@@ -1,0 +1,35 @@
+#include "ScratchFiles.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+std::string MakeScratchDirectory(const char* form) {
+    std::vector<char> name(form, form + std::char_traits<char>::length(form) + 1);
+    if (!mkdtemp(name.data())) std::abort();
+    return name.data();
+}
+
+void WriteScratchFile(const std::string& path, const std::vector<uint8_t>& block, int64_t times) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) std::abort();
+    for (int64_t k = 0; k < times; ++k)
+        if (write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size())) std::abort();
+    close(fd);
+}
+
+// The DOS paths are relative to the working directory, which is the
+// scratch directory only while the files are opened.
+void OpenSaveAndSecond(const std::string& directory, DosFile& save, DosFile& second) {
+    const std::filesystem::path saved = std::filesystem::current_path();
+    std::filesystem::current_path(directory);
+    const std::string dir = GetCurrentDir();
+    AssignFile(save, dir + "\\SAVE.DAT");
+    AssignFile(second, dir + "\\SECOND.DAT");
+    if (TryOpenFileForReading(save, 1) != DosOk || TryOpenFileForReading(second, 1) != DosOk) std::abort();
+    std::filesystem::current_path(saved);
+}

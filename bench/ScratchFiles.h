@@ -1,0 +1,18 @@
+#pragma once
+// The two files a benchmark of the split screen scans, SAVE.DAT and
+// SECOND.DAT, in a scratch directory of its own under /tmp.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fs/FileSystem.h"
+
+// A new, empty scratch directory from a mkdtemp form ("/tmp/TSXXXXXX");
+// the run stops when none can be made.
+std::string MakeScratchDirectory(const char* form);
+// Writes a file of the block over and over, `times` times; the run stops
+// when it cannot be written whole.
+void WriteScratchFile(const std::string& path, const std::vector<uint8_t>& block, int64_t times = 1);
+// Opens the directory's SAVE.DAT and SECOND.DAT by their DOS paths, as the
+// tools open a game's files; the run stops when either cannot be opened.
+void OpenSaveAndSecond(const std::string& directory, DosFile& save, DosFile& second);
