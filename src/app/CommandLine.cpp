@@ -9,9 +9,10 @@ constexpr std::string_view SeeHelp = " (see tessaly --help)";
 
 void AskForHelp(CommandLine& line) { line.Action = StartAction::ShowHelp; }
 void AskForVersion(CommandLine& line) { line.Action = StartAction::ShowVersion; }
+void TurnBackupsOff(CommandLine& line) { line.NoBackup = true; }
 
 // One row for each option. An option that only sets a flag of CommandLine
-// (a later --no-backup, say) adds a field there and a row here.
+// adds a field there and a row here.
 struct OptionRule {
     std::string_view Name;
     void (*Apply)(CommandLine&);
@@ -21,6 +22,7 @@ constexpr OptionRule Options[] = {
     {"--help", AskForHelp, true},
     {"-h", AskForHelp, true},
     {"--version", AskForVersion, true},
+    {"--no-backup", TurnBackupsOff, false},
 };
 
 const OptionRule* FindOption(std::string_view name) {
@@ -97,26 +99,32 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string HelpText() {
-    return "Usage: tessaly [DIR]        edit saved game files on an 80 x 25 screen\n"
+    return "Usage: tessaly [--no-backup] [DIR]   edit saved game files on an 80 x 25 screen\n"
            "       tessaly --help | --version\n"
            "Tessaly works in DIR (default: the current directory): GAMEDAT.TSL lists\n"
            "the games, NAME.MDL holds a game's variables, NAME.LST is a listing.\n"
-           "Every accepted change is written at once; there is no undo: back up saves.\n"
+           "Every accepted change is written at once, after a copy of the saved game\n"
+           "file goes to DIR/BACKUPS (the last 10 of each; --no-backup: none).\n"
            "\n"
            "Games   arrows PgUp PgDn Home End move   Enter open   A add   M modify\n"
            "        Del delete   Ctrl-PgUp/PgDn (or Alt-) move the game   Esc quit\n"
            "Module  Enter change the value   M modify   Del delete   Alt-P listing\n"
-           "        T tools   Esc back\n"
+           "        T tools   Alt-Backspace or Z undo   Y redo   Esc back\n"
            "Tools   arrows PgUp PgDn Home End Ctrl-Left/Right move   F find   R repeat\n"
            "        M make a variable   Ins a cluster   D width   G go to   A alter\n"
-           "        S split   U unsplit   C next difference   Esc back\n"
+           "        S split   U unsplit   C next difference   Z/Y undo/redo   Esc back\n"
            "Picker  Enter choose   N/S/T sort by name/size/time   C drive   Esc cancel\n"
            "Fields  Enter accept   Esc cancel   Home End Left Right Del Backspace edit\n"
            "\n"
            "Environment: TERM names the terminal (it must move the cursor);\n"
            "LC_ALL, LC_CTYPE, LANG: a UTF-8 locale shows the PC character set, others\n"
-           "ASCII and line drawing; LC_TIME: the picker's date order.\n"
+           "ASCII and line drawing; LC_TIME: the picker's date order;\n"
+           "TESSALY_NO_BACKUP set and not empty: as --no-backup.\n"
            "More in tessaly(1).\n";
+}
+
+bool BackupsWanted(const CommandLine& line, const char* noBackupValue) {
+    return !line.NoBackup && (noBackupValue == nullptr || *noBackupValue == '\0');
 }
 
 std::string VersionText() { return "tessaly " + std::string(TessalyVersion) + "\n"; }

@@ -27,7 +27,15 @@ struct CommandLine {
     StartAction Action = StartAction::Edit;
     std::string Directory; // DIR as typed; empty: the current directory
     std::string Error;     // "tessaly: ..." without a newline
+    bool NoBackup = false; // --no-backup: saved game files are changed without a backup
 };
+
+// The environment variable that turns backups off as --no-backup does.
+constexpr std::string_view NoBackupVariable = "TESSALY_NO_BACKUP";
+// Whether saved game files are backed up before their first change: yes,
+// unless --no-backup was given or the variable is set (the value of the
+// environment's entry, nullptr when unset) and not empty.
+bool BackupsWanted(const CommandLine& line, const char* noBackupValue);
 
 // Reads the arguments after the program's name, left to right. Options
 // stand in a table, one row each; --help and --version end the reading;

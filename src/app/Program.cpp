@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "fs/FileSystem.h"
+#include "game/Backups.h"
 #include "games/GameList.h"
 #include "games/GamesScreen.h"
 #include "picker/Country.h"
@@ -18,7 +19,7 @@ void ClearToLightGreyOnBlack() {
 }
 } // namespace
 
-int RunTessaly() {
+int RunTessaly(bool backups) {
     InstallOutOfMemoryStop();
     ReadCountryInfo();
     // The start-up directory must fit the 67 characters of a DOS path before
@@ -37,7 +38,7 @@ int RunTessaly() {
     ClearToLightGreyOnBlack();
     auto games = std::make_unique<GameListState>();
     if (FileExists(GameListFileName)) LoadGameList(*games);
-    GamesScreen(*games);
+    GamesScreen(*games, BackupsInStartupDirectory(backups));
     ClearToLightGreyOnBlack();
     SetCursorHidden(false);
     ConsoleClose();

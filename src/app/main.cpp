@@ -51,5 +51,5 @@ int main(int argc, char** argv) {
     // terminal the screens would wait for ever or fill a file with them.
     std::string refusal = TerminalRefusal(ReadTerminalFacts());
     if (!refusal.empty()) return PrintAndEnd(refusal + "\n", ExitNoTerminal);
-    return RunTessaly();
+    return RunTessaly(BackupsWanted(line, std::getenv(NoBackupVariable.data())));
 }

@@ -249,6 +249,13 @@ int TryChangeDir(std::string_view dosPath) {
     return DosOk;
 }
 
+int TryMakeDirectory(std::string_view dosPath) {
+    std::string host;
+    if (int e = DosToHostPath(dosPath, host)) return e;
+    if (mkdir(host.c_str(), 0777) == 0) return DosOk;
+    return errno == EEXIST ? ErrFileExists : DosErrorFromErrno(errno, host, ErrAccessDenied);
+}
+
 void ChangeDir(std::string_view dosPath) {
     if (int e = TryChangeDir(dosPath)) RunError(e, dosPath);
 }

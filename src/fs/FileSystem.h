@@ -77,6 +77,9 @@ const std::string& HomeDirectory();
 // True when the file can be opened for reading and writing; a read-only file
 // counts as missing. Never stops the program.
 bool FileExists(std::string_view name);
+// Makes a new directory (mode 0777 less the umask). ErrFileExists when
+// anything stands under the name already; the name must be a valid 8.3 name.
+int TryMakeDirectory(std::string_view dosPath);
 int TryChangeDir(std::string_view dosPath); // a leading "X:" selects the drive (15 if not C)
 void ChangeDir(std::string_view dosPath);
 
@@ -191,6 +194,8 @@ int TrySaveNewFile(std::string_view dosName, const void* data, size_t size);
 // of the form .tessaly-PID-N.tmp in the current directory, only regular
 // files, and only when no process PID is running. Returns how many it removed.
 int RemoveStaleTemporaryFiles();
+// The same in another directory (one that holds saves of the program's own).
+int RemoveStaleTemporaryFilesIn(std::string_view dosDir);
 
 // Text files: lines ended by CR LF.
 struct DosTextFile {

@@ -213,8 +213,9 @@ int TrySaveNewFile(std::string_view dosName, const void* data, size_t size) {
     return SaveUnderDosName(dosName, data, size, Publish::OnlyIfNew);
 }
 
-int RemoveStaleTemporaryFiles() {
-    DIR* dir = opendir(".");
+namespace {
+int RemoveStaleTemporaryFilesInHostDir(const char* hostDir) {
+    DIR* dir = opendir(hostDir);
     if (!dir) return 0;
     int removed = 0;
     while (const dirent* d = readdir(dir))
@@ -222,4 +223,13 @@ int RemoveStaleTemporaryFiles() {
             ++removed;
     closedir(dir);
     return removed;
+}
+} // namespace
+
+int RemoveStaleTemporaryFiles() { return RemoveStaleTemporaryFilesInHostDir("."); }
+
+int RemoveStaleTemporaryFilesIn(std::string_view dosDir) {
+    std::string host;
+    if (DosToHostPath(dosDir, host) != DosOk) return 0;
+    return RemoveStaleTemporaryFilesInHostDir(host.c_str());
 }

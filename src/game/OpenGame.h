@@ -9,6 +9,7 @@
 
 #include "fs/FileSystem.h"
 #include "game/GameRecord.h"
+#include "game/SaveGuard.h"
 #include "game/SearchState.h"
 #include "game/ValueChangesState.h"
 
@@ -24,6 +25,15 @@ struct OpenGame {
     GameRecord Game;
     DosFile SaveFile;
     int32_t SaveFileSize = 0;
+    // The file could be opened for reading only: every change of it is
+    // refused. The stamps are how the two files looked when last seen.
+    bool SaveReadOnly = false;
+    FileStamp SaveStamp;
+    FileStamp SecondStamp;
+    // Lent by the games screen for the visit (LendHistory): backups are off
+    // until then.
+    BackupSettings Backups;
+    SaveHistoryRecord History;
     bool SplitScreen = false;
     DosFile SecondFile;
     std::string SecondFileName;
@@ -37,10 +47,50 @@ struct OpenGame {
 std::string ModuleFileName(const OpenGame& game);
 std::string SaveFilePath(const OpenGame& game);
 
+// Opens the saved game file for reading and writing, or, when it may not be
+// written, for reading only (SaveReadOnly). Returns 0 or the DOS code of why
+// it cannot be opened at all.
+int OpenSaveFile(OpenGame& game);
+
+// How a change of the saved game file ended. Every one but Written changed
+// nothing.
+enum class WriteStatus : uint8_t {
+    Written,
+    ReadOnly,      // the file was opened for reading only
+    FileChanged,   // another program replaced or shortened it: it has been opened and sized again
+    FileGone,      // no file stands under its name any more
+    BackupFailed,  // the backup before the first write could not be made (DosError says why)
+    NothingToUndo,
+    NothingToRedo,
+    BytesDiffer,   // undo or redo: the file no longer holds the bytes Tessaly left there
+};
+// Offset and Count: where the bytes went (for an undo or redo, where they
+// were to go). TooLargeForBackup: written without a backup, the file being
+// larger than a backup takes; said once a run.
+struct SaveWrite {
+    WriteStatus Status = WriteStatus::Written;
+    int DosError = 0;
+    bool TooLargeForBackup = false;
+    int64_t Offset = 0;
+    int64_t Count = 0;
+};
+
 // The one way bytes go into the saved game file: a value typed on the module
-// screen and a byte altered in the tools both end here. The bytes must lie
-// inside the file; the file never changes size.
-void WriteSaveBytes(OpenGame& game, int64_t offset, const void* bytes, int64_t count);
+// screen and a byte altered in the tools both end here, and so do undo and
+// redo. Before each write the file's name must still lead to the open file,
+// and before the run's first write to the file a backup is made (when
+// backups are on); the write is journalled so that it can be undone. The
+// bytes must lie inside the file; the file never changes size.
+SaveWrite WriteSaveBytes(OpenGame& game, int64_t offset, const void* bytes, int64_t count);
+// Takes back the last write still in effect, or makes the last one undone
+// again; refused when the file no longer holds the bytes Tessaly left there.
+SaveWrite UndoSaveWrite(OpenGame& game);
+SaveWrite RedoSaveWrite(OpenGame& game);
+
+// Gives the game the run's backup settings and the history of its saved
+// game file before a visit; takes the history back after it.
+void LendHistory(RunHistories& run, OpenGame& game);
+void TakeBackHistory(RunHistories& run, OpenGame& game);
 
 // Closes the saved game file and the second file, whichever are open; the
 // screen is no longer split.

@@ -57,12 +57,14 @@ void GamesScreenHelp() {
 }
 
 namespace {
-// What one run of the games screen works on: the list, and what the tools
+// What one run of the games screen works on: the list, what the tools
 // remember from one game to the next (the last cluster's name, quantity and
-// distance).
+// distance), and what the run did to each saved game file (its backup and
+// the journal of its changes), which outlasts the visits of its game.
 struct GamesSession {
     GameListState& Games;
     ClusterStateRecord Cluster;
+    RunHistories Histories;
 };
 
 // ---- Boxes on the right-half panel -----------------------------------------
@@ -250,17 +252,20 @@ void RunModuleScreen(GamesSession& session, const GameRecord& game) {
     ClearWindow();
     SetTextBackground(Blue);
     auto open = std::make_unique<OpenGame>(game);
+    LendHistory(session.Histories, *open);
     ModuleScreen(*open, session.Cluster);
+    TakeBackHistory(session.Histories, *open);
     TitleHeader();
     GamesScreenHelp();
 }
 
-// Whether the saved game file can be opened for editing: 0, or the DOS code
-// of why not.
+// Whether the saved game file can be opened: 0, or the DOS code of why not.
+// One that may not be written opens for viewing (the module screen says so).
 int CheckSaveFile(const GameRecord& game) {
     DosFile file;
     AssignFile(file, game.SaveDirectory.Str() + "\\" + game.SaveFileName.Str());
-    const int error = TryOpenFile(file, 1);
+    int error = TryOpenFile(file, 1);
+    if (error == ErrAccessDenied) error = TryOpenFileForReading(file, 1);
     if (error == DosOk) CloseFile(file);
     return error;
 }
@@ -345,8 +350,8 @@ void DoGamesKey(GamesSession& session, KeyEvent key) {
 }
 } // namespace
 
-void GamesScreen(GameListState& games) {
-    GamesSession session{games, ClusterStateRecord{}};
+void GamesScreen(GameListState& games, const BackupSettings& backups) {
+    GamesSession session{games, ClusterStateRecord{}, RunHistories{backups, {}}};
     EnterGamesScreen(games);
     for (;;) {
         DrawGameList(games);

@@ -52,6 +52,44 @@ std::vector<MessageLine> MessageLines(ModuleMessage message, int32_t saveFileSiz
                 {0, 13, DosErrorMeaning(dosError) + "."},
                 {0, 16, "The change is kept until"},
                 {0, 17, "the game is closed."}};
+    case ModuleMessage::SaveReadOnly:
+        return {{0, 11, "The SAVED GAME FILE is"},
+                {0, 12, "read-only: its values can be"},
+                {0, 13, "viewed, not changed."},
+                {0, 16, "Nothing was written."}};
+    case ModuleMessage::SaveFileChanged:
+        return {{0, 11, "Another program replaced the"},
+                {0, 12, "SAVED GAME FILE or cut it"},
+                {0, 13, "short. Its values were read"},
+                {0, 14, "again; nothing was written."},
+                {0, 17, "Check the value and enter"},
+                {0, 18, "it again."}};
+    case ModuleMessage::SaveFileGone:
+        return {{0, 11, "The SAVED GAME FILE is no"},
+                {0, 12, "longer in its folder."},
+                {0, 16, "Nothing was written."}};
+    case ModuleMessage::BackupFailed:
+        return {{0, 11, "The backup of the SAVED GAME"},
+                {0, 12, "FILE cannot be saved in"},
+                {0, 13, "BACKUPS:"},
+                {0, 14, DosErrorMeaning(dosError) + "."},
+                {0, 16, "Nothing was written. Try"},
+                {0, 17, "again, or start Tessaly"},
+                {0, 18, "with --no-backup."}};
+    case ModuleMessage::NothingToUndo:
+        return {{0, 11, "There is no change of the"}, {0, 12, "SAVED GAME FILE to undo."}};
+    case ModuleMessage::NothingToRedo:
+        return {{0, 11, "There is no undone change"}, {0, 12, "to redo."}};
+    case ModuleMessage::UndoRefused:
+    case ModuleMessage::RedoRefused:
+        return {{0, 11, "Another program has changed"},
+                {0, 12, "the bytes of this change in"},
+                {0, 13, "the SAVED GAME FILE."},
+                {0, 16, message == ModuleMessage::UndoRefused ? "Nothing was undone." : "Nothing was redone."}};
+    case ModuleMessage::NoBackupTooLarge:
+        return {{0, 11, "The SAVED GAME FILE is larger"},
+                {0, 12, "than 64 MB: it was changed"},
+                {0, 13, "without a backup."}};
     case ModuleMessage::ModuleTooLong:
         lines = {{0, 11, "The MODULE FILE holds"},
                  {0, 12, "more than 1000 variables."},

@@ -9,6 +9,7 @@
 #include "module/ValueCodec.h"
 #include "module/VariableTable.h"
 #include "module/WriteListing.h"
+#include "game/WatchFiles.h"
 #include "text/Text.h"
 #include "tools/ToolsScreen.h"
 #include "ui/LineEditor.h"
@@ -177,6 +178,16 @@ void ModuleScreenHelp(const OpenGame& game) {
     WriteKeyHelp(54, 25, " <ESC>", " when finished \xC6");
     SetTextBackground(Blue);
 }
+
+// A short notice in the help area, in place of the help until the next key.
+void ShowNotice(ModuleSession& s, std::initializer_list<std::string> lines) {
+    SetTextBackground(Black);
+    ClearRect(48, 10, 78, 24);
+    int y = 17 - static_cast<int>(lines.size()) / 2;
+    for (const std::string& line : lines) WriteAt(48 + (31 - static_cast<int>(line.size())) / 2, y++, LightGrey, line);
+    SetTextBackground(Blue);
+    s.NoticeShown = true;
+}
 } // namespace
 
 void DrawListFrame() {
@@ -207,10 +218,7 @@ bool EnterModuleScreen(ModuleSession& s) {
     DrawListFrame();
     ModuleScreenHelp(game);
 
-    std::string path = SaveFilePath(game);
-    if (!FileExists(path)) return false;
-    AssignFile(game.SaveFile, path);
-    OpenFile(game.SaveFile, 1);
+    if (OpenSaveFile(game) != DosOk) return false;
     int64_t size = FileSizeInBytes(game.SaveFile);
     if (size > INT32_MAX) {
         ModuleErrorBox(ModuleMessage::SaveFileTooLarge);
@@ -225,7 +233,29 @@ bool EnterModuleScreen(ModuleSession& s) {
     }
     const int count = s.Table.VariableCount;
     s.List = ListCursor{0, 0, ListRowsFor(count), count};
+    if (game.SaveReadOnly)
+        ShowNotice(s, {"The SAVED GAME FILE is", "read-only: its values are", "shown, but cannot be changed."});
     return true;
+}
+
+// What a write of the saved game file that was not made tells the user; a
+// file that another program replaced has been opened again, so every value
+// is read again first.
+void TellRefusedWrite(ModuleSession& s, const SaveWrite& write) {
+    switch (write.Status) {
+    case WriteStatus::Written:
+        if (write.TooLargeForBackup) ModuleErrorBox(ModuleMessage::NoBackupTooLarge);
+        return;
+    case WriteStatus::ReadOnly: return ModuleErrorBox(ModuleMessage::SaveReadOnly);
+    case WriteStatus::FileChanged:
+        RereadValues(s.Table, s.Game);
+        return ModuleErrorBox(ModuleMessage::SaveFileChanged);
+    case WriteStatus::FileGone: return ModuleErrorBox(ModuleMessage::SaveFileGone);
+    case WriteStatus::BackupFailed: return ModuleErrorBox(ModuleMessage::BackupFailed, 0, write.DosError);
+    case WriteStatus::NothingToUndo: return ModuleErrorBox(ModuleMessage::NothingToUndo);
+    case WriteStatus::NothingToRedo: return ModuleErrorBox(ModuleMessage::NothingToRedo);
+    case WriteStatus::BytesDiffer: return ModuleErrorBox(ModuleMessage::UndoRefused);
+    }
 }
 
 void ChangeValue(ModuleSession& s) {
@@ -235,13 +265,15 @@ void ChangeValue(ModuleSession& s) {
     const VariableRecord& record = s.Table.Records[i];
     if (!LiesInsideSaveFile(record, s.Game.SaveFileSize)) {
         ModuleErrorBox(ModuleMessage::VariablePastEnd);
+    } else if (s.Game.SaveReadOnly) {
+        ModuleErrorBox(ModuleMessage::SaveReadOnly);
     } else {
         ChangeValueHelp();
         const std::optional<std::string> typed =
             EditLine(25, BarY(s.List), EntryWidth(record.Type), s.Table.ValueTexts[i].Str());
         if (typed && !typed->empty()) {
             if (CheckValueText(record.Type, *typed))
-                WriteValue(s.Table, s.Game, i, *typed);
+                TellRefusedWrite(s, WriteValue(s.Table, s.Game, i, *typed));
             else
                 ModuleErrorBox(ModuleMessage::InvalidValue);
         }
@@ -295,10 +327,7 @@ void WriteListingCommand(ModuleSession& s) {
         WriteAt(57, 16, "Writing File");
         WriteAt(56, 18, "Please wait...");
         if (WriteListing(s.Game, s.Table)) {
-            ClearRect(48, 10, 78, 24);
-            const std::string notice = "Listing written: " + DisplayForm(ListingFileName(s.Game));
-            WriteAt(48 + (31 - static_cast<int>(notice.size())) / 2, 17, LightGrey, notice);
-            s.NoticeShown = true;
+            ShowNotice(s, {"Listing written: " + DisplayForm(ListingFileName(s.Game))});
             return;
         }
     } else {
@@ -330,6 +359,32 @@ void EnterTools(ModuleSession& s) {
     CentreListOn(s.List, tools.MadeVariable >= 0 ? tools.MadeVariable : s.List.Sel);
 }
 
+// The values the write touched are read again; the change is confirmed
+// with where it was, since it may have been made in the tools, out of sight.
+void UndoOrRedo(ModuleSession& s, bool undo) {
+    const SaveWrite write = undo ? UndoSaveWrite(s.Game) : RedoSaveWrite(s.Game);
+    if (write.Status == WriteStatus::Written) {
+        RefreshValuesIn(s.Table, s.Game, write.Offset, write.Count);
+        ShowNotice(s, {std::string(undo ? "Change undone" : "Change redone") + " at",
+                       "OFFSET " + std::to_string(write.Offset) + "."});
+        return;
+    }
+    if (!undo && write.Status == WriteStatus::BytesDiffer) ModuleErrorBox(ModuleMessage::RedoRefused);
+    else TellRefusedWrite(s, write);
+    ModuleScreenHelp(s.Game);
+}
+
+// Another program wrote the saved game file (or the second file): the
+// values are read again and drawn at once, with a notice until the next key.
+void FollowDiskChange(ModuleSession& s, const DiskChange& change) {
+    if (change.Save || change.Second) {
+        RereadValues(s.Table, s.Game);
+        ShowNotice(s, {"The SAVED GAME FILE changed", "on disk: its values were", "read again."});
+    }
+    if (change.SaveGone)
+        ShowNotice(s, {"The SAVED GAME FILE is gone", "from its folder: no change", "can be written to it."});
+}
+
 void DoExtendedKey(ModuleSession& s, uint8_t scan) {
     switch (scan) {
     case ScanHome: case ScanUp: case ScanPgUp: case ScanEnd: case ScanDown: case ScanPgDn:
@@ -337,6 +392,7 @@ void DoExtendedKey(ModuleSession& s, uint8_t scan) {
         break;
     case ScanDel: if (s.Table.VariableCount > 0) DeleteHighlighted(s); break;
     case ScanAltP: WriteListingCommand(s); break;
+    case ScanAltBackspace: UndoOrRedo(s, true); break;
     default: break;
     }
 }
@@ -351,6 +407,8 @@ void DoModuleKey(ModuleSession& s, KeyEvent key) {
     case KeyEnter: ChangeValue(s); break;
     case 'M': case 'm': if (s.Table.VariableCount > 0) ModifyVariable(s); break;
     case 'T': case 't': EnterTools(s); break;
+    case 'Z': case 'z': UndoOrRedo(s, true); break;
+    case 'Y': case 'y': UndoOrRedo(s, false); break;
     default: break;
     }
 }
@@ -362,7 +420,12 @@ void ModuleScreen(OpenGame& game, ClusterStateRecord& cluster) {
     if (EnterModuleScreen(s)) {
         for (;;) {
             DrawModuleList(s);
-            const KeyEvent key = ReadKeyEvent();
+            DiskChange change;
+            const KeyEvent key = WaitForKeyWatchingFiles(game, change);
+            if (!IsKey(key)) {
+                FollowDiskChange(s, change);
+                continue;
+            }
             if (key.Char == KeyEsc) break;
             DoModuleKey(s, key);
         }

@@ -71,7 +71,7 @@ ModuleFileCheck LoadModule(VariableTable& table, OpenGame& game) {
         return ModuleFileSound;
     }
     ModuleFileCheck check = ReadModuleFile(table, name);
-    for (int i = 0; i < table.VariableCount; ++i) ReadValueOf(table, game, i);
+    RereadValues(table, game);
     return check;
 }
 
@@ -142,24 +142,32 @@ void SortByOffset(VariableRecord* records, ValueText* values, int count, int& cu
     }
 }
 
-void WriteValue(VariableTable& table, OpenGame& game, int index, std::string_view text) {
-    if (index < 0 || index >= table.VariableCount) return;
+SaveWrite WriteValue(VariableTable& table, OpenGame& game, int index, std::string_view text) {
+    if (index < 0 || index >= table.VariableCount) return {};
     const VariableRecord& record = table.Records[index];
     // Never extends the saved game file: only a variable that lies wholly
     // inside it is written.
-    if (!LiesInsideSaveFile(record, game.SaveFileSize)) return;
+    if (!LiesInsideSaveFile(record, game.SaveFileSize)) return {};
     const std::string bytes = ValueBytes(record.Type, text);
-    if (bytes.empty()) return;
-    table.ValueTexts[index].Set(text);
-    WriteSaveBytes(game, int32_t(record.Offset), bytes.data(), std::ssize(bytes));
+    if (bytes.empty()) return {};
+    const SaveWrite write = WriteSaveBytes(game, int32_t(record.Offset), bytes.data(), std::ssize(bytes));
+    if (write.Status == WriteStatus::Written) table.ValueTexts[index].Set(text);
+    return write;
 }
+
+void RefreshValuesAt(VariableTable& table, OpenGame& game, int64_t offset) { RefreshValuesIn(table, game, offset, 1); }
 
 // The walk relies on the table being sorted by offset. A variable that
 // reaches past the end of the file is read as far as the file goes.
-void RefreshValuesAt(VariableTable& table, OpenGame& game, int64_t offset) {
-    for (int i = 0; i < table.VariableCount && int32_t(table.Records[i].Offset) <= offset; ++i) {
+void RefreshValuesIn(VariableTable& table, OpenGame& game, int64_t offset, int64_t count) {
+    const int64_t last = offset + count - 1;
+    for (int i = 0; i < table.VariableCount && int32_t(table.Records[i].Offset) <= last; ++i) {
         const VariableRecord& v = table.Records[i];
         if (int64_t(int32_t(v.Offset)) + TypeSize(v.Type) - 1 >= offset)
             table.ValueTexts[i].Set(ReadValueText(game, v));
     }
+}
+
+void RereadValues(VariableTable& table, OpenGame& game) {
+    for (int i = 0; i < table.VariableCount; ++i) ReadValueOf(table, game, i);
 }

@@ -87,9 +87,15 @@ int SortVariables(VariableTable& table, int index);
 void SortByOffset(VariableRecord* records, ValueText* values, int count, int& current);
 
 // A value the user typed for variable index (checked, and lying inside the
-// file): the list keeps the text as typed ("007", "$FF") until the next
-// load, and its bytes go into the saved game file.
-void WriteValue(VariableTable& table, OpenGame& game, int index, std::string_view text);
+// file): its bytes go into the saved game file, and once they are written
+// the list keeps the text as typed ("007", "$FF") until the next load. A
+// write that was refused leaves the text as it was.
+SaveWrite WriteValue(VariableTable& table, OpenGame& game, int index, std::string_view text);
 // After a byte at offset was changed: the values of the variables that hold
 // it are read again.
 void RefreshValuesAt(VariableTable& table, OpenGame& game, int64_t offset);
+// The same for count bytes from offset (an undone write).
+void RefreshValuesIn(VariableTable& table, OpenGame& game, int64_t offset, int64_t count);
+// After the saved game file changed on disk: every value is read again, as
+// loading the module reads it.
+void RereadValues(VariableTable& table, OpenGame& game);

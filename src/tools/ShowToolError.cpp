@@ -27,6 +27,25 @@ std::vector<MessageLine> MessageLinesOf(ToolError code, const ToolsSession& sess
     case OffsetNotHigher:
         return {{12, 21, "INVALID OFFSET.  The offset of the SECOND file must be"},
                 {9, 22, "higher than the offset of the FIRST file.  Operation aborted."}};
+    case SaveReadOnly:
+        return {{0, 21, "The SAVED GAME FILE is read-only: it can be viewed, not changed."},
+                {0, 22, "Nothing was written."}};
+    case SaveFileChanged:
+        return {{0, 21, "Another program replaced or shortened the SAVED GAME FILE; it was read again."},
+                {0, 22, "Nothing was written: check the byte and alter it again."}};
+    case SaveFileGone: return {{0, 21, "The SAVED GAME FILE is no longer in its folder."}, {0, 22, "Nothing was written."}};
+    case BackupFailed:
+        return {{0, 21, "The backup of the SAVED GAME FILE cannot be saved in BACKUPS:"},
+                {0, 22, DosErrorMeaning(dosError) + ".  Nothing was written."},
+                {0, 23, "Try again, or start Tessaly with --no-backup."}};
+    case NothingToUndo: return {{0, 21, "There is no change of the SAVED GAME FILE to undo."}};
+    case NothingToRedo: return {{0, 21, "There is no undone change to redo."}};
+    case UndoRefused:
+    case RedoRefused:
+        return {{0, 21, "Another program has changed the bytes of this change in the SAVED GAME FILE."},
+                {0, 22, code == UndoRefused ? "Nothing was undone." : "Nothing was redone."}};
+    case NoBackupTooLarge:
+        return {{0, 21, "The SAVED GAME FILE is larger than 64 MB: it was changed without a backup."}};
     case SecondFileUnreadable:
         return {{20, 21, "Second file cannot be opened for reading."}, {28, 22, "The screen is not split."}};
     case ModuleNotSaved:
@@ -53,4 +72,11 @@ void ShowToolError(ToolError code, const ToolsSession& session, int dosError) {
 Outcome RefuseToolInput(ToolError code, const ToolsSession& session) {
     ShowToolError(code, session);
     return Outcome::Refused;
+}
+
+void ShowToolNotice(std::initializer_list<std::string_view> lines) {
+    SetTextBackground(Black);
+    ClearRect(2, 20, 78, 24);
+    int y = 22 - static_cast<int>(lines.size()) / 2;
+    for (std::string_view line : lines) WriteAt(2 + (77 - static_cast<int>(line.size())) / 2, y++, LightGrey, line);
 }

@@ -11,6 +11,17 @@ enum ToolError : int {
     TooManyVariables = 5,
     NoMoreMatches = 6,
     OffsetNotHigher = 7,
+    // Changes of the saved game file that were not made (numbered apart, so
+    // that other messages can follow 9).
+    SaveReadOnly = 20,      // it was opened for viewing only
+    SaveFileChanged = 21,   // another program replaced or shortened it; read again
+    SaveFileGone = 22,      // its name leads to no file any more
+    BackupFailed = 23,      // no backup could be made before the first change
+    NothingToUndo = 24,
+    NothingToRedo = 25,
+    UndoRefused = 26,       // the file no longer holds the bytes the change wrote
+    RedoRefused = 27,       // the file no longer holds the bytes the undo put back
+    NoBackupTooLarge = 28,  // changed, but too large for a backup: said once
     // The second file could not be opened (gone, or not readable): the
     // screen is not split, instead of the program stopping.
     SecondFileUnreadable = 8,
@@ -29,3 +40,6 @@ enum ToolError : int {
 void ShowToolError(ToolError code, const ToolsSession& session, int dosError = 0);
 // Shows the message; the command that asked ends refused.
 Outcome RefuseToolInput(ToolError code, const ToolsSession& session);
+// A short notice in the bottom band, in place of the help until the caller
+// draws the help again.
+void ShowToolNotice(std::initializer_list<std::string_view> lines);

@@ -23,6 +23,10 @@ ToolOutcome MakeVariableCluster(ToolsSession& session);
 ToolOutcome ChangeScreenWidth(ToolsSession& session);
 ToolOutcome GotoOffset(ToolsSession& session);
 ToolOutcome AlterByte(ToolsSession& session);
+// Z (or Alt-Backspace) and Y: the last change of the saved game file taken
+// back, or made again; the cursor goes to its bytes.
+ToolOutcome UndoWrite(ToolsSession& session);
+ToolOutcome RedoWrite(ToolsSession& session);
 ToolOutcome CompareFiles(ToolsSession& session);
 ToolOutcome ValueChanges(ToolsSession& session);
 // Split and Unsplit redraw the whole tools screen.

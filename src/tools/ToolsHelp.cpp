@@ -27,6 +27,7 @@ void DrawToolsHelp(bool split) {
     WriteKeyHelp(3, 20, "\x18\x19\x1A\x1B PgUp PgDn HOME END ", "to move cursor.");
     WriteKeyHelp(3, 21, "F", ")ind text, numeric or group value.");
     WriteKeyHelp(3, 22, "M", ")ake a new VARIABLE.");
+    WriteColoured(29, 22, {{Cyan, "Z"}, {LightGrey, " undo  "}, {Cyan, "Y"}, {LightGrey, " redo"}});
     WriteKeyHelp(3, 23, "D", ")isplay width adjustment.");
     if (split)
         WriteKeyHelp(3, 24, "U", ")nsplit screen.");

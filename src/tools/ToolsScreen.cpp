@@ -11,6 +11,7 @@
 #include "tools/SplitScreen.h"
 #include "tools/ToolCommands.h"
 #include "tools/ToolsHelp.h"
+#include "game/WatchFiles.h"
 
 ToolsSession::ToolsSession(OpenGame& game, VariableTable& table, ClusterStateRecord& cluster, int32_t cursorOffset)
     : Game(game), Table(table), Cluster(cluster) {
@@ -35,6 +36,9 @@ constexpr ToolKey ToolKeys[] = {
     {'D', 0, ChangeScreenWidth, true},
     {'G', 0, GotoOffset, true},
     {'A', 0, AlterByte, false},
+    {'Z', 0, UndoWrite, true},
+    {0, ScanAltBackspace, UndoWrite, true},
+    {'Y', 0, RedoWrite, true},
     {'S', 0, Split, false},
     {'U', 0, Unsplit, false},
     {'C', 0, CompareFiles, true},
@@ -67,6 +71,35 @@ void ReopenSplit(ToolsSession& session) {
     DrawToolsHelp(false);
 }
 
+// Another program wrote the files: the values are read again, the cursor
+// kept inside the file as it is now, and the view drawn at once.
+void FollowDiskChange(ToolsSession& session, const DiskChange& change) {
+    if (change.Save || change.Second) {
+        RereadValues(session.Table, session.Game);
+        ToolsView& view = session.View;
+        if (view.CursorOffset >= session.Game.SaveFileSize) view.CursorOffset = std::max(session.Game.SaveFileSize - 1, 0);
+        KeepCursorInView(session);
+        DrawByteView(session);
+        ShowToolNotice({change.Save ? "The SAVED GAME FILE changed on disk: it was read again."
+                                    : "The second file changed on disk: it was read again."});
+    }
+    if (change.SaveGone) ShowToolNotice({"The SAVED GAME FILE is gone from its folder: no change can be written to it."});
+}
+
+// Waits for a key while watching the files; a notice of a change stays until
+// the key comes.
+KeyEvent ReadToolsKey(ToolsSession& session) {
+    for (bool notice = false;; notice = true) {
+        DiskChange change;
+        const KeyEvent key = WaitForKeyWatchingFiles(session.Game, change);
+        if (IsKey(key)) {
+            if (notice) DrawToolsHelp(session.Game.SplitScreen);
+            return key;
+        }
+        FollowDiskChange(session, change);
+    }
+}
+
 void DoToolsKey(ToolsSession& session, KeyEvent key) {
     if (IsExtended(key) && IsCursorKey(key.Scan)) {
         SetCursorView(session, MoveCursor(CursorViewOf(session), key.Scan));
@@ -86,7 +119,7 @@ void ToolsScreen(ToolsSession& session) {
     if (session.Game.SplitScreen) ReopenSplit(session);
     for (;;) {
         DrawByteView(session);
-        const KeyEvent key = ReadKeyEvent();
+        const KeyEvent key = ReadToolsKey(session);
         HoldCursorCell(session);
         if (key.Char == KeyEsc) break;
         DoToolsKey(session, key);

@@ -130,6 +130,8 @@ void WriteNumber(long long n, int width) {
 
 KeyEvent ReadKeyEvent() { return BackendReadKey(); }
 
+KeyEvent ReadKeyEventWithin(int milliseconds) { return BackendReadKeyWithin(milliseconds); }
+
 bool KeyWaiting() { return BackendKeyWaiting(); }
 
 void SetCursorHidden(bool hidden) { Con.CursorShown = !hidden; }

@@ -49,6 +49,9 @@ void WriteNumber(long long n, int width); // right-aligned in width columns
 
 // The one way keys are read: waits for a key and returns it whole.
 KeyEvent ReadKeyEvent();
+// The same, waiting at most milliseconds: NoKey when no key came in time, so
+// that a screen can look at something now and then while the user is idle.
+KeyEvent ReadKeyEventWithin(int milliseconds);
 bool KeyWaiting(); // a key can be read without waiting
 
 void SetCursorHidden(bool hidden);

@@ -7,5 +7,6 @@
 void BackendOpen();
 void BackendClose();        // must restore the terminal fully; idempotent
 KeyEvent BackendReadKey();  // shows the screen, then waits for a key
+KeyEvent BackendReadKeyWithin(int milliseconds); // the same, NoKey when none came in time
 bool BackendKeyWaiting();   // never blocks; may show the screen now and then
 void BackendBell();

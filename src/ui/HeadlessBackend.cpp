@@ -1,12 +1,18 @@
 #include <deque>
+#include <functional>
+#include <utility>
 
 #include "ui/ConsoleBackend.h"
 #include "ui/HeadlessConsole.h"
 
 namespace {
+// NothingInTime stands for a wait with a time-out that ran out: the entry
+// carries no key, and Meanwhile (when set) is what happened during the wait.
 struct QueuedKey {
     KeyEvent Key;
     bool WaitingEarly;
+    bool NothingInTime = false;
+    std::function<void()> Meanwhile = {};
 };
 struct HeadlessState {
     std::deque<QueuedKey> Queue;
@@ -22,6 +28,9 @@ void PushText(std::string_view text) {
     for (char c : text) PushKey(static_cast<uint8_t>(c));
 }
 void PushWaitingKey(uint8_t c, uint8_t scan) { Headless.Queue.push_back({{c, scan}, true}); }
+void PushNoKeyInTime(std::function<void()> meanwhile) {
+    Headless.Queue.push_back({NoKey, false, true, std::move(meanwhile)});
+}
 int QueuedKeys() { return static_cast<int>(Headless.Queue.size()); }
 int BellCount() { return Headless.Bells; }
 
@@ -29,11 +38,24 @@ void BackendOpen() {}
 void BackendClose() {}
 void BackendBell() { ++Headless.Bells; }
 
-KeyEvent BackendReadKey() {
+namespace {
+QueuedKey PopQueued() {
     if (Headless.Queue.empty()) throw KeyQueueExhausted();
-    KeyEvent key = Headless.Queue.front().Key;
+    QueuedKey queued = std::move(Headless.Queue.front());
     Headless.Queue.pop_front();
-    return key;
+    if (queued.Meanwhile) queued.Meanwhile();
+    return queued;
 }
+} // namespace
+
+// A wait without a time-out never runs out: it passes over such entries.
+KeyEvent BackendReadKey() {
+    for (;;) {
+        const QueuedKey queued = PopQueued();
+        if (!queued.NothingInTime) return queued.Key;
+    }
+}
+
+KeyEvent BackendReadKeyWithin(int) { return PopQueued().Key; }
 
 bool BackendKeyWaiting() { return !Headless.Queue.empty() && Headless.Queue.front().WaitingEarly; }

@@ -5,6 +5,7 @@
 // script ends early fails instead of hanging.
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <string_view>
 
 struct KeyQueueExhausted : std::exception {
@@ -19,5 +20,9 @@ void PushText(std::string_view text);  // one character key per byte
 // key pressed during a long scan. Ordinary queued keys only arrive once the
 // program blocks for a key, so they never stop a scan.
 void PushWaitingKey(uint8_t c, uint8_t scan = 0);
+// A wait with a time-out (ReadKeyEventWithin) that ends with no key; a wait
+// without one passes over it. Meanwhile runs when the wait is reached: what
+// another program did while the screen waited.
+void PushNoKeyInTime(std::function<void()> meanwhile = {});
 int QueuedKeys();
 int BellCount();

@@ -20,6 +20,7 @@ enum KeyChar : uint8_t {
 };
 
 enum ScanCode : uint8_t {
+    ScanAltBackspace = 0x0E, // undo
     ScanAltP = 0x19,
     ScanHome = 0x47,
     ScanUp = 0x48,

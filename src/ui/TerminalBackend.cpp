@@ -199,9 +199,28 @@ void ShowScreen() {
 
 // --- Keys ---
 
-void WaitUntilReadable() {
+// -1: as long as it takes.
+void WaitUntilReadable(int timeoutMs) {
     pollfd input{STDIN_FILENO, POLLIN, 0};
-    poll(&input, 1, -1);
+    poll(&input, 1, timeoutMs);
+}
+
+// The milliseconds left until deadline, 0 once it has passed; -1 without one.
+int MsUntil(const timespec* deadline) {
+    if (deadline == nullptr) return -1;
+    const long ns = ElapsedNs(Now(), *deadline);
+    return ns <= 0 ? 0 : static_cast<int>((ns + 999'999) / 1'000'000);
+}
+
+timespec DeadlineIn(int milliseconds) {
+    timespec t = Now();
+    t.tv_sec += milliseconds / 1000;
+    t.tv_nsec += (milliseconds % 1000) * 1'000'000L;
+    if (t.tv_nsec >= 1'000'000'000L) {
+        ++t.tv_sec;
+        t.tv_nsec -= 1'000'000'000L;
+    }
+    return t;
 }
 
 // Waits up to timeoutMs for input (-1: as long as it takes): a byte, a
@@ -295,24 +314,27 @@ void InputLost() {
     std::_Exit(128 + SIGHUP);
 }
 
-// Reads until a key is decoded, waiting as long as it takes; returns early
-// when the terminal was resized or a signal interrupted the wait, so that
-// the caller can draw again.
-void ReadUntilKey() {
+// Reads until a key is decoded, waiting as long as it takes or, with a
+// deadline, until it has passed (a sequence under way still gets its own
+// wait); returns early when the terminal was resized or a signal interrupted
+// the wait, so that the caller can draw again.
+void ReadUntilKey(const timespec* deadline) {
     while (Term.PendingCount == 0) {
-        int waitMs = SequenceWaitMs();
+        const bool inSequence = Term.Decoder.Stage != DecoderStage::Ground;
+        const int waitMs = inSequence ? SequenceWaitMs() : MsUntil(deadline);
         int input = ReadInput(waitMs);
         if (input != NoInput) {
             TakeInput(input);
             if (input == KEY_RESIZE) return;
             continue;
         }
-        if (waitMs >= 0) {
+        if (inSequence) {
             FlushKeyDecoder();
             continue;
         }
+        if (MsUntil(deadline) == 0) return;
         if (errno == EAGAIN) {
-            WaitUntilReadable();
+            WaitUntilReadable(MsUntil(deadline));
             continue;
         }
         if (errno == EINTR || !TerminalHasGone()) return;
@@ -378,7 +400,18 @@ KeyEvent BackendReadKey() {
         ShowScreen();
         KeepOnlyEscWhileTooSmall();
         if (Term.PendingCount > 0) return PopKey();
-        ReadUntilKey();
+        ReadUntilKey(nullptr);
+    }
+}
+
+KeyEvent BackendReadKeyWithin(int milliseconds) {
+    const timespec deadline = DeadlineIn(milliseconds);
+    for (;;) {
+        ShowScreen();
+        KeepOnlyEscWhileTooSmall();
+        if (Term.PendingCount > 0) return PopKey();
+        if (MsUntil(&deadline) == 0) return NoKey;
+        ReadUntilKey(&deadline);
     }
 }
 

@@ -104,8 +104,11 @@ KeyEvent CharacterKey(char32_t ch) {
     return NoKey;
 }
 
+// A stray byte never undoes a change: Alt-Backspace comes only as an Esc
+// followed by Backspace.
 KeyEvent MetaByteKey(uint8_t byte) {
-    return AltKey(CharacterKey(static_cast<char32_t>(byte & 0x7F)));
+    const KeyEvent key = CharacterKey(static_cast<char32_t>(byte & 0x7F));
+    return key.Char == KeyBackspace ? NoKey : AltKey(key);
 }
 
 KeyEvent FunctionKey(int code) {
@@ -122,6 +125,7 @@ KeyEvent AltKey(KeyEvent key) {
     if (c >= 'A' && c <= 'Z') return Extended(AltLetterScans[c - 'A']);
     if (c >= '1' && c <= '9') return Extended(static_cast<uint8_t>(0x78 + c - '1'));
     if (c == '0') return Extended(0x81);
+    if (c == KeyBackspace) return Extended(ScanAltBackspace);
     return MapScan(key, std::begin(AltScans), std::end(AltScans));
 }
 

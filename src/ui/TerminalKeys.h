@@ -38,6 +38,7 @@ KeyEvent MetaByteKey(uint8_t byte);
 KeyEvent FunctionKey(int code);
 
 // What Alt with the key means (an Esc followed at once by the key), or NoKey.
+// Alt-Backspace is the PC's scan code 0x0E.
 // Alt-PgUp and Alt-PgDn stand in for Ctrl-PgUp and Ctrl-PgDn, which many
 // desktop terminals keep for their own tabs.
 KeyEvent AltKey(KeyEvent key);

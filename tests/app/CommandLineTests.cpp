@@ -62,6 +62,35 @@ TEST(CommandLine, WhatEachCommandLineAsksFor) {
     }
 }
 
+// Backups are made unless --no-backup stands anywhere among the options or
+// TESSALY_NO_BACKUP is set to something.
+TEST(CommandLine, BackupsUnlessTheOptionOrTheVariableTurnsThemOff) {
+    struct Case {
+        std::vector<std::string_view> Arguments;
+        const char* Variable;
+        bool Backups;
+        std::string Action;
+    };
+    const Case cases[] = {
+        {{}, nullptr, true, "edit []"},
+        {{"saves"}, "", true, "edit [saves]"},
+        {{"--no-backup"}, nullptr, false, "edit []"},
+        {{"saves", "--no-backup"}, nullptr, false, "edit [saves]"},
+        {{"--no-backup", "--no-backup", "saves"}, nullptr, false, "edit [saves]"},
+        {{"--", "--no-backup"}, nullptr, true, "edit [--no-backup]"},
+        {{}, "1", false, "edit []"},
+        {{}, "0", false, "edit []"}, // any value but none
+        {{"--no-backup=yes"}, nullptr, true, "refuse: tessaly: option --no-backup takes no value (see tessaly --help)"},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = ParseCommandLine(c.Arguments);
+        EXPECT_EQ(Show(line), c.Action);
+        if (line.Action == StartAction::Edit) {
+            EXPECT_EQ(BackupsWanted(line, c.Variable), c.Backups) << Show(line) << " " << (c.Variable ? c.Variable : "unset");
+        }
+    }
+}
+
 TEST(CommandLine, ArgvFromTheSecondEntryOn) {
     const char* argv[] = {"tessaly", "saves", nullptr};
     EXPECT_EQ(Show(ParseCommandLine(2, argv)), "edit [saves]");
@@ -79,9 +108,10 @@ TEST(CommandLine, HelpFitsOneScreenAndNamesEveryScreensKeys) {
             EXPECT_NE(line.back(), ' ') << line;
         }
     }
-    for (const char* wanted : {"Usage: tessaly [DIR]", "--help", "--version", "Games", "Module",
+    for (const char* wanted : {"Usage: tessaly [--no-backup] [DIR]", "--help", "--version", "Games", "Module",
                                "Tools", "Picker", "Fields", "Alt-P", "Ctrl-PgUp", "GAMEDAT.TSL",
-                               ".MDL", ".LST", "TERM", "LANG", "LC_ALL", "tessaly(1)"})
+                               ".MDL", ".LST", "BACKUPS", "Alt-Backspace or Z undo", "Y redo", "TERM",
+                               "LANG", "LC_ALL", "TESSALY_NO_BACKUP", "tessaly(1)"})
         EXPECT_NE(help.find(wanted), std::string::npos) << wanted;
 }
 

@@ -43,7 +43,7 @@ TEST(CommandLine, HelpAndVersionPrintOnStandardOutputAndEndWithZero) {
     ProgramRun help = RunTessaly({"--help"});
     EXPECT_EQ(help.Status, 0);
     EXPECT_EQ(help.Err, "");
-    EXPECT_EQ(help.Out.rfind("Usage: tessaly [DIR]", 0), 0u) << help.Out;
+    EXPECT_EQ(help.Out.rfind("Usage: tessaly [--no-backup] [DIR]", 0), 0u) << help.Out;
     EXPECT_LE(LineCount(help.Out), 24) << help.Out;
     EXPECT_EQ(help.Out.find('\x1B'), std::string::npos);
 

@@ -69,7 +69,9 @@ TEST(Demo, TheDemoOpensChangesSplitsAndCompares) {
     s.Type("16000");
     s.Press("Enter");
     ASSERT_TRUE(Shown(s, "16000"));
-    EXPECT_EQ(s.ReadFile("CROWN.SAV").substr(34, 4), std::string("\x80\x3E\0\0", 4));
+    // Written after the backup, which takes its moment.
+    EXPECT_TRUE(s.WaitFor([&] { return s.ReadFile("CROWN.SAV").substr(34, 4) == std::string("\x80\x3E\0\0", 4); }))
+        << s.Screen();
 
     s.Press("t");
     ASSERT_TRUE(Shown(s, "Tools Help Window"));

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -56,14 +57,21 @@ struct KeyStep {
 };
 
 // A road through the program that saves a file, and the file before and
-// after (which may name the run's directory).
+// after (which may name the run's directory). File lies in Folder (relative
+// to the run's directory), where Others may stand too; Kept, when named, is
+// a file that every run with a fault must leave as it was (KeptBytes).
 struct SaveScene {
     std::string File;
     std::function<void(const TmuxSession&)> Prepare;
     std::vector<KeyStep> Steps;
     std::string Old;
     std::function<std::string(const TmuxSession&)> New;
-    int Saves; // how many saves of File the road makes
+    int Saves; // how many saves in Folder the road makes
+    std::string Folder;
+    std::vector<std::string> Others = {"GAMEDAT.TSL", "SAVE.DAT", "QUEST.MDL"};
+    std::vector<std::string> Environment;
+    std::string Kept;
+    std::string KeptBytes;
 };
 
 std::string ReadWhole(const std::string& path) {
@@ -86,7 +94,8 @@ class Wrapped {
     std::string script_;
 };
 
-// The words of every box that says a list or module file could not be saved.
+// The words of every box that says a list, module or backup could not be
+// saved.
 constexpr const char* NotSaved = "cannot be";
 
 // What one run of a scene showed: its exit status (-1 when the program did
@@ -104,7 +113,8 @@ bool WaitTelling(TmuxSession& s, const std::string& text, SceneRun& run) {
     auto boxShown = [&] {
         const std::string screen = s.Screen();
         return screen.find(NotSaved) != std::string::npos &&
-               screen.find("saved in this directory") != std::string::npos;
+               (screen.find("saved in this directory") != std::string::npos ||
+                screen.find("BACKUPS:") != std::string::npos);
     };
     for (int boxes = 0; boxes < 4; ++boxes) {
         bool box = false;
@@ -127,9 +137,11 @@ bool WaitTelling(TmuxSession& s, const std::string& text, SceneRun& run) {
 // strace log is left in log.
 SceneRun RunScene(const SaveScene& scene, const std::string& inject, TmuxSession& s, const std::string& log) {
     scene.Prepare(s);
-    s.Start({"FAULT_LOG=" + log, "FAULT_TRACE=" + std::string(SaveCallNames),
-             "FAULT_INJECT=" + (inject.empty() ? "" : "-e inject=" + inject),
-             "FAULT_PROGRAM=" + std::string(TESSALY_BINARY)});
+    std::vector<std::string> environment = {"FAULT_LOG=" + log, "FAULT_TRACE=" + std::string(SaveCallNames),
+                                            "FAULT_INJECT=" + (inject.empty() ? "" : "-e inject=" + inject),
+                                            "FAULT_PROGRAM=" + std::string(TESSALY_BINARY)};
+    environment.insert(environment.end(), scene.Environment.begin(), scene.Environment.end());
+    s.Start(environment);
     SceneRun run;
     auto ended = [&] { return s.WaitForExit(0ms).has_value(); };
     if (!WaitTelling(s, "Games Screen Help Window", run)) return run;
@@ -179,11 +191,19 @@ std::vector<SaveCall> SaveCallsIn(const std::string& log, const std::string& dir
     return calls;
 }
 
-std::vector<std::string> LeftOver(const TmuxSession& s, const std::string& file) {
+std::string FolderOf(const TmuxSession& s, const SaveScene& scene) {
+    return scene.Folder.empty() ? s.Directory() : std::string(fs::path(s.Directory()) / scene.Folder);
+}
+
+std::vector<std::string> LeftOver(const TmuxSession& s, const SaveScene& scene) {
     std::vector<std::string> extra;
-    for (const auto& name : s.Files())
-        if (name != file && name != "GAMEDAT.TSL" && name != "SAVE.DAT" && name != "QUEST.MDL")
+    const std::string file = fs::path(scene.File).filename();
+    if (!fs::is_directory(FolderOf(s, scene))) return extra;
+    for (const auto& entry : fs::directory_iterator(FolderOf(s, scene))) {
+        const std::string name = entry.path().filename();
+        if (name != file && std::find(scene.Others.begin(), scene.Others.end(), name) == scene.Others.end())
             extra.push_back(name);
+    }
     return extra;
 }
 
@@ -196,6 +216,7 @@ struct Outcome {
     bool OldOrNew;
     std::vector<std::string> Extra;
     bool StaleRemoved;
+    bool KeptAsItWas;
 };
 
 Outcome RunInjected(const SaveScene& scene, const SaveCall& call, const std::string& how) {
@@ -212,14 +233,15 @@ Outcome RunInjected(const SaveScene& scene, const SaveCall& call, const std::str
                  ReadWhole(log).find("+++ killed by SIGKILL") != std::string::npos;
     std::string now = s.HasFile(scene.File) ? s.ReadFile(scene.File) : "";
     o.OldOrNew = now == scene.Old || now == scene.New(s);
-    o.Extra = LeftOver(s, scene.File);
+    o.KeptAsItWas = scene.Kept.empty() || s.ReadFile(scene.Kept) == scene.KeptBytes;
+    o.Extra = LeftOver(s, scene);
     o.StaleRemoved = true;
     if (!o.Extra.empty()) {
         std::string cwd = fs::current_path();
-        fs::current_path(s.Directory());
+        fs::current_path(FolderOf(s, scene));
         RemoveStaleTemporaryFiles();
         fs::current_path(cwd);
-        o.StaleRemoved = LeftOver(s, scene.File).empty();
+        o.StaleRemoved = LeftOver(s, scene).empty();
     }
     return o;
 }
@@ -227,7 +249,7 @@ Outcome RunInjected(const SaveScene& scene, const SaveCall& call, const std::str
 std::string Written(const Outcome& o) {
     std::ostringstream line;
     line << o.What << '\t' << o.Status << '\t' << o.Told << '\t' << o.Injected << '\t' << o.OldOrNew << '\t'
-         << o.StaleRemoved << '\t' << (o.Extra.empty() ? "-" : o.Extra.front());
+         << o.StaleRemoved << '\t' << o.KeptAsItWas << '\t' << (o.Extra.empty() ? "-" : o.Extra.front());
     return line.str();
 }
 
@@ -236,7 +258,7 @@ Outcome Read(const std::string& text) {
     Outcome o;
     std::string extra;
     std::getline(line, o.What, '\t');
-    line >> o.Status >> o.Told >> o.Injected >> o.OldOrNew >> o.StaleRemoved >> extra;
+    line >> o.Status >> o.Told >> o.Injected >> o.OldOrNew >> o.StaleRemoved >> o.KeptAsItWas >> extra;
     if (extra != "-") o.Extra.push_back(extra);
     return o;
 }
@@ -281,7 +303,7 @@ int InjectIntoEverySaveCall(const SaveScene& scene) {
         std::string log = wrapper.Dir / "log";
         EXPECT_EQ(RunScene(scene, "", s, log).Status, 0) << s.Screen();
         EXPECT_EQ(s.ReadFile(scene.File), scene.New(s));
-        calls = SaveCallsIn(ReadWhole(log), s.Directory(), scene.Saves);
+        calls = SaveCallsIn(ReadWhole(log), FolderOf(s, scene), scene.Saves);
         EXPECT_GE(calls.size(), 8u * static_cast<size_t>(scene.Saves))
             << "the saves were not found in\n" << ReadWhole(log);
     }
@@ -301,6 +323,7 @@ int InjectIntoEverySaveCall(const SaveScene& scene) {
         bool killed = o.What.find("signal=KILL") != std::string::npos;
         EXPECT_TRUE(o.Injected) << "the fault never happened";
         EXPECT_TRUE(o.OldOrNew) << scene.File << " is neither old nor new";
+        EXPECT_TRUE(o.KeptAsItWas) << scene.Kept << " was changed";
         if (killed) {
             EXPECT_EQ(o.Status, 128 + SIGKILL);
             EXPECT_TRUE(o.StaleRemoved) << "the next start would leave " << o.Extra.front();
@@ -404,8 +427,40 @@ TEST(SaveFaults, AFailedValueWriteLeavesTheSavedGameFileAsItWas) {
                        {"Enter", false, "Change Value Help Window"},
                        {"1500", true, ""},
                        {"Enter", false, "Module Screen Help Window"}};
+        // The first pwrite64 is the in-place write only without a backup.
+        scene.Environment = {"TESSALY_NO_BACKUP=1"};
         EXPECT_EQ(RunScene(scene, "pwrite64:" + std::string(how) + ":when=1", s, wrapper.Dir / "log").Status,
                   ErrDiskWrite);
         EXPECT_EQ(s.ReadFile("SAVE.DAT"), save);
     }
+}
+
+// The first value changed in a run is backed up first: BACKUPS\\SAVE\\ORIGIN.TXT
+// and the copy 00000001.DAT are whole-file saves. Whatever call of them
+// fails, the copy is whole or absent, the user is told, and the value is not
+// written; a run killed there has not written it either.
+TEST(SaveFaults, TheBackupIsWholeOrAbsentAndTheValueNotWrittenWhateverCallFails) {
+    const std::string save = std::string(4, '\0') + std::string(60, 'x');
+    SaveScene scene;
+    scene.File = "BACKUPS/SAVE/00000001.DAT";
+    scene.Folder = "BACKUPS/SAVE";
+    scene.Others = {"ORIGIN.TXT"};
+    scene.Old = "";
+    scene.New = [&](const TmuxSession&) { return save; };
+    scene.Kept = "SAVE.DAT";
+    scene.KeptBytes = save;
+    scene.Prepare = [&](const TmuxSession& s) {
+        s.WriteFile("GAMEDAT.TSL", RecordBytes(MakeGame("Quest", ".", "SAVE.DAT", "QUEST.MDL")));
+        s.WriteFile("SAVE.DAT", save);
+        s.WriteFile("QUEST.MDL", RecordBytes(std::vector<VariableRecord>{Var("Gold", 0, SignedLong)}));
+    };
+    scene.Steps = {{"Enter", false, "Module Screen Help Window"},
+                   {"Enter", false, "Change Value Help Window"},
+                   {"1500", true, ""},
+                   {"Enter", false, "Module Screen Help Window"},
+                   {"Escape", false, "Games Screen Help Window"},
+                   {"Escape", false, ""}};
+    scene.Saves = 2;
+    int runs = InjectIntoEverySaveCall(scene);
+    std::printf("[ faults   ] backup: %d runs, each with one injected fault\n", runs);
 }

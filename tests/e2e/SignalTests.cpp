@@ -127,11 +127,12 @@ TEST(Signals, StopAndContinueWithoutAShell) {
 
 // Under ulimit -f, even a write inside the file fails beyond the limit: it
 // gets the run-time error of a failed write, not a silent death by SIGXFSZ.
+// (With backups on, the backup fails first and the change is not made.)
 TEST(Signals, AFileSizeLimitGivesTheRunTimeError) {
     TmuxSession s;
     WriteQuest(s);
     s.LimitFileSize(1); // 512 bytes, below the variable's offset
-    s.Start();
+    s.Start({}, {"--no-backup"});
     ASSERT_TRUE(WalkTo(s, Screen::Module));
     s.Press("Enter");
     ASSERT_TRUE(Shown(s, "Change Value Help Window"));

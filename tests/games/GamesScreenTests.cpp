@@ -6,6 +6,8 @@
 #include "support/ScratchHome.h"
 #include "support/ScreenTest.h"
 #include "games/GamesScreen.h"
+#include "module/ModuleRecords.h"
+#include "module/ValueCodec.h"
 #include "ui/HeadlessConsole.h"
 #include "ui/ScreenKit.h"
 
@@ -311,12 +313,22 @@ TEST_F(GamesScreenTest, MissingSavedGameFileShowsTheBox) {
     EXPECT_EQ(TextAt(46, 3, 28), "\xB5 Games Screen Help Window \xC6");
 }
 
-TEST_F(GamesScreenTest, ReadOnlySavedGameFileCountsAsMissing) {
+// A saved game file that may not be written (also for root) opens for
+// viewing: the module screen says so and shows its values, a new value is
+// refused with a message, and the program goes on; the file is not touched.
+TEST_F(GamesScreenTest, ReadOnlySavedGameFileOpensForViewing) {
     WriteHostFile("SAVE.DAT", "data", 0444);
+    WriteHostFile("GAME001.MDL", RecordBytes(std::vector<VariableRecord>{Var("First", 0, UnsignedByte)}));
     games.GameList[0] = MakeGame("Quest", HomeDirectory(), "SAVE.DAT", "GAME001.MDL");
     games.GameCount = 1;
     EXPECT_FALSE(Run({Enter}));
-    EXPECT_EQ(TextAt(53, 7, 14), "was not found!");
+    EXPECT_EQ(TextAt(3, 2, 25), "First                 100");
+    EXPECT_NE(RowText(17, 48, 78).find("read-only"), std::string::npos) << ScreenDump();
+
+    EXPECT_FALSE(Run({Enter, Enter}));
+    EXPECT_EQ(TextAt(49, 12, 28), "read-only: its values can be") << ScreenDump();
+    EXPECT_TRUE(Run({Enter, Enter, {'x', 0}, Esc, Esc}));
+    EXPECT_EQ(ReadHostFile("SAVE.DAT"), "data");
 }
 
 TEST_F(GamesScreenTest, StoredModuleNameMustBeABareModuleName) {

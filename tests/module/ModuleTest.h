@@ -50,9 +50,7 @@ protected:
     }
     // Opens SAVE.DAT as the module screen does, for the table operations.
     void OpenSaveFile() {
-        if (game->SaveFile.Handle >= 0) CloseFile(game->SaveFile);
-        AssignFile(game->SaveFile, SaveFilePath(*game));
-        OpenFile(game->SaveFile, 1);
+        ASSERT_EQ(::OpenSaveFile(*game), DosOk);
         game->SaveFileSize = static_cast<int32_t>(FileSizeInBytes(game->SaveFile));
     }
     // Saved game file and module on disk, the save file open and the module loaded.

@@ -50,6 +50,17 @@ std::string ReadHostFile(const std::string& path) {
     return s.str();
 }
 
+void RewriteHostFile(const std::string& path, const std::string& bytes) {
+    struct stat before;
+    ASSERT_EQ(stat(path.c_str(), &before), 0) << path;
+    int fd = open(path.c_str(), O_WRONLY | O_TRUNC);
+    ASSERT_GE(fd, 0) << path;
+    ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    const timespec times[2] = {{0, UTIME_OMIT}, {before.st_mtim.tv_sec + 1, before.st_mtim.tv_nsec}};
+    ASSERT_EQ(futimens(fd, times), 0);
+    close(fd);
+}
+
 bool HostPathExists(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;

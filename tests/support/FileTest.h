@@ -22,6 +22,10 @@ class FileTest : public ::testing::Test {
 // Host files, by path relative to the scratch directory.
 void WriteHostFile(const std::string& path, const std::string& bytes, mode_t mode = 0644);
 std::string ReadHostFile(const std::string& path);
+// Another program rewriting a host file in place: the same file with new
+// bytes, its modification time a second on from what it was (two writes in
+// one tick of the clock could otherwise share one).
+void RewriteHostFile(const std::string& path, const std::string& bytes);
 bool HostPathExists(const std::string& path); // without following a last link
 // Seconds since the epoch of a local date and time, as file times are kept.
 int64_t LocalSeconds(int year, int month, int day, int hour, int min, int sec);

@@ -146,7 +146,7 @@ TEST(KeyDecoder, BytesThatAreNotUtf8AreMetaKeysOrDropped) {
         std::string Keys;
     };
     const Case cases[] = {
-        {"\xFF", ""},                 // Alt-Backspace: no key
+        {"\xFF", ""},                 // 8-bit Alt-Backspace: no key, a stray byte never undoes
         {"\x80", ""},                 // a stray continuation byte
         {"\xC3", Show(Scan(0x2E))},   // a lone lead byte: Alt-C
         {"\xC3z", Show(Scan(0x2E)) + " 122/0"},
@@ -264,6 +264,9 @@ TEST(KeyDecoder, EscAndAlt) {
         {Bytes("\x1B\x1B[A"), Show(Scan(0x98))},
         {{Esc, '['}, ""},                               // Alt-[ is no key
         {{Esc, 'O'}, Show(Scan(0x18))},                 // Alt-O
+        {{Esc, 127}, Show(Scan(ScanAltBackspace))},     // Alt-Backspace as xterm and tmux send it
+        {{Esc, 8}, Show(Scan(ScanAltBackspace))},       // with Backspace sending ^H
+        {{Esc, KEY_BACKSPACE}, Show(Scan(ScanAltBackspace))},
         {{Esc, '.'}, ""},
         {Bytes("\x1B\xC3\xB0"), ""},                    // Alt with an 8-bit meta key
         {Bytes("\x1B\xC3\xA9"), ""},                    // Alt-é

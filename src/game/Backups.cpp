@@ -1,0 +1,161 @@
+#include "game/Backups.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "fs/FileSystem.h"
+#include "text/Text.h"
+
+namespace {
+constexpr int CopyDigits = 8;
+constexpr int LastFolderAttempt = 98; // CROWN_99
+constexpr int64_t LongestOrigin = 256;
+
+std::string_view NamePart(std::string_view fileName) { return fileName.substr(0, fileName.find('.')); }
+std::string_view Extension(std::string_view fileName) {
+    const size_t dot = fileName.find('.');
+    return dot == std::string_view::npos ? std::string_view() : fileName.substr(dot);
+}
+
+std::string_view FileNameOf(std::string_view dosPath) { return dosPath.substr(dosPath.find_last_of('\\') + 1); }
+
+std::string Child(std::string_view folder, std::string_view name) {
+    return std::string(folder) + (folder.ends_with('\\') ? "" : "\\") + std::string(name);
+}
+
+std::string OriginText(std::string_view saveDosPath) { return UpperCaseText(saveDosPath) + "\r\n"; }
+
+// 0 with the text, or why it could not be read.
+int ReadOrigin(const std::string& folder, std::string& text) {
+    DosFile file;
+    AssignFile(file, Child(folder, BackupOriginName));
+    if (int e = TryOpenFileForReading(file, 1)) return e;
+    text.assign(static_cast<size_t>(std::min(FileSizeInBytes(file), LongestOrigin)), '\0');
+    text.resize(static_cast<size_t>(ReadBytesAt(file, 0, text.data(), std::ssize(text))));
+    CloseFile(file);
+    return DosOk;
+}
+
+int WriteOrigin(const std::string& folder, std::string_view saveDosPath) {
+    const std::string text = OriginText(saveDosPath);
+    return TrySaveNewFile(Child(folder, BackupOriginName), text.data(), text.size());
+}
+
+std::vector<std::string> FileNamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    SearchRec rec;
+    for (int e = FindFirst(Child(folder, "*.*"), 0, rec); e == DosOk; e = FindNext(rec)) names.push_back(rec.Name);
+    return names;
+}
+
+// A folder found without ORIGIN.TXT (a run killed right after making it)
+// is taken over only while it holds nothing.
+int ClaimFolder(const std::string& folder, std::string_view saveDosPath, bool& claimed) {
+    std::string origin;
+    const int e = ReadOrigin(folder, origin);
+    if (e == DosOk) {
+        claimed = origin == OriginText(saveDosPath);
+        return DosOk;
+    }
+    claimed = false;
+    if (e != ErrFileNotFound || !FileNamesIn(folder).empty()) return DosOk;
+    if (int w = WriteOrigin(folder, saveDosPath)) return w;
+    claimed = true;
+    return DosOk;
+}
+
+// The saved game file's folder, made when it has none yet.
+int FindBackupFolder(const BackupSettings& settings, std::string_view saveDosPath, std::string& folder) {
+    const std::string_view saveName = FileNameOf(saveDosPath);
+    for (int attempt = 0;; ++attempt) {
+        const std::string name = BackupFolderCandidate(saveName, attempt);
+        if (name.empty()) return ErrAccessDenied;
+        folder = Child(settings.Folder, name);
+        const int made = TryMakeDirectory(folder);
+        if (made == DosOk) return WriteOrigin(folder, saveDosPath);
+        if (made != ErrFileExists) return made;
+        bool claimed = false;
+        if (int e = ClaimFolder(folder, saveDosPath, claimed)) return e;
+        if (claimed) return DosOk;
+    }
+}
+
+int64_t NewestNumber(const std::vector<std::string>& names) {
+    int64_t newest = 0;
+    for (const std::string& name : names) newest = std::max(newest, BackupCopyNumber(name));
+    return newest;
+}
+
+// The next free number; a copy that appears under it meanwhile moves it on.
+int WriteCopy(const std::string& folder, std::string_view saveName, const std::string& bytes,
+              std::vector<std::string>& names, std::string& copyPath) {
+    int64_t number = NewestNumber(names) + 1;
+    for (int tries = 0;; ++tries, ++number) {
+        const std::string name = BackupCopyName(number, saveName);
+        copyPath = Child(folder, name);
+        const int e = TrySaveNewFile(copyPath, bytes.data(), bytes.size());
+        if (e == ErrFileExists && tries < BackupsKept) continue;
+        if (e == DosOk) names.push_back(name);
+        return e;
+    }
+}
+} // namespace
+
+BackupSettings BackupsInStartupDirectory(bool on) {
+    return {on, Child(HomeDirectory(), BackupsFolderName)};
+}
+
+std::string BackupFolderCandidate(std::string_view saveFileName, int attempt) {
+    std::string name(NamePart(saveFileName).substr(0, 8));
+    if (name.empty()) name = "SAVE";
+    std::replace(name.begin(), name.end(), '~', '_');
+    name = UpperCaseText(name);
+    if (attempt == 0) return name;
+    if (attempt < 0 || attempt > LastFolderAttempt) return "";
+    return name.substr(0, 5) + "_" + std::to_string(attempt + 1);
+}
+
+std::string BackupCopyName(int64_t number, std::string_view saveFileName) {
+    char digits[24];
+    std::snprintf(digits, sizeof digits, "%0*lld", CopyDigits, static_cast<long long>(number));
+    return digits + UpperCaseText(Extension(saveFileName));
+}
+
+int64_t BackupCopyNumber(std::string_view name) {
+    const std::string_view digits = NamePart(name);
+    if (static_cast<int>(digits.size()) != CopyDigits) return -1;
+    int64_t number = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return -1;
+        number = number * 10 + (c - '0');
+    }
+    return number;
+}
+
+std::vector<std::string> CopiesBeyond(std::vector<std::string> names, int keep) {
+    std::erase_if(names, [](const std::string& name) { return BackupCopyNumber(name) < 0; });
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return BackupCopyNumber(a) < BackupCopyNumber(b);
+    });
+    const size_t drop = names.size() > size_t(keep) ? names.size() - size_t(keep) : 0;
+    names.resize(drop);
+    return names;
+}
+
+// A copy that cannot be deleted stays: an extra old copy harms nothing.
+int MakeBackup(const BackupSettings& settings, std::string_view saveDosPath, const std::string& bytes,
+               std::string& copyPath) {
+    const int made = TryMakeDirectory(settings.Folder);
+    if (made != DosOk && made != ErrFileExists) return made;
+    std::string folder;
+    if (int e = FindBackupFolder(settings, saveDosPath, folder)) return e;
+    RemoveStaleTemporaryFilesIn(folder);
+    std::vector<std::string> names = FileNamesIn(folder);
+    if (int e = WriteCopy(folder, FileNameOf(saveDosPath), bytes, names, copyPath)) return e;
+    for (const std::string& old : CopiesBeyond(names, BackupsKept)) {
+        DosFile file;
+        AssignFile(file, Child(folder, old));
+        TryEraseFile(file);
+    }
+    return DosOk;
+}

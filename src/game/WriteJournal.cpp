@@ -1,0 +1,25 @@
+#include "game/WriteJournal.h"
+
+#include <utility>
+
+void RecordWrite(WriteJournal& journal, int64_t offset, std::string old, std::string written) {
+    journal.Entries.resize(journal.Done);
+    journal.Entries.push_back({offset, std::move(old), std::move(written)});
+    journal.Done = journal.Entries.size();
+}
+
+const JournalEntry* NextUndo(const WriteJournal& journal) {
+    return journal.Done > 0 ? &journal.Entries[journal.Done - 1] : nullptr;
+}
+
+const JournalEntry* NextRedo(const WriteJournal& journal) {
+    return journal.Done < journal.Entries.size() ? &journal.Entries[journal.Done] : nullptr;
+}
+
+void MarkUndone(WriteJournal& journal) {
+    if (journal.Done > 0) --journal.Done;
+}
+
+void MarkRedone(WriteJournal& journal) {
+    if (journal.Done < journal.Entries.size()) ++journal.Done;
+}

@@ -1,0 +1,179 @@
+// Backups: the names of folders and copies, the rotation that keeps the
+// newest ten, two saved game files of one name, and the backup before the
+// first write: made once, skipped for a very large file, and when it cannot
+// be made, the change is not made either, whichever system call fails.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fs/HostIo.h"
+#include "game/Backups.h"
+#include "game/OpenGame.h"
+#include "module/ModuleTest.h"
+
+TEST(BackupNames, FoldersCopiesAndWhichCopiesGo) {
+    EXPECT_EQ(BackupFolderCandidate("CROWN.SAV", 0), "CROWN");
+    EXPECT_EQ(BackupFolderCandidate("CROWN.SAV", 1), "CROWN_2");
+    EXPECT_EQ(BackupFolderCandidate("SAVEGAME.DAT", 98), "SAVEG_99");
+    EXPECT_EQ(BackupFolderCandidate("SAVEGAME.DAT", 99), "") << "no attempt left";
+    EXPECT_EQ(BackupFolderCandidate("UL3F2A~1.GAM", 0), "UL3F2A_1") << "no alias form for a new name";
+    EXPECT_EQ(BackupFolderCandidate("save", 0), "SAVE");
+
+    EXPECT_EQ(BackupCopyName(12, "CROWN.SAV"), "00000012.SAV");
+    EXPECT_EQ(BackupCopyName(1, "SAVE"), "00000001");
+    EXPECT_EQ(BackupCopyNumber("00000012.SAV"), 12);
+    EXPECT_EQ(BackupCopyNumber("00000001"), 1);
+    for (const char* other : {"ORIGIN.TXT", "0000012.SAV", "0000001A.SAV", "000000123.SAV", ""})
+        EXPECT_EQ(BackupCopyNumber(other), -1) << other;
+
+    std::vector<std::string> names = {"ORIGIN.TXT"};
+    for (int n = 11; n >= 1; --n) names.push_back(BackupCopyName(n, "X.SAV"));
+    EXPECT_EQ(CopiesBeyond(names, 10), std::vector<std::string>{"00000001.SAV"});
+    EXPECT_EQ(CopiesBeyond(names, 9), (std::vector<std::string>{"00000001.SAV", "00000002.SAV"}));
+    EXPECT_TRUE(CopiesBeyond({"00000003.SAV"}, 10).empty());
+}
+
+namespace {
+class BackupTest : public ModuleTest {
+protected:
+    BackupSettings Settings() { return {true, GetCurrentDir() + "\\BACKUPS"}; }
+    void Open(const std::string& bytes) {
+        WriteHostFile("SAVE.DAT", bytes);
+        OpenSaveFile();
+        game->Backups = Settings();
+    }
+    SaveWrite Write(int64_t offset, std::string_view bytes) {
+        return WriteSaveBytes(*game, offset, bytes.data(), static_cast<int64_t>(bytes.size()));
+    }
+    // No files, and the game as it was opened first.
+    void Fresh() {
+        CloseGameFiles(*game);
+        game->History = SaveHistoryRecord{};
+        for (const auto& entry : std::filesystem::directory_iterator(scratch.Path()))
+            std::filesystem::remove_all(entry.path());
+    }
+};
+} // namespace
+
+// Each backup is a new copy, byte for byte the file it was made of; the
+// eleventh makes the oldest go.
+TEST_F(BackupTest, NumberedCopiesNewestHighestTheNewestTenKept) {
+    const std::string save = GetCurrentDir() + "\\SAVE.DAT";
+    std::string copy;
+    for (int n = 1; n <= 11; ++n) {
+        ASSERT_EQ(MakeBackup(Settings(), save, "run " + std::to_string(n), copy), DosOk);
+        EXPECT_EQ(copy, GetCurrentDir() + "\\BACKUPS\\SAVE\\" + BackupCopyName(n, "SAVE.DAT"));
+    }
+    std::vector<std::string> expected;
+    for (int n = 2; n <= 11; ++n) expected.push_back(BackupCopyName(n, "SAVE.DAT"));
+    expected.push_back("ORIGIN.TXT");
+    EXPECT_EQ(HostDirNames("BACKUPS/SAVE"), expected);
+    EXPECT_EQ(ReadHostFile("BACKUPS/SAVE/00000002.DAT"), "run 2");
+    EXPECT_EQ(ReadHostFile("BACKUPS/SAVE/00000011.DAT"), "run 11");
+    EXPECT_EQ(ReadHostFile("BACKUPS/SAVE/ORIGIN.TXT"), save + "\r\n");
+}
+
+// Saved game files of one name in two folders each get a folder of their own.
+TEST_F(BackupTest, TwoSavesOfOneNameKeepTheirCopiesApart) {
+    const std::string a = GetCurrentDir() + "\\A\\SAVE.DAT", b = GetCurrentDir() + "\\B\\SAVE.DAT";
+    std::string copy;
+    ASSERT_EQ(MakeBackup(Settings(), a, "a1", copy), DosOk);
+    ASSERT_EQ(MakeBackup(Settings(), b, "b1", copy), DosOk);
+    EXPECT_EQ(copy, GetCurrentDir() + "\\BACKUPS\\SAVE_2\\00000001.DAT");
+    ASSERT_EQ(MakeBackup(Settings(), a, "a2", copy), DosOk);
+    EXPECT_EQ(HostDirNames("BACKUPS/SAVE"), (std::vector<std::string>{"00000001.DAT", "00000002.DAT", "ORIGIN.TXT"}));
+    EXPECT_EQ(ReadHostFile("BACKUPS/SAVE_2/ORIGIN.TXT"), b + "\r\n");
+    EXPECT_EQ(ReadHostFile("BACKUPS/SAVE_2/00000001.DAT"), "b1");
+    // A folder left without ORIGIN.TXT by a killed run is taken while empty.
+    ASSERT_EQ(mkdir("BACKUPS/OTHER", 0755), 0);
+    ASSERT_EQ(MakeBackup(Settings(), GetCurrentDir() + "\\OTHER.DAT", "o1", copy), DosOk);
+    EXPECT_EQ(HostDirNames("BACKUPS/OTHER"), (std::vector<std::string>{"00000001.DAT", "ORIGIN.TXT"}));
+}
+
+// One backup a run, before the first write, of the file as it was.
+TEST_F(BackupTest, TheFirstWriteOfARunIsBackedUpFirst) {
+    Open("0123456789");
+    EXPECT_EQ(Write(0, "AB").Status, WriteStatus::Written);
+    EXPECT_EQ(Write(4, "CD").Status, WriteStatus::Written);
+    EXPECT_EQ(HostDirNames("BACKUPS/SAVE"), (std::vector<std::string>{"00000001.DAT", "ORIGIN.TXT"}));
+    EXPECT_EQ(ReadHostFile("BACKUPS/SAVE/00000001.DAT"), "0123456789");
+    EXPECT_EQ(ReadHostFile("SAVE.DAT"), "AB23CD6789");
+
+    game->Backups.On = false; // --no-backup: the next run makes none
+    game->History = SaveHistoryRecord{};
+    EXPECT_EQ(Write(0, "XY").Status, WriteStatus::Written);
+    EXPECT_EQ(HostDirNames("BACKUPS/SAVE").size(), 2u);
+}
+
+// A file over 64 MiB is written without a backup, and that is said once.
+TEST_F(BackupTest, AFileTooLargeForABackupIsChangedWithoutOne) {
+    Open("");
+    ASSERT_EQ(truncate("SAVE.DAT", LargestBackup + 1), 0); // sparse: no disk space taken
+    game->SaveFileSize = INT32_MAX;
+    const SaveWrite first = Write(5, "A");
+    EXPECT_EQ(first.Status, WriteStatus::Written);
+    EXPECT_TRUE(first.TooLargeForBackup);
+    EXPECT_FALSE(Write(6, "B").TooLargeForBackup) << "said once";
+    EXPECT_FALSE(HostPathExists("BACKUPS"));
+}
+
+// BACKUPS taken by a file: no backup, so no change; the user can be told why.
+TEST_F(BackupTest, NoBackupNoChange) {
+    WriteHostFile("BACKUPS", "a file");
+    Open("0123456789");
+    const SaveWrite w = Write(0, "AB");
+    EXPECT_EQ(w.Status, WriteStatus::BackupFailed);
+    EXPECT_NE(w.DosError, DosOk);
+    EXPECT_EQ(ReadHostFile("SAVE.DAT"), "0123456789");
+    EXPECT_EQ(UndoSaveWrite(*game).Status, WriteStatus::NothingToUndo) << "nothing to take back";
+}
+
+// Every system call of the backup and the write, failing in turn: the saved
+// game file is the old one unless the write was made, a copy is whole or
+// absent, and the failure is reported. Each try runs in a child process, as
+// a failed in-place write stops the program.
+TEST_F(BackupTest, WhicheverCallFailsTheSaveIsOldOrWrittenAndACopyWholeOrAbsent) {
+    constexpr int NoFault = 99;
+    const std::string save = "0123456789";
+    int refused = 0;
+    for (int n = 1;; ++n) {
+        Fresh();
+        Open(save);
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            InjectFault(HostCall::Any, n, n % 2 ? ENOSPC : EIO);
+            const SaveWrite w = Write(0, "AB");
+            _exit(!Faults.Failed ? NoFault : static_cast<int>(w.Status));
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        const int code = WEXITSTATUS(status);
+        SCOPED_TRACE("call " + std::to_string(n) + " failed, status " + std::to_string(code));
+        const std::string now = ReadHostFile("SAVE.DAT");
+        const bool backedUp = HostPathExists("BACKUPS/SAVE/00000001.DAT");
+        if (backedUp) {
+            EXPECT_EQ(ReadHostFile("BACKUPS/SAVE/00000001.DAT"), save);
+        }
+        if (code == NoFault || code == int(WriteStatus::Written)) {
+            EXPECT_EQ(now, "AB23456789");
+            EXPECT_TRUE(backedUp);
+        } else {
+            EXPECT_EQ(now, save) << "a change without its backup";
+        }
+        if (code == int(WriteStatus::BackupFailed)) ++refused;
+        if (code == NoFault) break;
+        ASSERT_LT(n, 200) << "the write never ends";
+    }
+    EXPECT_GE(refused, 10) << "too few of the calls failed the backup";
+    std::printf("[ faults   ] backup before a write: %d failed calls refused the change\n", refused);
+}

@@ -1,0 +1,90 @@
+// The module screen with undo and redo, and with a saved game file that
+// another program writes while the screen shows it.
+#include "game/WatchFiles.h"
+#include "module/ModuleScreen.h"
+#include "module/ModuleTest.h"
+#include "tools/ToolsTest.h"
+
+namespace {
+class ModuleUndoTest : public ModuleTest {
+protected:
+    // Runs the module screen on the queued keys; true when it returned. The
+    // open game, and so the journal of its saved game file, stays from one
+    // run to the next.
+    bool RunModuleScreen() {
+        if (game->SaveFile.Handle >= 0) CloseFile(game->SaveFile); // left open by a run that ran out of keys
+        return RunScreen([&] { ModuleScreen(*game, cluster); });
+    }
+    void Prepare() {
+        WriteHostFile("SAVE.DAT", Bytes({100, 0, 7, 0}));
+        WriteModule({Var("Gold", 0, SignedWord), Var("Hp", 2, UnsignedByte)});
+    }
+};
+} // namespace
+
+TEST_F(ModuleUndoTest, AltBackspaceTakesBackTwoValueChangesAndYMakesThemAgain) {
+    Prepare();
+    PushKey(KeyEnter);
+    Type("500");
+    PushScan(ScanDown);
+    PushKey(KeyEnter);
+    Type("9");
+    PushScan(ScanAltBackspace);
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_EQ(TextAt(3, 2, 25), "Gold                  500");
+    EXPECT_EQ(TextAt(3, 3, 25), "Hp                    7  ");
+    EXPECT_EQ(ReadHostFile("SAVE.DAT"), Bytes({0xF4, 0x01, 7, 0}));
+    EXPECT_EQ(TextAt(55, 16, 16), "Change undone at");
+    EXPECT_EQ(TextAt(59, 17, 9), "OFFSET 2.");
+
+    HeadlessReset();
+    PushScan(ScanAltBackspace);
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_EQ(TextAt(3, 2, 25), "Gold                  100");
+    EXPECT_EQ(ReadHostFile("SAVE.DAT"), Bytes({100, 0, 7, 0}));
+
+    HeadlessReset();
+    PushKey('z'); // nothing left to undo
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_NE(RowText(12, 48, 78).find("SAVED GAME FILE to undo."), std::string::npos) << ScreenDump();
+
+    HeadlessReset();
+    Push({{'x', 0}, {'y', 0}, {'Y', 0}});
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_EQ(TextAt(3, 2, 25), "Gold                  500");
+    EXPECT_EQ(TextAt(3, 3, 25), "Hp                    9  ");
+    EXPECT_EQ(ReadHostFile("SAVE.DAT"), Bytes({0xF4, 0x01, 9, 0}));
+    EXPECT_EQ(TextAt(55, 16, 16), "Change redone at");
+}
+
+TEST_F(ModuleUndoTest, AnUndoOfBytesTheGameHasChangedSinceIsRefused) {
+    Prepare();
+    PushKey(KeyEnter);
+    Type("500");
+    PushNoKeyInTime([] { RewriteHostFile("SAVE.DAT", Bytes({0xF4, 0x02, 7, 0})); });
+    PushKey('z');
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_EQ(TextAt(48, 11, 31), "  Another program has changed  ") << ScreenDump();
+    EXPECT_EQ(TextAt(48, 16, 31), "      Nothing was undone.      ");
+    EXPECT_EQ(ReadHostFile("SAVE.DAT"), Bytes({0xF4, 0x02, 7, 0}));
+}
+
+// The game saves while the list is shown: the new values appear without a
+// key, with a notice until the next key; a file that then goes is said so.
+TEST_F(ModuleUndoTest, ValuesWrittenByAnotherProgramAppearWithoutAKey) {
+    Prepare();
+    PushNoKeyInTime(); // nothing happened: nothing is said
+    PushNoKeyInTime([] { RewriteHostFile("SAVE.DAT", Bytes({44, 1, 3})); });
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_EQ(TextAt(3, 2, 25), "Gold                  300");
+    EXPECT_EQ(TextAt(3, 3, 25), "Hp                    3  ");
+    EXPECT_EQ(TextAt(50, 16, 27), "The SAVED GAME FILE changed") << ScreenDump();
+    EXPECT_EQ(game->SaveFileSize, 3);
+
+    HeadlessReset();
+    PushNoKeyInTime([] { RewriteHostFile("SAVE.DAT", Bytes({44})); }); // Gold now reaches past the end
+    PushNoKeyInTime([] { unlink("SAVE.DAT"); });
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_EQ(TextAt(3, 2, 25), "Gold                     ");
+    EXPECT_EQ(TextAt(50, 16, 27), "The SAVED GAME FILE is gone") << ScreenDump();
+}
