@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Figures.h"
 #include "game/OpenGame.h"
 #include "module/VariableTable.h"
 #include "tools/CompareFiles.h"
@@ -175,6 +176,9 @@ void BM_ScanForDifference(benchmark::State& state, bool cold) {
     EqualFiles::PutBack(game);
     state.SetBytesProcessed(int64_t(state.iterations()) * FileBytes);
 }
+
+const bool CompareFigure = AddFigure("Compare, two 1 GiB files", "BM_ScanForDifference/cached/real_time",
+                                     "BM_FileReadAndMemcmpBaseline/real_time", FigureMeasure{"", "ms", 1e3});
 } // namespace
 
 BENCHMARK(BM_MemcmpInMemoryBaseline)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,9 @@
 // Find scans the saved game file for a pattern. Each scan is measured
 // against a baseline over the same bytes in the same run: memchr or memmem
 // over a buffer in memory, and for the file, plain positioned reads of the
-// same blocks with memchr. The patterns never match, so every byte is seen.
+// same blocks with memchr or memmem. The patterns never match, so every
+// byte is seen. The worst case of the match step is a long pattern whose
+// every byte keeps a partial match going: "ABABABABAC" over "ABAB...".
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Figures.h"
 #include "game/OpenGame.h"
 #include "module/VariableTable.h"
 #include "tools/FindMatcher.h"
@@ -57,7 +60,18 @@ const std::vector<uint8_t>& WordBuffer() {
     return buffer;
 }
 
+// "ABAB...": every byte of it is a byte of the worst-case pattern.
+const std::vector<uint8_t>& AlternatingBuffer() {
+    static const std::vector<uint8_t> buffer = [] {
+        std::vector<uint8_t> b(static_cast<size_t>(MemoryBytes));
+        for (size_t i = 0; i < b.size(); ++i) b[i] = i % 2 ? 'B' : 'A';
+        return b;
+    }();
+    return buffer;
+}
+
 const uint8_t SparsePattern[] = {0xDC, 0x05, 0xFE, 0xFE};
+const uint8_t WorstPattern[] = {'A', 'B', 'A', 'B', 'A', 'B', 'A', 'B', 'A', 'C'};
 const uint8_t DensePattern[] = {0x00, 0x00, 0x00, 0x01};
 
 void BM_MemchrBaseline(benchmark::State& state, const std::vector<uint8_t>* (*buffer)(), uint8_t absent) {
@@ -66,11 +80,16 @@ void BM_MemchrBaseline(benchmark::State& state, const std::vector<uint8_t>* (*bu
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(b.size()));
 }
 
-void BM_MemmemBaseline(benchmark::State& state) {
-    const auto& b = SparseBuffer();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(memmem(b.data(), b.size(), SparsePattern, sizeof SparsePattern));
+void MemmemOver(benchmark::State& state, const std::vector<uint8_t>& b, const uint8_t* pattern, size_t length) {
+    for (auto _ : state) benchmark::DoNotOptimize(memmem(b.data(), b.size(), pattern, length));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(b.size()));
+}
+
+void BM_MemmemBaseline(benchmark::State& state) {
+    MemmemOver(state, SparseBuffer(), SparsePattern, sizeof SparsePattern);
+}
+void BM_MemmemWorstCaseBaseline(benchmark::State& state) {
+    MemmemOver(state, AlternatingBuffer(), WorstPattern, sizeof WorstPattern);
 }
 
 void MatchStepOver(benchmark::State& state, const std::vector<uint8_t>& b, const uint8_t* pattern, int length,
@@ -96,19 +115,22 @@ void BM_MatchStepWords(benchmark::State& state) { MatchStepOver(state, WordBuffe
 void BM_MatchStepText(benchmark::State& state) {
     MatchStepOver(state, SparseBuffer(), reinterpret_cast<const uint8_t*>("GOL\xFE"), 4, true);
 }
+void BM_MatchStepWorstCase(benchmark::State& state) {
+    MatchStepOver(state, AlternatingBuffer(), WorstPattern, sizeof WorstPattern, false);
+}
 
-// A 1 GiB saved game file in a scratch directory, removed when the run ends.
-// Each benchmark puts it in place as the open saved game file, because other
-// benchmarks open files of their own there.
+// A 1 GiB saved game file of the given bytes over and over, in a scratch
+// directory removed when the run ends. Each benchmark puts it in place as
+// the open saved game file, because other benchmarks open files of their
+// own there.
 class BigSaveFile {
 public:
-    BigSaveFile() {
+    explicit BigSaveFile(const std::vector<uint8_t>& block) {
         char tmpl[] = "/tmp/TFXXXXXX";
         if (!mkdtemp(tmpl)) std::abort();
         path_ = tmpl;
         const std::string saved = std::filesystem::current_path().string();
         std::filesystem::current_path(path_);
-        const auto& block = SparseBuffer();
         int fd = open("SAVE.DAT", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         for (int64_t done = 0; done < FileBytes; done += MemoryBytes)
             if (write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size())) std::abort();
@@ -137,33 +159,65 @@ private:
 };
 
 BigSaveFile& TheBigFile() {
-    static BigSaveFile file;
+    static BigSaveFile file(SparseBuffer());
     return file;
 }
 
-// The same blocks as the scan reads, with memchr over each.
-void BM_FileReadAndMemchrBaseline(benchmark::State& state) {
-    DosFile& file = TheBigFile().File;
+BigSaveFile& TheAlternatingFile() {
+    static BigSaveFile file(AlternatingBuffer());
+    return file;
+}
+
+// The same blocks as the scan reads, with memchr or memmem over each.
+template <typename Search>
+void FileReadAnd(benchmark::State& state, BigSaveFile& big, Search search) {
     std::vector<uint8_t> block(1 << 20);
     for (auto _ : state) {
         for (int64_t at = 0; at < FileBytes; at += static_cast<int64_t>(block.size())) {
-            ReadBytesAt(file, at, block.data(), static_cast<int64_t>(block.size()));
-            benchmark::DoNotOptimize(std::memchr(block.data(), 0xFE, block.size()));
+            ReadBytesAt(big.File, at, block.data(), static_cast<int64_t>(block.size()));
+            benchmark::DoNotOptimize(search(block));
         }
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * FileBytes);
 }
 
-void BM_ScanSaveFile(benchmark::State& state) {
+void BM_FileReadAndMemchrBaseline(benchmark::State& state) {
+    FileReadAnd(state, TheBigFile(), [](const std::vector<uint8_t>& b) { return std::memchr(b.data(), 0xFE, b.size()); });
+}
+void BM_FileReadAndMemmemBaseline(benchmark::State& state) {
+    FileReadAnd(state, TheBigFile(), [](const std::vector<uint8_t>& b) {
+        return memmem(b.data(), b.size(), SparsePattern, sizeof SparsePattern);
+    });
+}
+void BM_FileReadAndMemmemWorstCaseBaseline(benchmark::State& state) {
+    FileReadAnd(state, TheAlternatingFile(), [](const std::vector<uint8_t>& b) {
+        return memmem(b.data(), b.size(), WorstPattern, sizeof WorstPattern);
+    });
+}
+
+void ScanFor(benchmark::State& state, BigSaveFile& big, const uint8_t* pattern, int length) {
     OpenGame game{GameRecord{}};
-    TheBigFile().UseAsSaveFile(game);
-    std::memcpy(game.Search.Pattern, SparsePattern, sizeof SparsePattern);
-    game.Search.Length = 4;
-    game.Search.Kind = SearchNumeric;
+    big.UseAsSaveFile(game);
+    std::memcpy(game.Search.Pattern, pattern, static_cast<size_t>(length));
+    game.Search.Length = length;
+    game.Search.Kind = SearchGroup;
     for (auto _ : state) benchmark::DoNotOptimize(ScanSaveFile(game, 0));
     BigSaveFile::PutBack(game);
     state.SetBytesProcessed(int64_t(state.iterations()) * FileBytes);
 }
+
+void BM_ScanSaveFile(benchmark::State& state) { ScanFor(state, TheBigFile(), SparsePattern, sizeof SparsePattern); }
+void BM_ScanSaveFileWorstCase(benchmark::State& state) {
+    ScanFor(state, TheAlternatingFile(), WorstPattern, sizeof WorstPattern);
+}
+
+const FigureMeasure MillisecondsOfCpu{"", "ms", 1e3};
+const bool FindFigure = AddFigure("Find, 1 GiB file, a 4-byte number", "BM_ScanSaveFile",
+                                  "BM_FileReadAndMemmemBaseline", MillisecondsOfCpu);
+const bool WorstFindFigure = AddFigure("Find, 1 GiB file, the worst case", "BM_ScanSaveFileWorstCase",
+                                       "BM_FileReadAndMemmemWorstCaseBaseline", MillisecondsOfCpu);
+const bool WorstMatchFigure = AddFigure("match step, 256 MiB, the worst case", "BM_MatchStepWorstCase",
+                                        "BM_MemmemWorstCaseBaseline", MillisecondsOfCpu);
 } // namespace
 
 BENCHMARK_CAPTURE(BM_MemchrBaseline, sparse, Sparse, 0xFE)->Unit(benchmark::kMillisecond);
@@ -174,5 +228,10 @@ BENCHMARK_CAPTURE(BM_MemchrBaseline, zeros, Zeros, 0x01)->Unit(benchmark::kMilli
 BENCHMARK(BM_MatchStepDense)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MemchrBaseline, words, Words, 0xFF)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatchStepWords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemmemWorstCaseBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchStepWorstCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileReadAndMemchrBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileReadAndMemmemBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanSaveFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileReadAndMemmemWorstCaseBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanSaveFileWorstCase)->Unit(benchmark::kMillisecond);

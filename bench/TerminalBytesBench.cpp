@@ -1,23 +1,22 @@
-// What one key in the tools screen costs the terminal: the bytes curses
-// sends to show the next picture, and the CPU time to compute and send them.
-// The console is filled the way the tools screen fills it (offsets in white
-// on cyan, bytes in light grey on black and some in light red or yellow, the
-// cursor cell blinking on magenta, a brown scroll bar, the help window), over
-// a synthetic save of zeros, small numbers, letters and high bytes. Curses
-// writes to a counting sink: a temporary file whose size is the count.
+// What one key in the tools screen costs the terminal: the bytes sent to
+// show the next picture, and the CPU time to compute and send them. The
+// console is filled the way the tools screen fills it (offsets in white on
+// cyan, bytes in light grey on black and some in light red or yellow, the
+// cursor cell blinking on magenta, a brown scroll bar, the help window),
+// over a synthetic save of zeros, small numbers, letters and high bytes.
+// The terminal is a counting sink: a temporary file whose size is the count.
 //
-// The baseline, in the same run, is the drawing before this one: every cell
-// in its colour pair, light grey on black in pair 0, blanks in their own
-// colours. Each new-drawing case prints its bytes per key beside the
-// baseline's over the same keys, and their ratio.
+// The baseline, in the same run, is the drawing through curses that the
+// back-end's own output replaced: every changed cell handed to curses in
+// its colour pair (pairs from 1, so that none is pair 0), blanks in their
+// neighbour's colours (DrawnRow), curses sending what differs.
 #include <benchmark/benchmark.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <clocale>
 #include <cstdio>
 #include <string>
 
+#include "CountingTerminal.h"
+#include "Figures.h"
 #include "ui/Console.h"
 #include "ui/Cp437.h"
 #include "ui/TerminalDraw.h"
@@ -26,7 +25,6 @@ namespace {
 constexpr int Rows = 17;
 constexpr int Columns = 12;
 constexpr int64_t SaveSize = 1 << 20;
-constexpr const char* TerminalType = "tmux-256color";
 
 uint8_t SaveByte(int64_t offset) {
     uint32_t h = static_cast<uint32_t>(offset) * 2654435761u;
@@ -85,77 +83,48 @@ void FillToolsScreen(int64_t top, int64_t cursor) {
     WriteAtIn(63, 2 + static_cast<int>(cursor * Rows / SaveSize), 0x6F, "\x11=\x10");
 }
 
-// A curses screen that writes to a temporary file.
-struct CountingTerminal {
-    FILE* Sink;
-    FILE* Input;
-    SCREEN* Screen;
-
-    CountingTerminal() {
-        std::setlocale(LC_ALL, "C.UTF-8");
-        Sink = std::tmpfile();
-        Input = std::fopen("/dev/null", "r");
-        Screen = newterm(TerminalType, Sink, Input);
-        set_term(Screen);
-        leaveok(stdscr, TRUE);
-        curs_set(0);
-    }
-    ~CountingTerminal() {
-        set_term(Screen);
-        endwin();
-        delscreen(Screen);
-        std::fclose(Sink);
-        std::fclose(Input);
-    }
-    int64_t Written() const {
-        struct stat st{};
-        fstat(fileno(Sink), &st);
-        return st.st_size;
-    }
-};
-
-// The drawing before this one, kept as the baseline.
-struct BaselinePicture {
+// The baseline: the console drawn through curses.
+struct CursesDrawing {
     ScreenCell Shown[ScreenRows][ScreenColumns];
     bool ShownValid = false;
-};
 
-void PrepareBaselineColours() {
-    start_color();
-    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-    for (int background = 0; background < 8; ++background)
-        for (int foreground = 0; foreground < 16; ++foreground) {
-            short pair = ColourPairFor(foreground, background, SixteenColours, PairNumbering::FromZero);
-            if (pair != 0) init_pair(pair, AnsiColour(foreground), AnsiColour(background));
+    // Pairs from 1 to 128: every text colour on every background.
+    static short PairOf(const CellLook& look) {
+        const int background = look.Background, foreground = look.Foreground;
+        int dosBackground = 0, dosForeground = 0;
+        for (int dos = 0; dos < 16; ++dos) {
+            if (AnsiColour(dos) == background) dosBackground = dos;
+            if (AnsiColour(dos) == foreground) dosForeground = dos;
         }
-}
-
-void DrawBaseline(BaselinePicture& picture) {
-    for (int y = 0; y < ScreenRows; ++y)
-        for (int x = 0; x < ScreenColumns; ++x) {
-            ScreenCell cell = CellAt(x + 1, y + 1);
-            ScreenCell& shown = picture.Shown[y][x];
-            if (picture.ShownValid && cell.Char == shown.Char && cell.Attr == shown.Attr) continue;
-            CellLook look = LookOfAttribute(cell.Attr, SixteenColours, PairNumbering::FromZero);
-            wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.Char)), 0};
-            cchar_t wide;
-            setcchar(&wide, text, look.Blink ? A_BLINK : A_NORMAL, look.Pair, nullptr);
-            mvwadd_wch(stdscr, y, x, &wide);
-            shown = cell;
-        }
-    picture.ShownValid = true;
-    wnoutrefresh(stdscr);
-    doupdate();
-}
-
-struct NewDrawing {
-    TerminalPicture Picture{};
-    NewDrawing() {
-        Picture.Unicode = true;
-        PrepareColours(Picture);
+        return static_cast<short>(1 + dosBackground * 16 + dosForeground);
     }
+
+    explicit CursesDrawing(CountingTerminal&) {
+        start_color();
+        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+        for (int background = 0; background < 8; ++background)
+            for (int foreground = 0; foreground < 16; ++foreground)
+                init_pair(static_cast<short>(1 + background * 16 + foreground), AnsiColour(foreground),
+                          AnsiColour(background));
+    }
+
     void Draw() {
-        DrawCells(Picture, PlaceConsole(ScreenColumns, ScreenRows));
+        ScreenCell row[ScreenColumns], drawn[ScreenColumns];
+        for (int y = 0; y < ScreenRows; ++y) {
+            for (int x = 0; x < ScreenColumns; ++x) row[x] = CellAt(x + 1, y + 1);
+            DrawnRow(row, true, drawn);
+            for (int x = 0; x < ScreenColumns; ++x) {
+                ScreenCell& shown = Shown[y][x];
+                if (ShownValid && drawn[x].Char == shown.Char && drawn[x].Attr == shown.Attr) continue;
+                const CellLook look = LookOfAttribute(drawn[x].Attr, SixteenColours);
+                wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(drawn[x].Char)), 0};
+                cchar_t wide;
+                setcchar(&wide, text, look.Blink ? A_BLINK : A_NORMAL, PairOf(look), nullptr);
+                mvwadd_wch(stdscr, y, x, &wide);
+                shown = drawn[x];
+            }
+        }
+        ShownValid = true;
         wnoutrefresh(stdscr);
         doupdate();
     }
@@ -171,61 +140,43 @@ struct KeyScript {
     }
 };
 
-template <typename Drawing>
-double BytesPerKey(Drawing& drawing, CountingTerminal& terminal, const KeyScript& keys, int64_t count) {
-    keys.Show(0);
-    drawing.Draw();
-    const int64_t before = terminal.Written();
-    for (int64_t n = 1; n <= count; ++n) {
-        keys.Show(n);
-        drawing.Draw();
-    }
-    return double(terminal.Written() - before) / double(count);
-}
+constexpr const char* TerminalType = "tmux-256color";
 
-struct BaselineDrawing {
-    BaselinePicture Picture;
-    BaselineDrawing() { PrepareBaselineColours(); }
-    void Draw() { DrawBaseline(Picture); }
-};
-
+// The bytes per key over the keys of the script, and the CPU time of the
+// drawing alone (the screen's own work is the same for both drawings).
 template <typename Drawing>
-void MeasureKeys(benchmark::State& state, const KeyScript& keys, bool withBaseline) {
+void MeasureKeys(benchmark::State& state, const KeyScript& keys) {
     ConsoleReset();
     FillHelpWindow();
-    double baseline = 0;
-    if (withBaseline) {
-        CountingTerminal terminal;
-        BaselineDrawing drawing;
-        baseline = BytesPerKey(drawing, terminal, keys, 200);
-    }
-    CountingTerminal terminal;
-    Drawing drawing;
+    CountingTerminal terminal(TerminalType);
+    Drawing drawing(terminal);
     keys.Show(0);
     drawing.Draw();
     const int64_t before = terminal.Written();
     int64_t n = 0;
     for (auto _ : state) {
-        state.PauseTiming(); // the screen's own work, the same for both drawings
+        state.PauseTiming();
         keys.Show(++n);
         state.ResumeTiming();
         drawing.Draw();
     }
-    const double bytes = double(terminal.Written() - before) / double(n);
-    state.counters["bytes/key"] = bytes;
-    if (withBaseline) {
-        state.counters["baseline bytes/key"] = baseline;
-        state.counters["bytes ratio"] = bytes / baseline;
-    }
+    state.counters["bytes/key"] = double(terminal.Written() - before) / double(n);
 }
 
-void BM_ToolsPgDnBaseline(benchmark::State& state) { MeasureKeys<BaselineDrawing>(state, {Rows * Columns}, false); }
-void BM_ToolsPgDn(benchmark::State& state) { MeasureKeys<NewDrawing>(state, {Rows * Columns}, true); }
-void BM_ToolsRightBaseline(benchmark::State& state) { MeasureKeys<BaselineDrawing>(state, {1}, false); }
-void BM_ToolsRight(benchmark::State& state) { MeasureKeys<NewDrawing>(state, {1}, true); }
+void BM_ToolsPgDnCursesBaseline(benchmark::State& state) { MeasureKeys<CursesDrawing>(state, {Rows * Columns}); }
+void BM_ToolsPgDn(benchmark::State& state) { MeasureKeys<OwnDrawing>(state, {Rows * Columns}); }
+void BM_ToolsRightCursesBaseline(benchmark::State& state) { MeasureKeys<CursesDrawing>(state, {1}); }
+void BM_ToolsRight(benchmark::State& state) { MeasureKeys<OwnDrawing>(state, {1}); }
+
+const FigureMeasure BytesPerKey{"bytes/key", "B", 1};
+const FigureMeasure MicrosecondsOfCpu{"", "us", 1e6};
+const bool PgDnBytes = AddFigure("bytes per tools PgDn", "BM_ToolsPgDn", "BM_ToolsPgDnCursesBaseline", BytesPerKey);
+const bool PgDnCpu = AddFigure("CPU per tools PgDn", "BM_ToolsPgDn", "BM_ToolsPgDnCursesBaseline", MicrosecondsOfCpu);
+const bool RightBytes = AddFigure("bytes per view-sliding Right", "BM_ToolsRight", "BM_ToolsRightCursesBaseline",
+                                  BytesPerKey);
 } // namespace
 
-BENCHMARK(BM_ToolsPgDnBaseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ToolsPgDnCursesBaseline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ToolsPgDn)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ToolsRightBaseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ToolsRightCursesBaseline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ToolsRight)->Unit(benchmark::kMicrosecond);

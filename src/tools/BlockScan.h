@@ -3,6 +3,10 @@
 // start offset to an end, a block at a time, showing the position reached
 // and testing for a waiting key by the scan's pace, until the block step
 // finds what it seeks, the files end, or a key stops it.
+//
+// The blocks start small and double up to the full block: most scans are
+// steps to something a few KiB away, and those read only a few KiB. The
+// bytes go into the scan buffers, which live for the whole run.
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -28,17 +32,35 @@ struct BlockStep {
     bool FileEnded = false;
 };
 
-// step(position, count) examines up to count bytes at position; show(p)
-// shows p as the position reached. A find at the end of the range reports
-// both Found and ReachedEnd.
+// The first block of a scan; each next one is twice as long, up to the
+// scan's full block.
+constexpr int64_t FirstBlockBytes = 16 << 10;
+
+// The buffers the steps read into: one for the saved game file, one for
+// the second file. Each has room for at least `bytes` (the scan's full
+// block) and holds whatever an earlier scan left there; only one scan runs
+// at a time.
+enum ScanBufferUse { SaveFileBuffer, SecondFileBuffer };
+uint8_t* ScanBuffer(ScanBufferUse use, int64_t bytes);
+
+// step(position, count) examines up to count bytes at position, count
+// never more than blockBytes; show(p) shows p as the position reached. A
+// find at the end of the range reports both Found and ReachedEnd. The scan
+// first tests for a key after its first full block, so that a step to
+// something near by is never stopped by a key typed ahead.
 template <typename Step, typename Show>
 ScanOutcome ScanBlocks(int64_t position, int64_t end, int64_t blockBytes, Step step, Show show) {
     ScanPace pace;
+    int64_t count = std::min(FirstBlockBytes, blockBytes);
     for (;;) {
-        const BlockStep s = step(position, std::min(blockBytes, end - position));
+        const BlockStep s = step(position, std::min(count, end - position));
         position += s.Used;
         const bool atEnd = position >= end || s.FileEnded;
         if (s.FoundAt || atEnd) return {s.FoundAt.has_value(), atEnd, false, s.FoundAt.value_or(0), position};
+        if (count < blockBytes) {
+            count = std::min(2 * count, blockBytes);
+            continue;
+        }
         if (ReportDue(pace)) {
             show(position - 1);
             if (KeyWaiting()) return {false, false, true, 0, position};

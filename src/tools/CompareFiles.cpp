@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "tools/ShowToolError.h"
 #include "tools/ToolCommands.h"
@@ -26,13 +25,12 @@ void ShowSearchingPosition(int64_t position) {
 
 // Bytes past the end of the shorter file are never compared: a file that
 // has become shorter meanwhile ends the scan where it ends.
-BlockStep CompareBlock(OpenGame& game, std::vector<uint8_t>& primary, std::vector<uint8_t>& second,
-                       int64_t position, int64_t wanted) {
+BlockStep CompareBlock(OpenGame& game, uint8_t* primary, uint8_t* second, int64_t position, int64_t wanted) {
     BlockStep step;
-    const int64_t gotPrimary = ReadBytesAt(game.SaveFile, position, primary.data(), wanted);
-    const int64_t gotSecond = ReadBytesAt(game.SecondFile, position, second.data(), wanted);
+    const int64_t gotPrimary = ReadBytesAt(game.SaveFile, position, primary, wanted);
+    const int64_t gotSecond = ReadBytesAt(game.SecondFile, position, second, wanted);
     const int64_t got = std::min(gotPrimary, gotSecond);
-    const int64_t same = FirstDifference(primary.data(), second.data(), got);
+    const int64_t same = FirstDifference(primary, second, got);
     if (same < got) {
         step.Used = same;
         step.FoundAt = position + same;
@@ -63,8 +61,8 @@ ScanOutcome ScanForDifference(OpenGame& game, int32_t cursorOffset) {
     ShowSearchingPosition(start);
     if (start >= size) return {false, true, false, 0, start};
 
-    const size_t blockBytes = static_cast<size_t>(std::min(CompareBlockBytes, size - start));
-    std::vector<uint8_t> primary(blockBytes), second(blockBytes);
+    uint8_t* primary = ScanBuffer(SaveFileBuffer, CompareBlockBytes);
+    uint8_t* second = ScanBuffer(SecondFileBuffer, CompareBlockBytes);
     const ScanOutcome outcome = ScanBlocks(
         start, size, CompareBlockBytes,
         [&](int64_t position, int64_t wanted) { return CompareBlock(game, primary, second, position, wanted); },
@@ -77,16 +75,14 @@ ScanOutcome ScanForDifference(OpenGame& game, int32_t cursorOffset) {
 }
 
 // Compare needs a byte after the cursor in both files. The key that stopped
-// a scan is the one the message box waits for.
+// a scan is the one the message box waits for; any other key waiting was
+// typed ahead and is left for the tools screen.
 ToolOutcome CompareFiles(ToolsSession& session) {
     if (!session.Game.SplitScreen || session.View.CursorOffset >= session.Game.SaveFileSize - 1) return {};
     const uint8_t savedAttr = GetTextAttr();
     DrawToolDialog(31, "Compare Files");
     const ScanOutcome outcome = ScanForDifference(session.Game, session.View.CursorOffset);
     if (!outcome.Found) ShowToolError(NoMoreDifferences, session);
-    SetTextBackground(Black);
-    SetTextColor(LightGrey);
-    if (KeyWaiting()) ReadKeyEvent();
     SetTextAttr(savedAttr);
     ToolOutcome result;
     if (outcome.Found) result.Cursor = static_cast<int32_t>(outcome.FoundAt);

@@ -1,10 +1,8 @@
 // Find: asks for a text, a number or a group of bytes (or repeats the last
 // search) and moves the cursor to the next place the saved game file holds it.
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "tools/FindValue.h"
 
@@ -18,9 +16,9 @@
 #include "ui/LineEditor.h"
 
 namespace {
-// The file is read in blocks and the match step runs over memory. The
-// position shown and the test for a waiting key follow about every 50 ms,
-// and always after the first block, so a key still stops a long scan at once.
+// The file is read in blocks of up to this size and the match step runs
+// over memory (the pace of the position shown and of the key test is the
+// block scan's).
 constexpr int64_t ScanBlockBytes = 1 << 20;
 
 void ShowReadingPosition(int64_t position) {
@@ -128,12 +126,12 @@ bool EnterPattern(SearchStateRecord& search) {
     return EnterValue(search);
 }
 
-// The file is read in blocks and the match step runs over memory.
-BlockStep MatchBlock(OpenGame& game, const MatchAutomaton& automaton, int& j, std::vector<uint8_t>& block,
-                     int64_t position, int64_t wanted) {
+// The match step over one block; j carries a partial match to the next.
+BlockStep MatchBlock(OpenGame& game, const MatchAutomaton& automaton, int& j, uint8_t* block, int64_t position,
+                     int64_t wanted) {
     BlockStep step;
-    const int64_t got = ReadBytesAt(game.SaveFile, position, block.data(), wanted);
-    step.Used = RunMatchStep(automaton, j, block.data(), got);
+    const int64_t got = ReadBytesAt(game.SaveFile, position, block, wanted);
+    step.Used = RunMatchStep(automaton, j, block, got);
     // The file may have been shortened behind the program's back, so its
     // physical end can come before SaveFileSize.
     step.FileEnded = got < wanted && step.Used == got;
@@ -157,13 +155,13 @@ ScanOutcome ScanSaveFile(OpenGame& game, int32_t cursorOffset) {
     ShowReadingPosition(start);
     if (search.Length <= 0 || start >= size) return {false, true, false, 0, start};
 
-    auto automaton = std::make_unique<MatchAutomaton>();
-    BuildMatchAutomaton(*automaton, search.Pattern, search.Length, search.Kind == SearchText);
-    std::vector<uint8_t> block(static_cast<size_t>(std::min(ScanBlockBytes, size - start)));
+    MatchAutomaton automaton;
+    BuildMatchAutomaton(automaton, search.Pattern, search.Length, search.Kind == SearchText);
+    uint8_t* block = ScanBuffer(SaveFileBuffer, ScanBlockBytes);
     int j = 1;
     const ScanOutcome outcome = ScanBlocks(
         start, size, ScanBlockBytes,
-        [&](int64_t position, int64_t wanted) { return MatchBlock(game, *automaton, j, block, position, wanted); },
+        [&](int64_t position, int64_t wanted) { return MatchBlock(game, automaton, j, block, position, wanted); },
         ShowReadingPosition);
     if (!outcome.StoppedByKey) ShowReadingPosition(outcome.Position - 1);
     return outcome;
@@ -187,7 +185,7 @@ ToolOutcome FindValue(ToolsSession& session) {
     const ScanOutcome outcome = ScanSaveFile(session.Game, session.View.CursorOffset);
     SetTextBackground(Black);
     SetTextColor(LightGrey);
-    if (KeyWaiting()) ReadKeyEvent(); // a key that stopped the scan is used up
+    if (outcome.StoppedByKey) ReadKeyEvent(); // used up; a key typed ahead is left for the tools screen
     if (outcome.ReachedEnd) ShowToolError(NoMoreMatches, session);
     ToolOutcome result;
     if (outcome.Found) {

@@ -5,6 +5,7 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,7 +39,9 @@ constexpr int NoInput = -1;
 constexpr int MaxInputsPerPoll = 64; // a poll ends after this many inputs without a key
 
 // Invariants: while Open, curses runs on the terminal; when Picture is
-// valid, it is what the terminal shows of the console (TooSmall is then false);
+// valid, it is what the terminal shows of the console (TooSmall is then
+// false), and curses' stdscr is blank and untouched, so that curses never
+// writes over it unasked;
 // Pending holds decoded keys not yet delivered, oldest first; Decoder holds
 // the part of a key sequence read so far, LastInput the time its last input
 // came.
@@ -131,7 +134,13 @@ void StartCurses() {
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
+    // Curses only clears the screen and shows the notice: it need not stop
+    // for keys typed meanwhile.
+    typeahead(-1);
     set_escdelay(EscDelayMs);
+    termios modes{};
+    Term.Picture.LineFeedKeepsColumn = tcgetattr(STDOUT_FILENO, &modes) == 0 &&
+                                       ((modes.c_oflag & OPOST) == 0 || (modes.c_oflag & ONLCR) == 0);
 }
 
 // --- Drawing ---
@@ -142,16 +151,59 @@ void SetCursorShape(int visibility) {
     Term.ShownCursor = visibility;
 }
 
-// Only the cells that differ from what the terminal shows are handed to
-// curses, which in turn sends only what changed.
-void DrawConsole(ConsolePlacement placement) {
-    DrawCells(Term.Picture, placement);
-    bool visible = IsCursorVisible();
-    leaveok(stdscr, visible ? FALSE : TRUE);
-    if (!visible) SetCursorShape(0);
-    if (visible) wmove(stdscr, TerminalRowOf(placement, CursorRow()), placement.Left + CursorColumn() - 1);
+// The composed bytes go to the terminal in one write. Curses has flushed
+// what it wrote itself before it returned, so nothing overtakes anything.
+void WriteOutput() {
+    std::string& output = Term.Picture.Output;
+    const char* bytes = output.data();
+    size_t left = output.size();
+    while (left > 0) {
+        ssize_t n = write(STDOUT_FILENO, bytes, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        bytes += n;
+        left -= static_cast<size_t>(n);
+    }
+    output.clear();
+}
+
+// Before curses writes to the terminal itself: the terminal as curses left
+// it, pen and cursor, since curses goes on from what it believes.
+void HandOverToCurses() {
+    ComposeTerminalForCurses(Term.Picture);
+    WriteOutput();
+}
+
+// Curses writes what changed in stdscr and leaves the cursor in the top
+// left corner, where HandOverToCurses puts it back next time.
+void LetCursesWrite() {
+    wmove(stdscr, 0, 0);
     wnoutrefresh(stdscr);
     doupdate();
+    ForgetTerminalState(Term.Picture);
+}
+
+// Curses clears the whole screen, the margins around the console too (in
+// its pair 0, light grey on black); then every cell is drawn.
+void ClearScreen() {
+    HandOverToCurses();
+    clearok(curscr, TRUE);
+    werase(stdscr);
+    LetCursesWrite();
+    Term.Picture.ShownValid = false;
+}
+
+// Only the cells whose drawn form differs from what the terminal shows are
+// sent, and the cursor goes where the console has it.
+void DrawConsole(ConsolePlacement placement) {
+    TerminalPicture& picture = Term.Picture;
+    if (!picture.ShownValid || !SamePlacement(placement, picture.Placement)) ClearScreen();
+    bool visible = IsCursorVisible();
+    if (!visible) SetCursorShape(0);
+    ComposeCells(picture, placement, COLS, LINES);
+    if (visible)
+        ComposeCursorAt(picture, TerminalRowOf(placement, CursorRow()), placement.Left + CursorColumn() - 1);
+    WriteOutput();
     if (visible) SetCursorShape(1);
 }
 
@@ -160,6 +212,8 @@ void ShowSizeNotice() {
     std::snprintf(size, sizeof size, "to at least %d x %d (now %d x %d).", ScreenColumns,
                   ScreenRows, COLS, LINES);
     const char* lines[] = {"Please enlarge the terminal", size};
+    HandOverToCurses();
+    if (Term.Picture.ShownValid) clearok(curscr, TRUE); // curses never saw the console's cells
     wattrset(stdscr, A_NORMAL);
     werase(stdscr);
     for (int i = 0; i < 2; ++i) {
@@ -167,10 +221,8 @@ void ShowSizeNotice() {
         int row = std::max(0, LINES / 2 - 1 + i);
         mvwaddnstr(stdscr, row, std::max(0, (COLS - length) / 2), lines[i], COLS);
     }
-    leaveok(stdscr, TRUE);
     SetCursorShape(0);
-    wnoutrefresh(stdscr);
-    doupdate();
+    LetCursesWrite();
     Term.TooSmall = true;
     Term.Picture.ShownValid = false;
 }
@@ -178,6 +230,7 @@ void ShowSizeNotice() {
 // After a stop the terminal showed the shell: curses is told so, and on its
 // way back it sets the terminal up again and draws the whole screen.
 void LeaveCursesAfterStop() {
+    ForgetTerminalState(Term.Picture); // the stop has reset the terminal
     endwin();
     Term.Picture.ShownValid = false;
     clearok(curscr, TRUE);
@@ -371,7 +424,7 @@ void KeepOnlyEscWhileTooSmall() {
 void BackendOpen() {
     if (Term.Open) return;
     StartCurses();
-    PrepareColours(Term.Picture);
+    PrepareDrawing(Term.Picture);
     BindModifiedKeys();
     PrepareRestoreText();
     RestoreTerminalOnSignals();
@@ -387,6 +440,7 @@ void BackendOpen() {
 void BackendClose() {
     if (!Term.Open) return;
     Term.Open = false;
+    HandOverToCurses();
     curs_set(1);
     endwin();
     BlankScreenAfterCurses();

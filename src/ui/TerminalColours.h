@@ -12,27 +12,19 @@
 enum TerminalPalette { NoColours = 0, EightColours = 8, SixteenColours = 16 };
 
 // The palette a terminal of `colours` colours and `pairs` colour pairs
-// supports: every text colour on every background needs a pair.
+// supports: curses needs a pair for every text colour on every background.
 TerminalPalette PaletteFor(int colours, int pairs);
 
 // The terminal's number (curses COLOR_...) of a DOS colour 0..15.
 short AnsiColour(int dosColour);
 
-// How the colour pairs are numbered. Curses resets every attribute and sends
-// the terminal's default colours whenever it returns to pair 0, so where the
-// terminal has a pair to spare, no cell uses pair 0 and the pairs run from 1
-// to palette x 8; else they run from 0 to palette x 8 - 1, and light grey on
-// black, which the back-end declares as the default pair, takes pair 0.
-enum class PairNumbering { FromOne, FromZero };
-PairNumbering NumberingFor(TerminalPalette palette, int pairs);
-
-// The colour pair for a text colour on a background in a palette.
-short ColourPairFor(int foreground, int background, TerminalPalette palette, PairNumbering numbering);
-
+// A cell as the terminal shows it: its colours as the terminal numbers
+// them (-1 where the palette has no colours), and its attributes.
 struct CellLook {
-    short Pair;
+    short Foreground;
+    short Background;
     bool Bold;    // a bright text colour where the palette has only 8
     bool Blink;
     bool Reverse; // a coloured background where there are no colours
 };
-CellLook LookOfAttribute(uint8_t attr, TerminalPalette palette, PairNumbering numbering);
+CellLook LookOfAttribute(uint8_t attr, TerminalPalette palette);

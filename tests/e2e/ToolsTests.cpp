@@ -104,8 +104,9 @@ TEST(Tools, FindANumberMakeItAVariableAndChangeItByName) {
 
     ASSERT_TRUE(MakeGoldAtTheCursor(s, true));
 
-    // Offset 123 is row 10 of the view (screen row 12), column 3; 124 next to it.
-    ASSERT_TRUE(s.WaitFor([&] { return s.CellAt(29, 12).Style.Foreground == TermLightRed; })) << s.Screen();
+    // Offset 123 is row 10 of the view (screen row 12), column 3; 124 next to
+    // it, its digit 5 in column 31 (a blank shows no text colour).
+    ASSERT_TRUE(s.WaitFor([&] { return s.CellAt(31, 12).Style.Foreground == TermLightRed; })) << s.Screen();
     EXPECT_TRUE(s.Row(12).starts_with("     120\u2550\u25BA")) << s.Screen();
     EXPECT_EQ(s.CellAt(25, 12).Style.Background, TermMagenta) << "the cursor on the first byte";
     EXPECT_EQ(s.CellAt(29, 12).Style.Background, 0);
@@ -199,7 +200,7 @@ TEST(Tools, CompareTwoSavesStepByStepAndMakeAVariableAtADifference) {
         EXPECT_TRUE(s.Row(2).starts_with("     123\u2550\u25BA  220   5")) << s.Screen();
         EXPECT_TRUE(s.Row(11).starts_with("     123\u2550\u25BA   44   1")) << s.Screen();
         ASSERT_TRUE(MakeGoldAtTheCursor(s, false));
-        ASSERT_TRUE(s.WaitFor([&] { return s.CellAt(17, 11).Style.Foreground == TermLightRed; }))
+        ASSERT_TRUE(s.WaitFor([&] { return s.CellAt(19, 11).Style.Foreground == TermLightRed; }))
             << "the variable's colour in the second half too\n" << s.Screen();
         EXPECT_EQ(s.CellAt(13, 11).Style.Background, TermMagenta) << "the cursor in the second half";
     }
@@ -219,4 +220,41 @@ TEST(Tools, CompareTwoSavesStepByStepAndMakeAVariableAtADifference) {
     EXPECT_EQ(s.WaitForExit(), 0);
     EXPECT_EQ(s.ReadFile("SAVE.DAT"), SaveWithGold()) << "comparing changes neither file";
     EXPECT_EQ(s.ReadFile("BEFORE.DAT"), SaveBeforeTheChange());
+}
+
+// A burst of C typed faster than the steps are made: every C is a step, none
+// is thrown away after a scan it did not stop.
+TEST(Tools, EveryCTypedAheadMakesAStep) {
+    constexpr int Steps = 200;
+    std::string save(1 << 20, '\0');
+    for (size_t i = 0; i < save.size(); ++i) save[i] = static_cast<char>(i * 7 / 3);
+    std::string before = save;
+    for (size_t at = 100; at < before.size(); at += 4096) before[at] ^= 0x40;
+    TmuxSession s;
+    s.WriteFile("SAVE.DAT", save);
+    s.WriteFile("BEFORE.DAT", before);
+    s.WriteFile("GAMEDAT.TSL", GameListFor(s));
+    SetModificationYear(s, "BEFORE.DAT", 2020);
+    ASSERT_TRUE(StartInTheTools(s));
+    s.Press("s");
+    ASSERT_TRUE(s.WaitForText("Split Screen Help Window")) << s.Screen();
+    ASSERT_TRUE(s.WaitFor([&] {
+        for (int y = 21; y <= 25; ++y)
+            if (s.Row(y).find("before.dat") != std::string::npos) return s.CellAt(43, y).Style.Background == TermBrown;
+        return false;
+    })) << "the older copy is offered\n" << s.Screen();
+    s.Press("Enter");
+    ASSERT_TRUE(s.WaitForText("C)ompare files.")) << s.Screen();
+
+    s.Type(std::string(Steps, 'c'));
+    const std::string last = "OFFSET=" + std::to_string(100 + (Steps - 1) * 4096) + " ";
+    ASSERT_TRUE(s.WaitForText(last, 20s)) << s.Screen();
+    EXPECT_TRUE(s.WaitForText("C)ompare files.")) << "no message: every step found a difference\n" << s.Screen();
+
+    s.Press("Escape");
+    ASSERT_TRUE(s.WaitForText("Module Screen Help Window")) << s.Screen();
+    s.Press("Escape");
+    ASSERT_TRUE(s.WaitForText("Dragon Saga")) << s.Screen();
+    s.Press("Escape");
+    EXPECT_EQ(s.WaitForExit(), 0);
 }

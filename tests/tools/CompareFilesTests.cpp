@@ -61,10 +61,14 @@ TEST_F(CompareFilesTest, StepsFromDifferenceToDifference) {
         {"equal from the cursor on", 200, 200, {2}, 2, {}},
         {"a longer second file: its extra bytes are never compared", 100, 150, {20, 100, 120}, 0, {20}},
         {"a shorter second file: the save's extra bytes are never compared", 150, 100, {99, 100, 120}, 0, {99}},
-        // The files are read in blocks of 256 KiB from the byte after the cursor.
-        {"the last byte of the first block", 700000, 700000, {262144, 262145}, 0, {262144, 262145}},
-        {"the first byte of the second block", 700000, 700000, {262145}, 0, {262145}},
-        {"the last byte of a last, short block", 700000, 700000, {524290, 699999}, 1, {524290, 699999}},
+        // The files are read from the byte after the cursor in blocks of
+        // 16 KiB, then 32, 64, 128 and 256 KiB, and 256 KiB from then on:
+        // blocks begin at 1 + 16384, 49152, 114688, 245760, 507904 ...
+        {"the last byte of the first block", 700000, 700000, {16384, 16385}, 0, {16384, 16385}},
+        {"the first byte of the second block", 700000, 700000, {16385}, 0, {16385}},
+        {"on both sides of the edge of the fourth block", 700000, 700000, {245760, 245761}, 0, {245760, 245761}},
+        {"the first byte of the first full block", 700000, 700000, {245761}, 0, {245761}},
+        {"the last byte of a last, short block", 700000, 700000, {507905, 699999}, 1, {507905, 699999}},
     };
     for (const auto& c : cases) {
         SetUpToolsAgain();
@@ -140,6 +144,21 @@ TEST_F(CompareFilesTest, AWaitingKeyStopsALongScan) {
 
     EXPECT_FALSE(Compare()) << "without a key the scan reaches the difference";
     EXPECT_EQ(tools->View.CursorOffset, (3 << 20) - 5);
+}
+
+// Keys typed ahead are steps still to come: a scan that no key stopped
+// leaves them waiting, so a burst of C makes one step for each, also where a
+// step reads several blocks.
+TEST_F(CompareFilesTest, EveryCTypedAheadMakesAStep) {
+    const std::vector<int32_t> differences = {1, 4096, 8192, 8193, 30000, 150000, 400000, 420000};
+    FileBytes save(500000, 7), second(500000, 7);
+    for (int32_t d : differences) second[size_t(d)] = 8;
+    SplitOn(save, second);
+    for (size_t k = 0; k < differences.size(); ++k) PushWaitingKey('c');
+    EXPECT_TRUE(ToolsStillRunning());
+    EXPECT_EQ(QueuedKeys(), 0);
+    EXPECT_EQ(tools->View.CursorOffset, differences.back()) << "one step for each C";
+    EXPECT_FALSE(ShowsNoMoreDifferences());
 }
 
 // C does nothing without a split screen or without a byte after the cursor.

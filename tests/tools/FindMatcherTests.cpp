@@ -10,21 +10,30 @@ namespace {
 using FileBytes = std::vector<uint8_t>;
 FileBytes B(std::string_view s) { return FileBytes(s.begin(), s.end()); }
 
-// Index just after the byte that completes the first match from data[0],
-// or -1: the reference.
-int64_t ReferenceMatchEnd(const FileBytes& data, const FileBytes& P, bool text) {
+// The j of the byte rule after each byte of data, up to the byte that
+// completes the first match: the reference.
+std::vector<int> ReferenceJs(const FileBytes& data, const FileBytes& P, bool text) {
+    std::vector<int> js;
     int j = 1;
-    for (size_t i = 0; i < data.size(); ++i) {
+    for (size_t i = 0; i < data.size() && j <= static_cast<int>(P.size()); ++i) {
         j = ReferenceMatchStep(P, j, ReferenceFold(data[i], text));
-        if (j > static_cast<int>(P.size())) return static_cast<int64_t>(i) + 1;
+        js.push_back(j);
     }
-    return -1;
+    return js;
+}
+
+// Index just after the byte that completes the first match from data[0],
+// or -1.
+int64_t ReferenceMatchEnd(const FileBytes& data, const FileBytes& P, bool text) {
+    const std::vector<int> js = ReferenceJs(data, P, text);
+    return !js.empty() && js.back() > static_cast<int>(P.size()) ? static_cast<int64_t>(js.size()) : -1;
 }
 
 // The same with the table, fed in pieces of the given sizes (cycled), the
 // index j carried from one piece to the next as the scan of a file does
-// from block to block.
+// from block to block; j must be the byte rule's at every piece's end.
 int64_t TableMatchEnd(const FileBytes& data, const FileBytes& P, bool text, const std::vector<int64_t>& pieces) {
+    const std::vector<int> js = ReferenceJs(data, P, text);
     MatchAutomaton a;
     BuildMatchAutomaton(a, P.data(), static_cast<int>(P.size()), text);
     int j = 1;
@@ -35,6 +44,10 @@ int64_t TableMatchEnd(const FileBytes& data, const FileBytes& P, bool text, cons
         at += used;
         if (j > static_cast<int>(P.size())) return at;
         EXPECT_EQ(used, n) << "a piece without a match is used whole";
+        if (at > static_cast<int64_t>(js.size()) || j != js[static_cast<size_t>(at - 1)]) {
+            ADD_FAILURE() << "after " << at << " bytes j is " << j << ", not the byte rule's";
+            return -2;
+        }
     }
     return -1;
 }
@@ -120,6 +133,60 @@ TEST(FindMatcher, MatchesTheByteRuleAmongOtherBytes) {
         ASSERT_EQ(TableMatchEnd(data, P, text, pieces), ReferenceMatchEnd(data, P, text))
             << "round " << round << " pattern " << std::string(P.begin(), P.end());
     }
+}
+
+// Long stretches in which every byte is a pattern byte (the pattern's own
+// pieces over and over, runs of one byte) with the pattern itself rarely
+// among them: the scan skips to where the pattern stands and must know j
+// there, and at every piece's end, exactly as the byte rule has it.
+TEST(FindMatcher, MatchesTheByteRuleOverLongStretchesOfPatternBytes) {
+    std::mt19937 random(13);
+    for (int round = 0; round < 120; ++round) {
+        const int length = 2 + static_cast<int>(random() % 19);
+        const uint8_t letters[] = {'A', 'B', 'C', 0};
+        FileBytes P(static_cast<size_t>(length));
+        for (auto& b : P) b = letters[random() % (2 + random() % 3)];
+        FileBytes data;
+        while (data.size() < 30000) {
+            const unsigned kind = random() % 10;
+            const size_t count = 1 + random() % 9000;
+            if (kind < 5) { // a piece of the pattern, over and over
+                const size_t from = random() % P.size(), to = from + 1 + random() % (P.size() - from);
+                for (size_t k = 0; k < count; ++k) data.push_back(P[from + k % (to - from)]);
+            } else if (kind < 7) { // a run of one pattern byte
+                data.insert(data.end(), count, P[random() % P.size()]);
+            } else if (kind < 9) { // pattern bytes at random
+                for (size_t k = 0; k < count % 300; ++k) data.push_back(P[random() % P.size()]);
+            } else if (random() % 3 == 0) { // the pattern itself
+                data.insert(data.end(), P.begin(), P.end());
+            } else {
+                data.push_back(random() % 2 ? 'x' : 'b'); // no pattern byte; b folds onto B
+            }
+        }
+        const bool text = random() % 2;
+        const std::vector<int64_t> pieces = {1 + static_cast<int64_t>(random() % 20000),
+                                             1 + static_cast<int64_t>(random() % 5000), 16384};
+        ASSERT_EQ(TableMatchEnd(data, P, text, pieces), ReferenceMatchEnd(data, P, text))
+            << "round " << round << " pattern " << std::string(P.begin(), P.end());
+    }
+}
+
+// The scan's worst case: a long pattern whose every byte keeps a partial
+// match going, over a file of nothing else, with the pattern at the end.
+TEST(FindMatcher, FindsThePatternAfterALongPartialMatch) {
+    const FileBytes P = B("ABABABABAC");
+    FileBytes data;
+    for (int k = 0; k < 50000; ++k) data.insert(data.end(), {'A', 'B'});
+    const FileBytes withMatch = [&] {
+        FileBytes d = data;
+        d.insert(d.end(), P.begin(), P.end());
+        return d;
+    }();
+    for (int64_t piece : {int64_t(1) << 20, int64_t(16384), int64_t(4093)}) {
+        EXPECT_EQ(TableMatchEnd(data, P, false, {piece}), -1) << piece;
+        EXPECT_EQ(TableMatchEnd(withMatch, P, false, {piece}), static_cast<int64_t>(withMatch.size())) << piece;
+    }
+    EXPECT_EQ(ReferenceMatchEnd(withMatch, P, false), static_cast<int64_t>(withMatch.size()));
 }
 
 TEST(FindMatcher, NumericPatternIsLittleEndianInTheFewestBytes) {

@@ -123,24 +123,28 @@ TEST_F(FindValueTest, ScansLikeTheByteRuleOnRandomFiles) {
     }
 }
 
-// The file is read in blocks of 1 MiB: a partial match carried over a block
-// edge, broken there, or completed just after it.
+// From the byte after the cursor the file is read in blocks of 16 KiB,
+// doubling to 1 MiB: a partial match carried over a block edge, broken
+// there, or completed just after it.
 TEST_F(FindValueTest, ScansLikeTheByteRuleAcrossBlocks) {
-    const int64_t edge = 1 << 20;
+    const int64_t first = 1 + (16 << 10);                  // the first edge
+    const int64_t fourth = 1 + ((16 + 32 + 64 + 128) << 10); // the fourth
+    const int64_t full = 1 + (2032 << 10);                  // after the first full block
     const struct {
         const char* what;
         int64_t at;
         const char* placed;
     } cases[] = {
-        {"a match across the first edge", edge - 2, "ABAB"},
-        {"a match ending on the last byte before the edge", edge - 4, "ABAB"},
-        {"a match beginning on the edge", edge, "ABAB"},
-        {"a partial match broken across the edge, then the refeed", edge - 3, "ABAABAB"},
-        {"a match across the second edge", 2 * edge - 1, "ABAB"},
+        {"a match across the first edge", first - 2, "ABAB"},
+        {"a match ending on the last byte before the edge", first - 4, "ABAB"},
+        {"a match beginning on the edge", first, "ABAB"},
+        {"a partial match broken across the edge, then the refeed", first - 3, "ABAABAB"},
+        {"a match across the fourth edge", fourth - 1, "ABAB"},
+        {"a match across an edge between full blocks", full + (1 << 20) - 3, "ABAB"},
     };
     for (const auto& c : cases) {
         SetUpToolsAgain();
-        FileBytes file(static_cast<size_t>(3 * edge), 0);
+        FileBytes file(static_cast<size_t>(full + (2 << 20)), 0);
         std::copy(c.placed, c.placed + std::strlen(c.placed), file.begin() + c.at);
         OpenSave(file);
         const FileBytes pattern = BytesOf("ABAB");
@@ -164,6 +168,24 @@ TEST_F(FindValueTest, AWaitingKeyStopsALongScan) {
     EXPECT_EQ(tools->View.CursorOffset, 7);
     EXPECT_FALSE(ShowsNoMoreMatches());
     EXPECT_TRUE(Shows(29, 19, "\xB5 Tools Help Window \xC6"));
+}
+
+// F and R typed ahead are repeats still to come: each pair finds the next
+// match, none is thrown away after a scan that no key stopped.
+TEST_F(FindValueTest, EveryRepeatTypedAheadFindsTheNextMatch) {
+    const std::vector<int32_t> matches = {3, 4000, 4004, 70000, 1000000};
+    FileBytes file(1100000, '.');
+    for (int32_t at : matches) std::copy_n("GOLD", 4, file.begin() + at);
+    OpenSave(file);
+    Remember(BytesOf("GOLD"), SearchText);
+    for (size_t k = 0; k < matches.size(); ++k) {
+        PushWaitingKey('f');
+        PushWaitingKey('r');
+    }
+    EXPECT_TRUE(ToolsStillRunning());
+    EXPECT_EQ(QueuedKeys(), 0);
+    EXPECT_EQ(tools->View.CursorOffset, matches.back()) << "one match for each F, R";
+    EXPECT_FALSE(ShowsNoMoreMatches());
 }
 
 TEST_F(FindValueTest, TheScanShowsThePositionItReads) {

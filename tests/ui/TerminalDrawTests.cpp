@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include <random>
+
 #include "ui/TerminalDraw.h"
+#include "ui/TerminalOutput.h"
 
 namespace {
 // A row from a picture: each letter a cell, its attribute from the same
@@ -91,5 +94,200 @@ TEST(TerminalDraw, TheConsoleIsCentredOnALargerTerminal) {
         EXPECT_EQ(p.Left, c.Left) << c.Columns << " x " << c.Lines;
         EXPECT_EQ(TerminalRowOf(p, 1), c.Top);
         EXPECT_EQ(TerminalRowOf(p, 25), c.Top + 24);
+    }
+}
+
+namespace {
+bool IsBlankCode(uint8_t code) { return code == ' ' || code == 0 || code == 255; }
+
+// Codes and attributes of the kinds the screens use: blanks, digits and
+// letters, lines, arrows, high codes; plain, coloured, bright, blinking,
+// on every background.
+constexpr uint8_t Codes[] = {' ', 0, 255, '0', '7', 'A', 'z', '$', '<', 0xB3, 0xC4, 0xCD, 0xBA, 0xC9,
+                             0xDB, 0xB0, 0x10, 0x11, 0x18, 0x19, 0x04, 0x9C, 0xE3, 0xF8, 0x80, 0xE1, 1, 3};
+constexpr uint8_t Attrs[] = {0x07, 0x0C, 0x0E, 0x0F, 0x1E, 0x1F, 0x3F, 0x60, 0x6F, 0x20,
+                             0xD7, 0xDC, 0x87, 0x8F, 0x4F, 0x70, 0x00, 0x09, 0xCF, 0x5F};
+
+void SetCell(int x, int y, uint8_t code, uint8_t attr) {
+    SetTextAttr(attr);
+    GotoXY(x, y);
+    WriteChar(code);
+}
+
+// Changes cells of the console: single cells anywhere, and runs of one
+// attribute as the byte view writes its numbers. The bottom-right cell is
+// left alone, since writing it scrolls the console.
+void ChangeCells(std::mt19937& random, int count) {
+    for (int k = 0; k < count; ++k) {
+        const int y = 1 + int(random() % ScreenRows);
+        const int x = 1 + int(random() % ScreenColumns);
+        const uint8_t attr = Attrs[random() % std::size(Attrs)];
+        const int run = random() % 4 == 0 ? 1 + int(random() % 12) : 1;
+        for (int i = 0; i < run && x + i <= ScreenColumns && !(x + i == ScreenColumns && y == ScreenRows); ++i)
+            SetCell(x + i, y, Codes[random() % std::size(Codes)], attr);
+    }
+}
+
+char32_t GlyphChar(const TerminalGlyph& glyph) {
+    const unsigned char lead = static_cast<unsigned char>(glyph.Bytes[0]);
+    if (glyph.Length == 1) return lead;
+    char32_t ch = lead & (0x3F >> (glyph.Length - 1));
+    for (int k = 1; k < glyph.Length; ++k) ch = ch << 6 | (static_cast<unsigned char>(glyph.Bytes[k]) & 0x3F);
+    return ch;
+}
+
+// Every console cell on the terminal shows its drawn form: its glyph, and
+// its look (of a blank, what a blank shows of it).
+::testing::AssertionResult ShowsTheConsole(const TestTerminal& terminal, const TerminalPicture& picture,
+                                           ConsolePlacement placement, bool skipBottomRight) {
+    for (int y = 1; y <= ScreenRows; ++y) {
+        ScreenCell row[ScreenColumns], drawn[ScreenColumns];
+        for (int x = 1; x <= ScreenColumns; ++x) row[x - 1] = CellAt(x, y);
+        DrawnRow(row, picture.RealBlink, drawn);
+        for (int x = 0; x < ScreenColumns; ++x) {
+            const int r = TerminalRowOf(placement, y), c = placement.Left + x;
+            if (skipBottomRight && r == picture.TerminalLines - 1 && c == picture.TerminalColumns - 1) continue;
+            const TerminalCell& shown = terminal.At(r, c);
+            const TerminalGlyph& glyph = picture.Glyphs[drawn[x].Char];
+            const TerminalLook& want = picture.Looks[drawn[x].Attr];
+            auto failure = [&](const char* what) {
+                return ::testing::AssertionFailure() << what << " of console cell (" << x + 1 << ", " << y << ")";
+            };
+            if (!shown.Written) return failure("nothing written");
+            if (shown.Ch != GlyphChar(glyph) || shown.AltCharset != glyph.AltCharset) return failure("the glyph");
+            constexpr uint8_t BlankShows = PenReverse | PenUnderline;
+            if (IsBlankCode(drawn[x].Char)) {
+                if ((shown.Look.Attributes & BlankShows) != (want.Attributes & BlankShows)) return failure("a blank's look");
+                if ((want.Attributes & PenReverse) ? shown.Look.Foreground != want.Foreground
+                                                   : shown.Look.Background != want.Background)
+                    return failure("a blank's colour");
+                continue;
+            }
+            if (shown.Look.Foreground != want.Foreground || shown.Look.Background != want.Background ||
+                shown.Look.Attributes != want.Attributes)
+                return failure("the look");
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+struct DrawCase {
+    const char* Type;
+    bool Unicode;
+    bool LineFeedKeepsColumn;
+    int Columns, Lines;
+};
+
+// A run of pictures, each composed and taken by the terminal, checked whole
+// after each; now and then the cursor is placed as a field shows it.
+void CheckPictures(const DrawCase& c, bool wrapsAtOnce, unsigned seed) {
+    SCOPED_TRACE(std::string(c.Type) + (c.Unicode ? " UTF-8" : " ASCII") + (c.LineFeedKeepsColumn ? "" : ", CR on LF") +
+                 " " + std::to_string(c.Columns) + " x " + std::to_string(c.Lines));
+    DescribedTerminal described(c.Type);
+    ASSERT_TRUE(described.Ready());
+    TerminalPicture picture{};
+    picture.Unicode = c.Unicode;
+    picture.LineFeedKeepsColumn = c.LineFeedKeepsColumn;
+    PrepareDrawing(picture);
+    if (wrapsAtOnce) picture.Words.WrapsAtOnce = true;
+    TestTerminal terminal(c.Columns, c.Lines, !c.LineFeedKeepsColumn, picture.Words.WrapsAtOnce);
+    const ConsolePlacement placement = PlaceConsole(c.Columns, c.Lines);
+    std::mt19937 random(seed);
+    ConsoleReset();
+    for (int n = 0; n < 40; ++n) {
+        ChangeCells(random, n == 0 ? 2500 : int(random() % 200));
+        ComposeCells(picture, placement, c.Columns, c.Lines);
+        const int cursorRow = placement.Top + int(random() % ScreenRows), cursorColumn = placement.Left + int(random() % 79);
+        const bool placeCursor = random() % 3 == 0;
+        if (placeCursor) ComposeCursorAt(picture, cursorRow, cursorColumn);
+        terminal.Take(picture.Output);
+        picture.Output.clear();
+        ASSERT_TRUE(ShowsTheConsole(terminal, picture, placement, wrapsAtOnce)) << "picture " << n;
+        ASSERT_FALSE(terminal.Scrolled) << "picture " << n;
+        if (placeCursor) {
+            ASSERT_EQ(terminal.Row, cursorRow) << "picture " << n;
+            ASSERT_EQ(terminal.Column, cursorColumn) << "picture " << n;
+        }
+    }
+}
+} // namespace
+
+// The composed bytes bring each terminal of the README's list to the
+// console's cells, in UTF-8 and in ASCII with line drawing, on a terminal
+// of the console's size and on a larger one, whether or not the terminal's
+// driver adds a carriage return to a line feed.
+TEST(TerminalDraw, TheComposedBytesShowTheConsoleOnEveryTerminal) {
+    const DrawCase cases[] = {
+        {"xterm-256color", true, true, 80, 25}, {"xterm-256color", false, true, 100, 30},
+        {"xterm", true, false, 80, 25},         {"xterm", false, true, 80, 25},
+        {"tmux-256color", true, true, 80, 25},  {"tmux-256color", false, false, 81, 26},
+        {"screen", true, true, 81, 26},         {"screen", false, true, 80, 25},
+        {"linux", true, true, 80, 25},          {"linux", false, false, 80, 25},
+        {"vt220", true, true, 80, 25},          {"vt220", false, false, 90, 27},
+    };
+    unsigned seed = 1;
+    for (const DrawCase& c : cases) CheckPictures(c, false, seed++);
+}
+
+// Where writing the last column moves the cursor on at once, the
+// bottom-right cell is never written (it would scroll the screen), and the
+// cursor is followed onto the next row.
+TEST(TerminalDraw, TheBottomRightCellIsLeftWhereItWouldScroll) {
+    CheckPictures({"xterm-256color", true, true, 80, 25}, true, 7);
+    CheckPictures({"vt220", false, false, 80, 25}, true, 8);
+}
+
+// Only what changed goes out: nothing for an unchanged console, the text
+// colour alone where only it changed, no colour for a blank whose text
+// colour alone changed.
+TEST(TerminalDraw, OnlyWhatChangedIsSent) {
+    DescribedTerminal described("xterm-256color");
+    ASSERT_TRUE(described.Ready());
+    TerminalPicture picture{};
+    picture.Unicode = true;
+    picture.LineFeedKeepsColumn = true;
+    PrepareDrawing(picture);
+    const ConsolePlacement placement = PlaceConsole(80, 25);
+    ConsoleReset();
+    SetCell(10, 5, 'A', 0x07);
+    ComposeCells(picture, placement, 80, 25);
+    picture.Output.clear();
+
+    ComposeCells(picture, placement, 80, 25);
+    EXPECT_EQ(picture.Output, "");
+    SetCell(10, 5, 'A', 0x0C);
+    ComposeCells(picture, placement, 80, 25);
+    EXPECT_EQ(picture.Output, "\x1b[5;10H\x1b[91mA");
+    picture.Output.clear();
+    SetCell(20, 5, ' ', 0x0E);
+    ComposeCells(picture, placement, 80, 25);
+    EXPECT_EQ(picture.Output, "") << "a blank in yellow on black looks as one in light grey";
+}
+
+// Without Unicode, line drawing goes through the terminal's alternate
+// character set where its description lists the glyph, else as curses
+// shows it.
+TEST(TerminalDraw, LineDrawingFollowsTheTerminalsDescription) {
+    struct Case {
+        const char* Type;
+        uint8_t Code;
+        char Byte;
+        bool AltCharset;
+    };
+    const Case cases[] = {
+        {"xterm", 0xCD, 'q', true},         {"xterm", 0xC9, 'l', true},  {"xterm", 0x10, '>', false},
+        {"xterm", 0xDB, '#', false},        {"tmux-256color", 0x10, '+', true},
+        {"tmux-256color", 0xDB, '0', true}, {"vt220", 0xDB, '#', false}, {"vt220", 0xB0, 'a', true},
+        {"xterm", 'A', 'A', false},         {"xterm", 0x84, 'a', false},
+    };
+    for (const Case& c : cases) {
+        DescribedTerminal described(c.Type);
+        ASSERT_TRUE(described.Ready());
+        TerminalPicture picture{};
+        picture.Unicode = false;
+        PrepareDrawing(picture);
+        const TerminalGlyph& glyph = picture.Glyphs[c.Code];
+        EXPECT_EQ(glyph.Bytes[0], c.Byte) << c.Type << " code " << int(c.Code);
+        EXPECT_EQ(glyph.AltCharset, c.AltCharset) << c.Type << " code " << int(c.Code);
     }
 }
