@@ -74,4 +74,3 @@ BENCHMARK(BM_HostStat)->Arg(20)->Arg(2000)->Arg(20000);
 BENCHMARK(BM_DosToHostPathAbsolute)->Arg(20)->Arg(2000)->Arg(20000);
 BENCHMARK(BM_DosToHostPathRelative)->Arg(20)->Arg(2000)->Arg(20000);
 BENCHMARK(BM_SearchWholeDirectory)->Arg(20)->Arg(2000)->Arg(20000);
-BENCHMARK_MAIN();
