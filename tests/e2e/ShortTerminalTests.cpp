@@ -71,10 +71,11 @@ TEST(ShortTerminal, EveryScreenWorksOn24Rows) {
     ASSERT_TRUE(s.WaitForText("Change Value Help Window")) << s.Screen();
     s.Type("77");
     s.Press("Enter");
-    ASSERT_TRUE(ShownOnRow(s, 23, "Byte 30               77"));
+    ASSERT_TRUE(s.WaitForText("Module Screen Help Window")) << s.Screen();
+    EXPECT_TRUE(ShownOnRow(s, 23, "Byte 30               77"));
     std::string save(40, '\x05');
     save[29] = 77;
-    EXPECT_EQ(s.ReadFile("SAVE.DAT"), save);
+    EXPECT_TRUE(s.WaitFor([&] { return s.ReadFile("SAVE.DAT") == save; })) << "the value written";
 
     // The tools' view is one row shorter, and the row under it left out.
     s.Press("t");
