@@ -110,10 +110,11 @@ DiskChange CheckGameFilesOnDisk(OpenGame& game) {
 }
 
 KeyEvent WaitForKeyWatchingFiles(OpenGame& game, DiskChange& change) {
+    const int rows = ShownRows(); // a screen lays itself out again when they change
     for (;;) {
         const KeyEvent key = ReadKeyEventWithin(WatchIntervalMs);
         if (IsKey(key)) return key;
         change = CheckGameFilesOnDisk(game);
-        if (AnyChange(change)) return NoKey;
+        if (AnyChange(change) || ShownRows() != rows) return NoKey;
     }
 }

@@ -57,6 +57,9 @@ void GamesScreenHelp() {
 }
 
 namespace {
+// The blank row under the title: a 24-row terminal leaves it out.
+constexpr int GamesSpareRow = 2;
+
 // What one run of the games screen works on: the list, what the tools
 // remember from one game to the next (the last cluster's name, quantity and
 // distance), what the run did to each saved game file (its backup and the
@@ -258,6 +261,7 @@ void RunModuleScreen(GamesSession& session, const GameRecord& game) {
     LendHistory(session.Histories, *open);
     ModuleScreen(*open, session.Cluster);
     TakeBackHistory(session.Histories, *open);
+    SetSpareRow(GamesSpareRow);
     TitleHeader();
     GamesScreenHelp();
 }
@@ -331,6 +335,7 @@ void ModifyHighlightedGame(GamesSession& session) {
 // ---- Entering and leaving ------------------------------------------------------
 
 void EnterGamesScreen(GameListState& games) {
+    SetSpareRow(GamesSpareRow);
     games.Cursor = ListCursor{0, 0, std::min(games.GameCount, GameListRowsMax), games.GameCount};
     GamesScreenHelp();
     TitleHeader();

@@ -40,7 +40,7 @@ Outcome AskName(EditSession& edit) {
         edit.Working.Name.Set(*typed);
         edit.Changed = true;
     }
-    ClearRect(48, 10, 78, 24);
+    ClearRect(48, 10, 78, ModuleBottomRow() - 1);
     WriteAcceptedValue(49, 10, "NAME : ", DisplayForm(edit.Working.Name.Str()));
     return Outcome::Done;
 }
@@ -61,7 +61,7 @@ Outcome AskOffset(EditSession& edit) {
     }
     const DefinitionCheck check = CheckDefinition(int32_t(edit.Working.Offset), 1, edit.SaveFileSize);
     if (check != DefinitionCheck::Fits) return RefusePlacement(check, edit);
-    ClearRect(48, 11, 78, 24);
+    ClearRect(48, 11, 78, ModuleBottomRow() - 1);
     WriteAcceptedValue(49, 11, "OFFSET : ", std::to_string(int32_t(edit.Working.Offset)));
     return Outcome::Done;
 }
@@ -70,7 +70,7 @@ Outcome AskOffset(EditSession& edit) {
 Outcome AskType(EditSession& edit, int initialType) {
     WriteAt(49, 13, "Choose a TYPE for");
     WriteAt(49, 14, "this variable.");
-    const std::optional<int> type = ChooseType(49, 15, 10, initialType);
+    const std::optional<int> type = ChooseType(49, 15, ModuleBottomRow() - 15, initialType);
     if (!type) return Outcome::Cancelled;
     edit.Working.Type = static_cast<int8_t>(*type);
     const DefinitionCheck check =

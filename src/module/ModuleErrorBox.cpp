@@ -115,7 +115,8 @@ std::vector<MessageLine> MessageLines(ModuleMessage message, int32_t saveFileSiz
 } // namespace
 
 void ModuleErrorBox(ModuleMessage message, int32_t saveFileSize, int dosError) {
-    constexpr MessageBoxPlace HelpArea{47, 9, 79, 25, 58, 51, 24};
-    ShowMessageBox(HelpArea, MessageLines(message, saveFileSize, dosError));
-    ClearRect(48, 10, 78, 24);
+    const int bottom = ModuleBottomRow();
+    const MessageBoxPlace helpArea{47, 9, 79, bottom, 58, 51, bottom - 1};
+    ShowMessageBox(helpArea, MessageLines(message, saveFileSize, dosError));
+    ClearRect(48, 10, 78, bottom - 1);
 }

@@ -17,25 +17,35 @@
 
 namespace {
 // One visit of the module screen. Invariants once the module is loaded:
-// List.Count = Table.VariableCount, List.Shown = min(Count, 23) (or more
-// rows only as CentreListOn grows them), and the highlighted variable is
-// List.Sel. NoticeShown: the help area shows a short notice instead of the
-// help, until the next key.
+// List.Count = Table.VariableCount, List.Shown = min(Count, ListRowsMax())
+// (or more rows only as CentreListOn grows them), and the highlighted
+// variable is List.Sel. NoticeShown: the help area shows a short notice
+// instead of the help, until the next key. Rows: the rows shown (ShownRows)
+// that the screen is laid out for.
 struct ModuleSession {
     OpenGame& Game;
     ClusterStateRecord& Cluster;
     VariableTable& Table;
     ListCursor List;
     bool NoticeShown = false;
+    int Rows = ScreenRows;
 };
 
-int ListRowsFor(int count) { return std::clamp(count, 0, MaxListRows); }
+// On 24 rows every row of the screen carries something, so the screen is
+// laid out one row shorter and leaves out row 25.
+void LayOutFor(ModuleSession& s, int rows) {
+    s.Rows = rows;
+    SetSpareRow(rows < ScreenRows ? ScreenRows : 0);
+}
+
+int ListRowsMax() { return ModuleBottomRow() - 2; }
+int ListRowsFor(int count) { return std::clamp(count, 0, ListRowsMax()); }
 int BarY(const ListCursor& list) { return list.Sel - list.Top + 2; }
 } // namespace
 
 void CentreListOn(ListCursor& list, int current) {
     list.Top = 0;
-    if (list.Shown < MaxListRows && list.Shown < list.Count) list.Shown = ListRowsFor(list.Count);
+    if (list.Shown < ListRowsMax() && list.Shown < list.Count) list.Shown = ListRowsFor(list.Count);
     int half = list.Shown / 2;
     if (current >= half) list.Top = current - half;
     if (current >= list.Count - half) list.Top = list.Count - list.Shown;
@@ -174,17 +184,19 @@ void ModuleScreenHelp(const OpenGame& game) {
     WriteKeyHelp(53, 17, "M", ")odify this entry.");
     WriteKeyHelp(51, 19, "T", ")ools. Create variables.");
     WriteKeyHelp(50, 21, "<DELETE>", " an entry in list.");
-    WriteKeyHelp(50, 23, "<ALT-P>", " Output this list to ");
-    WriteAt(58, 24, White, DisplayForm(ListingFileName(game)));
-    WriteAt(53, 25, LightGrey, "\xB5");
-    WriteKeyHelp(54, 25, " <ESC>", " when finished \xC6");
+    // One row shorter, the help leaves out the blank row above these.
+    const int bottom = ModuleBottomRow();
+    WriteKeyHelp(50, bottom - 2, "<ALT-P>", " Output this list to ");
+    WriteAt(58, bottom - 1, White, DisplayForm(ListingFileName(game)));
+    WriteAt(53, bottom, LightGrey, "\xB5");
+    WriteKeyHelp(54, bottom, " <ESC>", " when finished \xC6");
     SetTextBackground(Blue);
 }
 
 // A short notice in the help area, in place of the help until the next key.
 void ShowNotice(ModuleSession& s, std::initializer_list<std::string> lines) {
     SetTextBackground(Black);
-    ClearRect(48, 10, 78, 24);
+    ClearRect(48, 10, 78, ModuleBottomRow() - 1);
     int y = 17 - static_cast<int>(lines.size()) / 2;
     for (const std::string& line : lines) WriteAt(48 + (31 - static_cast<int>(line.size())) / 2, y++, LightGrey, line);
     SetTextBackground(Blue);
@@ -192,10 +204,12 @@ void ShowNotice(ModuleSession& s, std::initializer_list<std::string> lines) {
 }
 } // namespace
 
+int ModuleBottomRow() { return SpareRow() == ScreenRows ? ScreenRows - 1 : ScreenRows; }
+
 void DrawListFrame() {
     SetTextBackground(Blue);
     SetTextColor(Yellow);
-    DrawFrame(1, 1, 46, 25);
+    DrawFrame(1, 1, 46, ModuleBottomRow());
     WriteAt(2, 1, "\xB5Variable name\xC6");
     WriteAt(24, 1, "\xB5Value\xC6");
     SetTextColor(LightGrey);
@@ -204,7 +218,7 @@ void DrawListFrame() {
 void DrawHelpArea(int background, int titleX, std::string_view title) {
     SetTextBackground(background);
     SetTextColor(LightGrey);
-    DrawFrame(47, 9, 79, 25);
+    DrawFrame(47, 9, 79, ModuleBottomRow());
     DrawTitle(titleX, 9, title);
 }
 
@@ -216,6 +230,7 @@ namespace {
 // too large for the 32-bit offsets, or a damaged module; nothing is written.
 bool EnterModuleScreen(ModuleSession& s) {
     OpenGame& game = s.Game;
+    LayOutFor(s, ShownRows());
     ShowLoading(game);
     DrawListFrame();
     ModuleScreenHelp(game);
@@ -355,6 +370,7 @@ void EnterTools(ModuleSession& s) {
     ToolsSession tools{s.Game, s.Table, s.Cluster, onVariable ? int32_t(record.Offset) : 0};
     ToolsScreen(tools);
 
+    LayOutFor(s, ShownRows());
     ClearWholeScreen();
     DrawListFrame();
     ModuleScreenHelp(s.Game);
@@ -386,6 +402,17 @@ void FollowDiskChange(ModuleSession& s, const DiskChange& change) {
     }
     if (change.SaveGone)
         ShowNotice(s, {"The SAVED GAME FILE is gone", "from its folder: no change", "can be written to it."});
+}
+
+// The terminal went from 25 rows to 24 or back: the screen is drawn again
+// whole in the other layout, the bar on the same variable.
+void LayOutAgain(ModuleSession& s) {
+    LayOutFor(s, ShownRows());
+    ClearWholeScreen();
+    DrawListFrame();
+    ModuleScreenHelp(s.Game);
+    s.NoticeShown = false;
+    FitListCursorTo(s.List, ListRowsMax());
 }
 
 void DoExtendedKey(ModuleSession& s, uint8_t scan) {
@@ -422,6 +449,7 @@ void ModuleScreen(OpenGame& game, ClusterStateRecord& cluster) {
     ModuleSession s{game, cluster, *table, ListCursor{}};
     if (EnterModuleScreen(s)) {
         for (;;) {
+            if (s.Rows != ShownRows()) LayOutAgain(s);
             DrawModuleList(s);
             DiskChange change;
             const KeyEvent key = WaitForKeyWatchingFiles(game, change);

@@ -15,6 +15,7 @@
 #include "tools/ShowToolError.h"
 #include "tools/ToolCommands.h"
 #include "tools/ToolsHelp.h"
+#include "tools/ToolsScreen.h"
 
 namespace {
 int32_t SizeAsOffsetLimit(DosFile& file) {
@@ -42,13 +43,13 @@ void LeaveSplit(ToolsSession& session) {
     game.SplitScreen = false;
     if (game.SecondFile.Handle >= 0) CloseFile(game.SecondFile);
     game.SaveFileSize = SizeAsOffsetLimit(game.SaveFile);
-    session.View.RowsShown = MaxRowsShown;
+    session.View.RowsShown = ViewRowsFor(false);
     KeepCursorInView(session);
 }
 
 void EnterSplit(ToolsSession& session) {
     session.Game.SplitScreen = true;
-    session.View.RowsShown = SplitRowsShown;
+    session.View.RowsShown = ViewRowsFor(true);
     LimitSizeToSecondFile(session.Game);
     KeepCursorInView(session);
 }

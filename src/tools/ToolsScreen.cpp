@@ -16,11 +16,27 @@
 ToolsSession::ToolsSession(OpenGame& game, VariableTable& table, ClusterStateRecord& cluster, int32_t cursorOffset)
     : Game(game), Table(table), Cluster(cluster) {
     View.CursorOffset = cursorOffset;
-    View.RowsShown = game.SplitScreen ? SplitRowsShown : MaxRowsShown;
+    View.RowsShown = ViewRowsFor(game.SplitScreen);
     KeepCursorInView(*this);
 }
 
+int ViewRowsFor(bool split) {
+    const int rows = split ? SplitRowsShown : MaxRowsShown;
+    return ShownRows() < ScreenRows ? rows - 1 : rows;
+}
+
 namespace {
+constexpr int ToolsSpareRow = MaxRowsShown + 1; // under the view, blank while it is one row shorter
+
+// Lays the screen out for the rows the terminal shows, and returns them.
+int LayOutTools(ToolsSession& session) {
+    const int rows = ShownRows();
+    SetSpareRow(rows < ScreenRows ? ToolsSpareRow : 0);
+    session.View.RowsShown = ViewRowsFor(session.Game.SplitScreen);
+    KeepCursorInView(session);
+    return rows;
+}
+
 // The command keys: a letter (either case) or an extended key, the command,
 // and whether the cursor is brought into view after it did its work.
 struct ToolKey {
@@ -87,8 +103,9 @@ void FollowDiskChange(ToolsSession& session, const DiskChange& change) {
 }
 
 // Waits for a key while watching the files; a notice of a change stays until
-// the key comes.
+// the key comes. NoKey when the terminal's rows changed.
 KeyEvent ReadToolsKey(ToolsSession& session) {
+    const int rows = ShownRows();
     for (bool notice = false;; notice = true) {
         DiskChange change;
         const KeyEvent key = WaitForKeyWatchingFiles(session.Game, change);
@@ -97,6 +114,7 @@ KeyEvent ReadToolsKey(ToolsSession& session) {
             return key;
         }
         FollowDiskChange(session, change);
+        if (ShownRows() != rows) return NoKey;
     }
 }
 
@@ -112,14 +130,24 @@ void DoToolsKey(ToolsSession& session, KeyEvent key) {
 
 void ToolsScreen(ToolsSession& session) {
     session.View.ColumnsShown = std::min(session.View.RowWidth, MaxColumnsShown);
+    int laidOut = LayOutTools(session);
     SetTextBackground(Black);
     SetTextColor(LightGrey);
     ClearWindow();
     DrawToolsHelp(session.Game);
     if (session.Game.SplitScreen) ReopenSplit(session);
     for (;;) {
+        if (ShownRows() != laidOut) {
+            // The terminal went from 25 rows to 24 or back: drawn again whole.
+            laidOut = LayOutTools(session);
+            SetTextBackground(Black);
+            SetTextColor(LightGrey);
+            ClearWindow();
+            DrawToolsHelp(session.Game);
+        }
         DrawByteView(session);
         const KeyEvent key = ReadToolsKey(session);
+        if (!IsKey(key)) continue;
         HoldCursorCell(session);
         if (key.Char == KeyEsc) break;
         DoToolsKey(session, key);

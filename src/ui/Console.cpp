@@ -14,6 +14,7 @@ struct ConsoleState {
     uint8_t Attr;
     bool CursorShown;
     bool Open;
+    int SpareRow; // 0, or the row a 24-row terminal leaves out
 };
 ConsoleState Con;
 
@@ -44,6 +45,7 @@ void ConsoleReset() {
     Con.CursorX = 1;
     Con.CursorY = 1;
     Con.CursorShown = true;
+    Con.SpareRow = 0;
 }
 
 void ConsoleOpen() {
@@ -140,3 +142,13 @@ const ScreenCell& CellAt(int x, int y) { return Con.Cells[y - 1][x - 1]; }
 int CursorColumn() { return Con.CursorX; }
 int CursorRow() { return Con.CursorY; }
 bool IsCursorVisible() { return Con.CursorShown; }
+
+int ShownRows() { return BackendShownRows(); }
+
+void SetSpareRow(int row) { Con.SpareRow = row >= 1 && row <= ScreenRows ? row : 0; }
+int SpareRow() { return Con.SpareRow; }
+
+int ShownRowOf(int y, int spareRow) {
+    if (spareRow == 0 || y < spareRow) return y;
+    return y == spareRow ? 0 : y - 1;
+}

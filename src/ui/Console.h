@@ -56,6 +56,16 @@ bool KeyWaiting(); // a key can be read without waiting
 
 void SetCursorHidden(bool hidden);
 
+// A terminal of exactly 24 rows shows the 25 rows less one: the spare row,
+// which the screen being shown names because it carries nothing there (0:
+// the screen has none, and needs all 25). The rows below it move up one.
+int ShownRows(); // 25, or 24 on a terminal of exactly 24 rows
+void SetSpareRow(int row); // 1..25, or 0
+int SpareRow();
+// The row (1-based) of the rows shown that shows screen row y, with the spare
+// row left out (0: none is); 0 for the spare row itself.
+int ShownRowOf(int y, int spareRow);
+
 // What the back-ends and the tests read.
 const ScreenCell& CellAt(int x, int y); // absolute screen position
 int CursorColumn();                     // absolute

@@ -10,3 +10,4 @@ KeyEvent BackendReadKey();  // shows the screen, then waits for a key
 KeyEvent BackendReadKeyWithin(int milliseconds); // the same, NoKey when none came in time
 bool BackendKeyWaiting();   // never blocks; may show the screen now and then
 void BackendBell();
+int BackendShownRows();     // 24 on a terminal of exactly 24 rows (and 80 columns or more), else 25

@@ -2,6 +2,7 @@
 #include <functional>
 #include <utility>
 
+#include "ui/Console.h"
 #include "ui/ConsoleBackend.h"
 #include "ui/HeadlessConsole.h"
 
@@ -17,6 +18,8 @@ struct QueuedKey {
 struct HeadlessState {
     std::deque<QueuedKey> Queue;
     int Bells = 0;
+    int Rows = ScreenRows; // the rows the test's terminal shows
+    std::function<void()> Check;
 };
 HeadlessState Headless;
 } // namespace
@@ -33,6 +36,17 @@ void PushNoKeyInTime(std::function<void()> meanwhile) {
 }
 int QueuedKeys() { return static_cast<int>(Headless.Queue.size()); }
 int BellCount() { return Headless.Bells; }
+void HeadlessSetRows(int rows) { Headless.Rows = rows; }
+void CheckAtEveryKeyWait(std::function<void()> check) { Headless.Check = std::move(check); }
+
+int ShownScreenRow(int row) {
+    if (Headless.Rows >= ScreenRows) return row;
+    for (int y = 1; y <= ScreenRows; ++y)
+        if (ShownRowOf(y, SpareRow()) == row) return y;
+    return 0;
+}
+
+int BackendShownRows() { return Headless.Rows; }
 
 void BackendOpen() {}
 void BackendClose() {}
@@ -40,6 +54,7 @@ void BackendBell() { ++Headless.Bells; }
 
 namespace {
 QueuedKey PopQueued() {
+    if (Headless.Check) Headless.Check();
     if (Headless.Queue.empty()) throw KeyQueueExhausted();
     QueuedKey queued = std::move(Headless.Queue.front());
     Headless.Queue.pop_front();

@@ -26,3 +26,12 @@ void PushWaitingKey(uint8_t c, uint8_t scan = 0);
 void PushNoKeyInTime(std::function<void()> meanwhile = {});
 int QueuedKeys();
 int BellCount();
+// The rows the test's terminal shows (ShownRows): 25 after HeadlessReset, or 24.
+void HeadlessSetRows(int rows);
+// Runs at every wait for a key, before the key is taken: a test's check of
+// what the screen shows whenever the user could look at it. Cleared by
+// HeadlessReset.
+void CheckAtEveryKeyWait(std::function<void()> check);
+// The screen row that the terminal shows on its row (1-based), the spare
+// row left out on 24 rows (no row is left out while the screen names none).
+int ShownScreenRow(int row);

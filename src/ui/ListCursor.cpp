@@ -73,6 +73,12 @@ int CentreTop(int sel, int shown, int count) {
     return sel - half;
 }
 
+void FitListCursorTo(ListCursor& list, int rows) {
+    list.Shown = std::clamp(list.Count, 0, rows);
+    list.Top = std::clamp(list.Top, std::max(0, list.Sel - list.Shown + 1), std::max(0, list.Count - list.Shown));
+    list.Top = std::min(list.Top, list.Sel);
+}
+
 bool PlaceListCursorAfterDelete(ListCursor& list) {
     bool shrunk = list.Shown > list.Count;
     if (shrunk) list.Shown = list.Count;

@@ -30,3 +30,8 @@ int CentreTop(int sel, int shown, int count);
 // or goes to the new last entry. True when the rows in use shrank, so the
 // row no longer in use must be wiped.
 bool PlaceListCursorAfterDelete(ListCursor& list);
+
+// The window now has the given rows (the terminal went from 25 rows to 24 or
+// back): Shown follows, and the view moves as little as it must to keep
+// the bar in it and its last row filled.
+void FitListCursorTo(ListCursor& list, int rows);

@@ -198,11 +198,11 @@ void ClearScreen() {
 void DrawConsole(ConsolePlacement placement) {
     TerminalPicture& picture = Term.Picture;
     if (!picture.ShownValid || !SamePlacement(placement, picture.Placement)) ClearScreen();
-    bool visible = IsCursorVisible();
+    const int cursorRow = TerminalRowOf(placement, CursorRow());
+    bool visible = IsCursorVisible() && cursorRow >= 0;
     if (!visible) SetCursorShape(0);
     ComposeCells(picture, placement, COLS, LINES);
-    if (visible)
-        ComposeCursorAt(picture, TerminalRowOf(placement, CursorRow()), placement.Left + CursorColumn() - 1);
+    if (visible) ComposeCursorAt(picture, cursorRow, placement.Left + CursorColumn() - 1);
     WriteOutput();
     if (visible) SetCursorShape(1);
 }
@@ -239,7 +239,7 @@ void LeaveCursesAfterStop() {
 void ShowScreen() {
     bool resumed = TakeResume();
     if (resumed) LeaveCursesAfterStop();
-    ConsolePlacement placement = PlaceConsole(COLS, LINES);
+    ConsolePlacement placement = PlaceConsole(COLS, LINES, SpareRow());
     if (!placement.Fits) {
         ShowSizeNotice();
     } else {
@@ -478,6 +478,10 @@ bool BackendKeyWaiting() {
     if (ElapsedNs(Term.LastDraw, now) >= DrawIntervalNs) ShowScreen();
     KeepOnlyEscWhileTooSmall();
     return Term.PendingCount > 0;
+}
+
+int BackendShownRows() {
+    return Term.Open && LINES == ScreenRows - 1 && COLS >= ScreenColumns ? ScreenRows - 1 : ScreenRows;
 }
 
 void BackendBell() {

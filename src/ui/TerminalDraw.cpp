@@ -461,6 +461,7 @@ void ComposePass(Composer& c, std::string& scratch, ConsoleChanges& changes, Con
     const TerminalPicture& p = c.P;
     for (int y = 0; y < ScreenRows; ++y) {
         const int row = TerminalRowOf(placement, y + 1);
+        if (row < 0) continue;
         for (int x = 0; x < ScreenColumns; ++x) {
             const ScreenCell cell = changes.Drawn[y][x];
             if (changes.Right[y][x] || BackdropOf(p.Looks[cell.Attr]) != backdrop) continue;
@@ -475,8 +476,14 @@ void ComposePass(Composer& c, std::string& scratch, ConsoleChanges& changes, Con
 }
 } // namespace
 
-ConsolePlacement PlaceConsole(int columns, int lines) {
+ConsolePlacement PlaceConsole(int columns, int lines, int spareRow) {
     ConsolePlacement placement{};
+    if (columns >= ScreenColumns && lines == ScreenRows - 1 && spareRow != 0) {
+        placement.Fits = true;
+        placement.Left = (columns - ScreenColumns) / 2;
+        placement.SpareRow = spareRow;
+        return placement;
+    }
     placement.Fits = columns >= ScreenColumns && lines >= ScreenRows;
     if (placement.Fits) {
         placement.Top = (lines - ScreenRows) / 2;
@@ -486,10 +493,13 @@ ConsolePlacement PlaceConsole(int columns, int lines) {
 }
 
 bool SamePlacement(ConsolePlacement a, ConsolePlacement b) {
-    return a.Fits == b.Fits && a.Top == b.Top && a.Left == b.Left;
+    return a.Fits == b.Fits && a.Top == b.Top && a.Left == b.Left && a.SpareRow == b.SpareRow;
 }
 
-int TerminalRowOf(ConsolePlacement placement, int y) { return placement.Top + y - 1; }
+int TerminalRowOf(ConsolePlacement placement, int y) {
+    const int shown = ShownRowOf(y, placement.SpareRow);
+    return shown == 0 ? -1 : placement.Top + shown - 1;
+}
 
 void DrawnRow(const ScreenCell (&row)[ScreenColumns], bool realBlink, ScreenCell (&drawn)[ScreenColumns]) {
     for (int x = 0; x < ScreenColumns; ++x) {

@@ -16,17 +16,20 @@
 #include "ui/TerminalColours.h"
 
 // Where the console sits on the terminal, 0-based: centred on a larger
-// terminal; Fits is false on one too small to show it.
+// terminal; Fits is false on one too small to show it. A terminal of exactly
+// 24 rows shows it when the screen names a spare row (SpareRow in
+// Console.h), which is then left out: SpareRow is 0 on any other terminal.
 struct ConsolePlacement {
     bool Fits;
     int Top;
     int Left;
+    int SpareRow;
 };
-ConsolePlacement PlaceConsole(int columns, int lines);
+ConsolePlacement PlaceConsole(int columns, int lines, int spareRow = 0);
 bool SamePlacement(ConsolePlacement a, ConsolePlacement b);
-// The terminal row (0-based) that shows console row y (1-based). Drawing
-// goes through here, one console row at a time, so that a placement may
-// leave a row out.
+// The terminal row (0-based) that shows console row y (1-based); -1 for the
+// spare row, which is not drawn. Drawing goes through here, one console row
+// at a time.
 int TerminalRowOf(ConsolePlacement placement, int y);
 
 // A blank cell shows only its background, so it may take the text colour

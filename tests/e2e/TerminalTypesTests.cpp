@@ -1,5 +1,5 @@
 // The games screen under each common terminal type, in a UTF-8 and in the C
-// locale: its frames are drawn with lines and the highlight bar stands out
+// locale, on 25 rows and on 24: its frames are drawn with lines and the highlight bar stands out
 // (by colour, or by bold and reverse video where the type has no colours).
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ std::vector<TerminalCase> AllCases() {
     std::vector<TerminalCase> cases;
     for (const char* term : {"xterm-256color", "xterm", "tmux-256color", "screen", "linux", "vt220"})
         for (const char* locale : {"C.UTF-8", "C"})
-            for (int rows : {25})
+            for (int rows : {25, 24})
                 cases.push_back({term, locale, rows});
     return cases;
 }
@@ -64,22 +64,24 @@ TEST_P(TerminalType, TheGamesScreenHasFramesAndAVisibleBar) {
     auto cells = s.Cells();
     ASSERT_GE(static_cast<int>(cells.size()), c.Rows);
     auto at = [&](int x, int y) { return cells.at(size_t(y - 1)).at(size_t(x - 1)); };
+    // On 24 rows the blank row under the title is left out: the rest moves up one.
+    const int up = 25 - c.Rows;
 
     for (int x : {1, 2, 19, ListRight})
-        EXPECT_TRUE(IsLine(at(x, 3).Glyph)) << "top of the frame, column " << x;
-    for (int y = 4; y < c.Rows; ++y) {
+        EXPECT_TRUE(IsLine(at(x, 3 - up).Glyph)) << "top of the frame, column " << x;
+    for (int y = 4 - up; y < c.Rows; ++y) {
         EXPECT_TRUE(IsLine(at(1, y).Glyph)) << "left side, row " << y;
         EXPECT_TRUE(IsLine(at(ListRight, y).Glyph)) << "right side, row " << y;
     }
     for (int x = 1; x <= ListRight; ++x)
         EXPECT_TRUE(IsLine(at(x, c.Rows).Glyph)) << "bottom of the frame, column " << x;
-    EXPECT_NE(s.Row(3).find("Num  Game Name"), std::string::npos) << s.Row(3);
+    EXPECT_NE(s.Row(3 - up).find("Num  Game Name"), std::string::npos) << s.Row(3 - up);
 
     // The bar is on the first game (row 4); the second (row 5) is a plain row.
-    EXPECT_NE(s.Row(4).find("1 "), std::string::npos);
-    char32_t arrow = at(8, 4).Glyph;
+    EXPECT_NE(s.Row(4 - up).find("1 "), std::string::npos);
+    char32_t arrow = at(8, 4 - up).Glyph;
     EXPECT_TRUE(arrow == U'→' || arrow == U'>') << "the bar's arrow: U+" << std::hex << int(arrow);
-    const ShownCell bar = at(10, 4), plain = at(10, 5);
+    const ShownCell bar = at(10, 4 - up), plain = at(10, 5 - up);
     EXPECT_FALSE(SameLook(bar.Style, plain.Style)) << "the bar looks like any other row";
     bool colourless = plain.Style.Background < 0 && bar.Style.Background < 0;
     EXPECT_TRUE(!colourless || bar.Style.Reverse) << "no colour, and no reverse video";

@@ -33,3 +33,24 @@ std::string ScreenDump() {
     for (int y = 1; y <= ScreenRows; ++y) s += RowText(y) + "\n";
     return s;
 }
+
+namespace {
+bool IsBlankOrLine(uint8_t c) { return c == ' ' || c == 0 || c == 255 || (c >= 0xB3 && c <= 0xDA); }
+} // namespace
+
+std::string SpareRowFault() {
+    const int spare = SpareRow();
+    if (spare == 0) return "no spare row is named";
+    for (int x = 1; x <= ScreenColumns; ++x)
+        if (!IsBlankOrLine(CellAt(x, spare).Char))
+            return "text on the spare row " + std::to_string(spare) + ": \"" + RowText(spare) + "\"";
+    if (IsCursorVisible() && CursorRow() == spare)
+        return "the cursor on the spare row " + std::to_string(spare) + ", column " + std::to_string(CursorColumn());
+    return "";
+}
+
+std::string ShownDump() {
+    std::string s;
+    for (int row = 1; row < ScreenRows; ++row) s += RowText(ShownScreenRow(row)) + "\n";
+    return s;
+}

@@ -29,3 +29,10 @@ constexpr uint8_t Attr(int foreground, int background) {
 }
 // The whole screen as 25 lines of text, for failure messages.
 std::string ScreenDump();
+
+// On a terminal of 24 rows (HeadlessSetRows): what the screen shows wrongly
+// on its spare row, "" when nothing: no spare row named, a cell that is
+// neither blank nor a frame line, or the cursor.
+std::string SpareRowFault();
+// The 24 rows the terminal shows, for failure messages.
+std::string ShownDump();

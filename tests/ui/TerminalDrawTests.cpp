@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include <random>
@@ -97,6 +98,40 @@ TEST(TerminalDraw, TheConsoleIsCentredOnALargerTerminal) {
     }
 }
 
+// On exactly 24 rows the screen's spare row is left out and the rows below
+// it move up one; on 25 rows or more nothing is left out, and a terminal
+// too small shows nothing, spare row or not.
+TEST(TerminalDraw, OnExactly24RowsTheSpareRowIsLeftOut) {
+    struct Case {
+        int Columns, Lines, SpareRow;
+        bool Fits;
+        int Top, Left;
+        int Rows[5]; // the terminal rows of console rows 1, 2, 3, 24, 25 (-1: left out)
+    };
+    const Case cases[] = {
+        {80, 24, 2, true, 0, 0, {0, -1, 1, 22, 23}},
+        {80, 24, 25, true, 0, 0, {0, 1, 2, 23, -1}},
+        {80, 24, 18, true, 0, 0, {0, 1, 2, 22, 23}},
+        {100, 24, 2, true, 0, 10, {0, -1, 1, 22, 23}},
+        {80, 25, 2, true, 0, 0, {0, 1, 2, 23, 24}},
+        {120, 40, 25, true, 7, 20, {7, 8, 9, 30, 31}},
+        {80, 24, 0, false, 0, 0, {}},
+        {79, 24, 2, false, 0, 0, {}},
+        {80, 23, 2, false, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Columns) + " x " + std::to_string(c.Lines) + ", spare row " +
+                     std::to_string(c.SpareRow));
+        const ConsolePlacement p = PlaceConsole(c.Columns, c.Lines, c.SpareRow);
+        EXPECT_EQ(p.Fits, c.Fits);
+        if (!c.Fits) continue;
+        EXPECT_EQ(p.Top, c.Top);
+        EXPECT_EQ(p.Left, c.Left);
+        const int rows[5] = {1, 2, 3, 24, 25};
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(TerminalRowOf(p, rows[i]), c.Rows[i]) << "console row " << rows[i];
+    }
+}
+
 namespace {
 bool IsBlankCode(uint8_t code) { return code == ' ' || code == 0 || code == 255; }
 
@@ -146,6 +181,7 @@ char32_t GlyphChar(const TerminalGlyph& glyph) {
         DrawnRow(row, picture.RealBlink, drawn);
         for (int x = 0; x < ScreenColumns; ++x) {
             const int r = TerminalRowOf(placement, y), c = placement.Left + x;
+            if (r < 0) continue; // the spare row
             if (skipBottomRight && r == picture.TerminalLines - 1 && c == picture.TerminalColumns - 1) continue;
             const TerminalCell& shown = terminal.At(r, c);
             const TerminalGlyph& glyph = picture.Glyphs[drawn[x].Char];
@@ -185,6 +221,7 @@ struct DrawCase {
     bool Unicode;
     bool LineFeedKeepsColumn;
     int Columns, Lines;
+    int SpareRow = 0;
 };
 
 // A run of pictures, each composed and taken by the terminal, checked whole
@@ -197,13 +234,13 @@ void CheckPictures(const DrawCase& c, bool wrapsAtOnce, unsigned seed) {
     TerminalPicture picture = PreparedPicture(c.Unicode, c.LineFeedKeepsColumn);
     if (wrapsAtOnce) picture.Words.WrapsAtOnce = true;
     TestTerminal terminal(c.Columns, c.Lines, !c.LineFeedKeepsColumn, picture.Words.WrapsAtOnce);
-    const ConsolePlacement placement = PlaceConsole(c.Columns, c.Lines);
+    const ConsolePlacement placement = PlaceConsole(c.Columns, c.Lines, c.SpareRow);
     std::mt19937 random(seed);
     ConsoleReset();
     for (int n = 0; n < 40; ++n) {
         ChangeCells(random, n == 0 ? 2500 : int(random() % 200));
         ComposeCells(picture, placement, c.Columns, c.Lines);
-        const int cursorRow = placement.Top + int(random() % ScreenRows), cursorColumn = placement.Left + int(random() % 79);
+        const int cursorRow = placement.Top + int(random() % std::min(ScreenRows, c.Lines)), cursorColumn = placement.Left + int(random() % 79);
         const bool placeCursor = random() % 3 == 0;
         if (placeCursor) ComposeCursorAt(picture, cursorRow, cursorColumn);
         terminal.Take(picture.Output);
@@ -241,6 +278,14 @@ TEST(TerminalDraw, TheComposedBytesShowTheConsoleOnEveryTerminal) {
 TEST(TerminalDraw, TheBottomRightCellIsLeftWhereItWouldScroll) {
     CheckPictures({"xterm-256color", true, true, 80, 25}, true, 7);
     CheckPictures({"vt220", false, false, 80, 25}, true, 8);
+}
+
+// On 24 rows, whichever row is left out, the others fill the terminal and
+// nothing scrolls it, the bottom-right cell included.
+TEST(TerminalDraw, TheComposedBytesLeaveOutTheSpareRow) {
+    CheckPictures({"xterm-256color", true, true, 80, 24, 2}, false, 11);
+    CheckPictures({"linux", false, false, 80, 24, 25}, true, 12);
+    CheckPictures({"vt220", true, true, 90, 24, 18}, true, 13);
 }
 
 // Only what changed goes out: nothing for an unchanged console, the text

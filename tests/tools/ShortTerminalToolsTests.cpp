@@ -1,0 +1,76 @@
+// The tools screen on a terminal of 24 rows: the byte view shows one row
+// fewer (each half of a split too), pages by the rows it shows, and every
+// move, Find and Compare keeps the cursor on a row the terminal shows.
+#include "tools/ToolsTest.h"
+
+namespace {
+// Whether the cursor's byte is in the view as it is drawn.
+bool CursorInView(const ToolsView& v) {
+    const int64_t d = int64_t(v.CursorOffset) - v.ViewTop;
+    return d >= 0 && d % v.RowWidth < v.ColumnsShown && d / v.RowWidth < v.RowsShown;
+}
+} // namespace
+
+class ShortTerminalToolsTest : public ToolsTest {
+protected:
+    std::vector<std::string> faults;
+
+    // The view on 24 rows from the start of the test, checked at every wait
+    // for a key: the spare row empty, the cursor in the view and on a shown row.
+    void SetUp() override {
+        ToolsTest::SetUp();
+        HeadlessSetRows(24);
+        tools = std::make_unique<ToolsSession>(*game, *table, cluster, 0);
+        CheckAtEveryKeyWait([this] {
+            std::string fault = SpareRowFault();
+            if (fault.empty() && !CursorInView(tools->View))
+                fault = "the cursor at " + std::to_string(tools->View.CursorOffset) + " is outside the view from " +
+                        std::to_string(tools->View.ViewTop);
+            if (!fault.empty()) faults.push_back(fault + (faults.empty() ? "\n" + ShownDump() : ""));
+        });
+    }
+    std::string Faults() const {
+        std::string all;
+        for (const std::string& f : faults) all += f + "\n";
+        return all;
+    }
+};
+
+TEST_F(ShortTerminalToolsTest, TheViewPagesByTheSixteenRowsItShows) {
+    OpenSave(4000);
+    const int width = tools->View.RowWidth;
+    Push({Scan(ScanPgDn), Scan(ScanPgDn)}); // to the last row, then a page on
+    ASSERT_TRUE(ToolsStillRunning());
+    EXPECT_EQ(SpareRow(), MaxRowsShown + 1);
+    EXPECT_EQ(tools->View.RowsShown, MaxRowsShown - 1);
+    EXPECT_EQ(tools->View.ViewTop, 16 * width);
+    EXPECT_EQ(tools->View.CursorOffset, 32 * width - 1);
+    EXPECT_TRUE(Shows(1, 19, "\xC9")) << "the help window stays whole";
+
+    Push({Scan(ScanPgDn), Scan(ScanPgDn), Scan(ScanPgUp), Scan(ScanDown), Scan(ScanEnd), Scan(ScanUp), Scan(ScanHome)});
+    Push({{'G', 0}});
+    Type("3999");
+    Push({{'F', 0}, {KeyEsc, 0}});
+    ASSERT_TRUE(RunTools());
+    EXPECT_EQ(Faults(), "");
+}
+
+// Split, each half shows seven rows; Compare and the pages keep the cursor
+// in the upper half's rows.
+TEST_F(ShortTerminalToolsTest, TheSplitHalvesShowOneRowFewerAndCompareStaysInView) {
+    FileBytes save(3000, 1), second(3000, 1);
+    for (size_t offset : {5u, 400u, 1500u, 2999u}) second[offset] = 2;
+    SplitOn(save, second);
+    Push({Scan(ScanPgDn), Scan(ScanPgDn)});
+    ASSERT_TRUE(ToolsStillRunning());
+    EXPECT_EQ(tools->View.RowsShown, SplitRowsShown - 1);
+    EXPECT_EQ(tools->View.ViewTop, 7 * tools->View.RowWidth);
+    EXPECT_EQ(tools->View.CursorOffset, 14 * tools->View.RowWidth - 1);
+    EXPECT_TRUE(Shows(1, 9, " ")) << "the second file's status line is on row 9:\n" << ShownDump();
+    EXPECT_NE(RowText(9).find("SECOND.DAT"), std::string::npos) << ShownDump();
+
+    Push({Scan(ScanHome), {'C', 0}, {'C', 0}, {'C', 0}, {'C', 0}, Scan(ScanPgUp), {'U', 0}, Scan(ScanPgDn)});
+    ASSERT_TRUE(RunTools());
+    EXPECT_EQ(Faults(), "");
+    EXPECT_EQ(tools->View.RowsShown, MaxRowsShown - 1) << "unsplit on 24 rows";
+}
