@@ -481,7 +481,7 @@ bool BackendKeyWaiting() {
 }
 
 int BackendShownRows() {
-    return Term.Open && LINES == ScreenRows - 1 && COLS >= ScreenColumns ? ScreenRows - 1 : ScreenRows;
+    return Term.Open ? ConsoleRowsShown(COLS, LINES) : ScreenRows;
 }
 
 void BackendBell() {

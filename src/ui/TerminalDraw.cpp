@@ -476,9 +476,13 @@ void ComposePass(Composer& c, std::string& scratch, ConsoleChanges& changes, Con
 }
 } // namespace
 
+int ConsoleRowsShown(int columns, int lines) {
+    return columns >= ScreenColumns && lines == ScreenRows - 1 ? ScreenRows - 1 : ScreenRows;
+}
+
 ConsolePlacement PlaceConsole(int columns, int lines, int spareRow) {
     ConsolePlacement placement{};
-    if (columns >= ScreenColumns && lines == ScreenRows - 1 && spareRow != 0) {
+    if (ConsoleRowsShown(columns, lines) < ScreenRows && spareRow != 0) {
         placement.Fits = true;
         placement.Left = (columns - ScreenColumns) / 2;
         placement.SpareRow = spareRow;

@@ -26,6 +26,10 @@ struct ConsolePlacement {
     int SpareRow;
 };
 ConsolePlacement PlaceConsole(int columns, int lines, int spareRow = 0);
+// The console rows a terminal of that size can show: 24 on one of exactly 24
+// rows and 80 columns or more, where a screen that names a spare row fits;
+// else all 25.
+int ConsoleRowsShown(int columns, int lines);
 bool SamePlacement(ConsolePlacement a, ConsolePlacement b);
 // The terminal row (0-based) that shows console row y (1-based); -1 for the
 // spare row, which is not drawn. Drawing goes through here, one console row
