@@ -21,8 +21,6 @@
 #include "module/VariableTable.h"
 #include "tools/CompareFiles.h"
 
-#include "ui/HeadlessConsole.h"
-
 extern char** environ;
 
 namespace {
@@ -63,15 +61,6 @@ public:
     }
     std::string HostPath(const char* name) const { return path_ + "/" + name; }
 
-    // The files as the tools see them while split. The game shares the
-    // descriptors and must give them back (PutBack) before it goes.
-    void UseAsSplitScreen(OpenGame& game) {
-        HeadlessReset();
-        game.SaveFile = Save;
-        game.SecondFile = Second;
-        game.SplitScreen = true;
-        game.SaveFileSize = static_cast<int32_t>(FileBytes);
-    }
     // Drops the two files' pages from the page cache, so that the next
     // reads come from the disk.
     void DropCachedPages() const {
@@ -79,11 +68,6 @@ public:
             fdatasync(f->Handle);
             posix_fadvise(f->Handle, 0, 0, POSIX_FADV_DONTNEED);
         }
-    }
-    static void PutBack(OpenGame& game) {
-        game.SaveFile = DosFile{};
-        game.SecondFile = DosFile{};
-        game.SplitScreen = false;
     }
 
     DosFile Save, Second;
@@ -154,13 +138,13 @@ void BM_FileReadAndMemcmpBaseline(benchmark::State& state) {
 // The whole Compare scan: from the cursor to the end of the equal files.
 void BM_ScanForDifference(benchmark::State& state, bool cold) {
     OpenGame game{GameRecord{}};
-    TheEqualFiles().UseAsSplitScreen(game);
+    LendSplitFiles(game, TheEqualFiles().Save, TheEqualFiles().Second, FileBytes);
     for (auto _ : state) {
         DropCacheWhenCold(state, cold);
         const ScanOutcome outcome = ScanForDifference(game, 0);
         if (!outcome.ReachedEnd) state.SkipWithError("the scan did not reach the end");
     }
-    EqualFiles::PutBack(game);
+    GiveBackSplitFiles(game);
     state.SetBytesProcessed(int64_t(state.iterations()) * FileBytes);
 }
 

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "ui/HeadlessConsole.h"
+
 std::string MakeScratchDirectory(const char* form) {
     std::vector<char> name(form, form + std::char_traits<char>::length(form) + 1);
     if (!mkdtemp(name.data())) std::abort();
@@ -32,4 +34,18 @@ void OpenSaveAndSecond(const std::string& directory, DosFile& save, DosFile& sec
     AssignFile(second, dir + "\\SECOND.DAT");
     if (TryOpenFileForReading(save, 1) != DosOk || TryOpenFileForReading(second, 1) != DosOk) std::abort();
     std::filesystem::current_path(saved);
+}
+
+void LendSplitFiles(OpenGame& game, const DosFile& save, const DosFile& second, int64_t saveSize) {
+    HeadlessReset();
+    game.SaveFile = save;
+    game.SecondFile = second;
+    game.SplitScreen = true;
+    game.SaveFileSize = static_cast<int32_t>(saveSize);
+}
+
+void GiveBackSplitFiles(OpenGame& game) {
+    game.SaveFile = DosFile{};
+    game.SecondFile = DosFile{};
+    game.SplitScreen = false;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fs/FileSystem.h"
+#include "game/OpenGame.h"
 
 // A new, empty scratch directory from a mkdtemp form ("/tmp/TSXXXXXX");
 // the run stops when none can be made.
@@ -16,3 +17,9 @@ void WriteScratchFile(const std::string& path, const std::vector<uint8_t>& block
 // Opens the directory's SAVE.DAT and SECOND.DAT by their DOS paths, as the
 // tools open a game's files; the run stops when either cannot be opened.
 void OpenSaveAndSecond(const std::string& directory, DosFile& save, DosFile& second);
+// Lends the two files to the game as the tools see them while split, the
+// saved game file taken to be saveSize bytes long, on a fresh headless
+// console. The game shares the descriptors and must give them back
+// (GiveBackSplitFiles) before it goes.
+void LendSplitFiles(OpenGame& game, const DosFile& save, const DosFile& second, int64_t saveSize);
+void GiveBackSplitFiles(OpenGame& game);

@@ -22,7 +22,6 @@
 #include "module/ValueCodec.h"
 #include "tools/ChangeRule.h"
 #include "tools/ValueChanges.h"
-#include "ui/HeadlessConsole.h"
 
 namespace {
 constexpr int64_t MemoryBytes = int64_t(256) << 20;
@@ -61,21 +60,6 @@ public:
         CloseFile(Second);
         std::filesystem::remove_all(path_);
     }
-    // The files as the tools see them while split; given back before the
-    // game goes.
-    void Lend(OpenGame& game) {
-        HeadlessReset();
-        game.SaveFile = Save;
-        game.SecondFile = Second;
-        game.SplitScreen = true;
-        game.SaveFileSize = static_cast<int32_t>(FileBytes - 1);
-    }
-    static void GiveBack(OpenGame& game) {
-        game.SaveFile = DosFile{};
-        game.SecondFile = DosFile{};
-        game.SplitScreen = false;
-    }
-
     DosFile Save, Second;
 
 private:
@@ -119,7 +103,7 @@ double SecondsOf(const std::function<void()>& work) {
 void BM_SearchPlacesOverTwoFiles(benchmark::State& state, ChangeRule rule) {
     ChangedFiles& files = TheFiles();
     OpenGame game{GameRecord{}};
-    files.Lend(game);
+    LendSplitFiles(game, files.Save, files.Second, FileBytes - 1);
     double plain = 0, scan = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -131,7 +115,7 @@ void BM_SearchPlacesOverTwoFiles(benchmark::State& state, ChangeRule rule) {
         if (out.Count != want) state.SkipWithError("the scan and the plain loop disagree");
         state.counters["places"] = double(out.Count);
     }
-    ChangedFiles::GiveBack(game);
+    GiveBackSplitFiles(game);
     state.counters["plain loop ms"] = 1000 * plain / double(state.iterations());
     state.counters["ratio to plain loop"] = scan / plain;
     state.SetBytesProcessed(int64_t(state.iterations()) * FileBytes);

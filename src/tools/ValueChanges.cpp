@@ -22,18 +22,20 @@ void ShowSearchingPosition(int64_t position) {
     WriteNumber(position, 8);
 }
 
-// The two blocks of a step, with room for the bytes of the last value, which
-// reach past the block's last offset.
+// The two blocks of a step, in the scan buffers, with room for the bytes of
+// the last value, which reach past the block's last offset.
 struct ChangeBlocks {
-    ChangeBlocks(int64_t offsets, int size)
-        : After(static_cast<size_t>(offsets + size - 1)), Before(static_cast<size_t>(offsets + size - 1)) {}
-    std::vector<uint8_t> After, Before;
+    explicit ChangeBlocks(int size)
+        : After(ScanBuffer(SaveFileBuffer, ChangeBlockBytes + size - 1)),
+          Before(ScanBuffer(SecondFileBuffer, ChangeBlockBytes + size - 1)) {}
+    uint8_t* After;
+    uint8_t* Before;
 };
 
 // How many of count bytes at position both files hold.
 int64_t ReadBoth(OpenGame& game, ChangeBlocks& blocks, int64_t position, int64_t count) {
-    const int64_t after = ReadBytesAt(game.SaveFile, position, blocks.After.data(), count);
-    const int64_t before = ReadBytesAt(game.SecondFile, position, blocks.Before.data(), count);
+    const int64_t after = ReadBytesAt(game.SaveFile, position, blocks.After, count);
+    const int64_t before = ReadBytesAt(game.SecondFile, position, blocks.Before, count);
     return std::min(after, before);
 }
 
@@ -45,7 +47,7 @@ BlockStep SearchBlock(OpenGame& game, const ChangeRule& rule, ChangeBlocks& bloc
     const int64_t got = ReadBoth(game, blocks, position, wanted + size - 1);
     const int64_t offsets = std::max<int64_t>(0, got - size + 1);
     BlockStep step;
-    step.Used = CollectPlaces(rule, blocks.After.data(), blocks.Before.data(), offsets, position, out);
+    step.Used = CollectPlaces(rule, blocks.After, blocks.Before, offsets, position, out);
     if (out.StopAtFirstAfter && out.FirstAfter) step.FoundAt = out.FirstAfter;
     step.FileEnded = offsets < wanted && step.Used == offsets;
     return step;
@@ -70,7 +72,7 @@ BlockStep NarrowBlock(OpenGame& game, const ChangeRule& rule, ChangeBlocks& bloc
             step.FileEnded = true;
             break;
         }
-        if (RuleHoldsAt(rule, blocks.After.data() + at, blocks.Before.data() + at)) TakePlace(out, places[next]);
+        if (RuleHoldsAt(rule, blocks.After + at, blocks.Before + at)) TakePlace(out, places[next]);
     }
     return step;
 }
@@ -88,7 +90,7 @@ ScanOutcome ScanForPlaces(OpenGame& game, const ChangeRule& rule, int64_t start,
     SetTextColor(Blue);
     ShowSearchingPosition(start);
     if (start >= end) return {false, true, false, 0, start};
-    ChangeBlocks blocks(std::min(ChangeBlockBytes, end - start), TypeSize(rule.Type));
+    ChangeBlocks blocks(TypeSize(rule.Type));
     const ScanOutcome outcome = ScanBlocks(
         start, end, ChangeBlockBytes, [&](int64_t position, int64_t wanted) { return step(blocks, position, wanted); },
         ShowSearchingPosition);
