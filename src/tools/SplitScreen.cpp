@@ -18,15 +18,6 @@
 #include "tools/ToolsScreen.h"
 
 namespace {
-int32_t SizeAsOffsetLimit(DosFile& file) {
-    return static_cast<int32_t>(std::min<int64_t>(FileSizeInBytes(file), INT32_MAX));
-}
-
-// Every offset the tools can reach must exist in both files.
-void LimitSizeToSecondFile(OpenGame& game) {
-    game.SaveFileSize = std::min(SizeAsOffsetLimit(game.SaveFile), SizeAsOffsetLimit(game.SecondFile));
-}
-
 // The second file is only ever read, so a read-only copy of a save (a common
 // way to keep one) can be compared too. Its stamp is taken at once, so that
 // the watch sees a game write it from the first moment it is shown.
@@ -42,7 +33,7 @@ void LeaveSplit(ToolsSession& session) {
     OpenGame& game = session.Game;
     game.SplitScreen = false;
     if (game.SecondFile.Handle >= 0) CloseFile(game.SecondFile);
-    game.SaveFileSize = SizeAsOffsetLimit(game.SaveFile);
+    FitSaveFileSize(game);
     session.View.RowsShown = ViewRowsFor(false);
     KeepCursorInView(session);
 }
@@ -50,7 +41,7 @@ void LeaveSplit(ToolsSession& session) {
 void EnterSplit(ToolsSession& session) {
     session.Game.SplitScreen = true;
     session.View.RowsShown = ViewRowsFor(true);
-    LimitSizeToSecondFile(session.Game);
+    FitSaveFileSize(session.Game); // every offset the tools reach exists in both files
     KeepCursorInView(session);
 }
 
@@ -160,7 +151,7 @@ bool ReopenSecondFile(ToolsSession& session) {
         LeaveSplit(session);
         return false;
     }
-    LimitSizeToSecondFile(session.Game);
+    FitSaveFileSize(session.Game);
     KeepCursorInView(session);
     return true;
 }
