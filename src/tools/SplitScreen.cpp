@@ -4,7 +4,6 @@
 // can be read side by side.
 #include "tools/SplitScreen.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 
