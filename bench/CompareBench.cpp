@@ -18,7 +18,7 @@
 #include "Figures.h"
 #include "ScratchFiles.h"
 #include "game/OpenGame.h"
-#include "module/VariableTable.h"
+#include "game/VariableTable.h"
 #include "tools/CompareFiles.h"
 
 extern char** environ;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "ui/TerminalDraw.h"
+#include "backend/TerminalDraw.h"
 
 struct CountingTerminal {
     explicit CountingTerminal(const char* type);

@@ -17,10 +17,10 @@
 
 #include "Figures.h"
 #include "game/OpenGame.h"
-#include "module/VariableTable.h"
+#include "game/VariableTable.h"
 #include "tools/FindMatcher.h"
 #include "tools/FindValue.h"
-#include "ui/HeadlessConsole.h"
+#include "backend/HeadlessConsole.h"
 
 namespace {
 constexpr int64_t MemoryBytes = int64_t(256) << 20;

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "game/GameRecord.h"
-#include "module/ValueCodec.h"
-#include "module/VariableTable.h"
-#include "ui/HeadlessConsole.h"
+#include "game/ValueCodec.h"
+#include "game/VariableTable.h"
+#include "backend/HeadlessConsole.h"
 
 namespace {
 constexpr int SaveSize = 64 * 1024;

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "ui/HeadlessConsole.h"
+#include "backend/HeadlessConsole.h"
 
 std::string MakeScratchDirectory(const char* form) {
     std::vector<char> name(form, form + std::char_traits<char>::length(form) + 1);

@@ -16,10 +16,10 @@
 
 #include "fs/FileSystem.h"
 #include "game/OpenGame.h"
-#include "module/VariableTable.h"
+#include "game/VariableTable.h"
 #include "tools/SplitScreen.h"
 #include "tools/ToolsState.h"
-#include "ui/HeadlessConsole.h"
+#include "backend/HeadlessConsole.h"
 
 namespace {
 // n saves under long names (every one an alias) of a few sizes, and the

@@ -23,14 +23,14 @@
 #include "Figures.h"
 #include "ScratchFiles.h"
 #include "game/OpenGame.h"
-#include "module/VariableTable.h"
+#include "game/VariableTable.h"
 #include "tools/ByteView.h"
 #include "tools/CompareFiles.h"
 #include "tools/CursorKeys.h"
 #include "tools/ToolCommands.h"
 #include "tools/ToolsHelp.h"
 #include "tools/ToolsState.h"
-#include "ui/HeadlessConsole.h"
+#include "backend/HeadlessConsole.h"
 
 namespace {
 constexpr int64_t FileBytes = int64_t(16) << 20;

@@ -18,8 +18,8 @@
 #include "CountingTerminal.h"
 #include "Figures.h"
 #include "ui/Console.h"
-#include "ui/Cp437.h"
-#include "ui/TerminalDraw.h"
+#include "text/Cp437.h"
+#include "backend/TerminalDraw.h"
 
 namespace {
 constexpr int Rows = 17;

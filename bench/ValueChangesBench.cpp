@@ -19,7 +19,7 @@
 #include "../tests/tools/ChangeReference.h"
 #include "ScratchFiles.h"
 #include "game/OpenGame.h"
-#include "module/ValueCodec.h"
+#include "game/ValueCodec.h"
 #include "tools/ChangeRule.h"
 #include "tools/ValueChanges.h"
 

@@ -1,8 +1,8 @@
 #include "demo/DemoGame.h"
 
 #include "game/GameRecord.h"
-#include "module/ValueCodec.h"
-#include "module/VariableTable.h"
+#include "game/ValueCodec.h"
+#include "game/VariableTable.h"
 
 namespace {
 constexpr int64_t OldCopyAge = 3 * 24 * 60 * 60;

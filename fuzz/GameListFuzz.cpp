@@ -25,7 +25,7 @@
 #include "games/GameList.h"
 #include "games/GamesScreen.h"
 #include "ui/Console.h"
-#include "ui/HeadlessConsole.h"
+#include "backend/HeadlessConsole.h"
 
 namespace {
 // Keys that never open a game or a dialog: opening a fuzzed saved game file

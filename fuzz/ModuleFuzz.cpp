@@ -23,9 +23,9 @@
 #include "fs/FileSystem.h"
 #include "game/OpenGame.h"
 #include "module/ModuleScreen.h"
-#include "module/VariableTable.h"
+#include "game/VariableTable.h"
 #include "ui/Console.h"
-#include "ui/HeadlessConsole.h"
+#include "backend/HeadlessConsole.h"
 
 namespace {
 // Keys that move, draw the tools and leave, but change no file: Enter,

@@ -11,7 +11,7 @@
 #include "module/ModuleScreen.h"
 #include "game/OpenGame.h"
 #include "text/Text.h"
-#include "tools/ToolsState.h"
+#include "game/ClusterState.h"
 #include "ui/ListCursor.h"
 #include "ui/ScreenKit.h"
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "module/ChooseType.h"
+#include "tools/ChooseType.h"
 #include "module/ModuleErrorBox.h"
 #include "module/ModuleScreen.h"
-#include "module/ValueCodec.h"
+#include "game/ValueCodec.h"
 #include "ui/LineEditor.h"
 
 namespace {

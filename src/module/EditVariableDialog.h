@@ -1,7 +1,7 @@
 #pragma once
 // The Edit Variable dialog of the module screen, in its help area: a
 // variable's name, offset and type in three steps.
-#include "module/VariableTable.h"
+#include "game/VariableTable.h"
 #include "ui/ScreenKit.h"
 
 // How the dialog ended. Changed tells, when it is Done, whether anything

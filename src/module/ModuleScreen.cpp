@@ -6,8 +6,8 @@
 
 #include "module/EditVariableDialog.h"
 #include "module/ModuleErrorBox.h"
-#include "module/ValueCodec.h"
-#include "module/VariableTable.h"
+#include "game/ValueCodec.h"
+#include "game/VariableTable.h"
 #include "module/WriteListing.h"
 #include "game/WatchFiles.h"
 #include "text/Text.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "game/OpenGame.h"
-#include "tools/ToolsState.h"
+#include "game/ClusterState.h"
 #include "ui/ListCursor.h"
 
 constexpr int MaxListRows = 23; // screen rows 2..24; one fewer on a 24-row terminal

@@ -4,7 +4,7 @@
 
 #include "fs/FileSystem.h"
 #include "module/ModuleErrorBox.h"
-#include "module/ValueCodec.h"
+#include "game/ValueCodec.h"
 #include "text/Text.h"
 
 // The module's name up to its first dot, then ".LST". A name without a dot

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/OpenGame.h"
-#include "module/VariableTable.h"
+#include "game/VariableTable.h"
 
 std::string ListingFileName(const OpenGame& game);
 std::string ListingHeaderLine();

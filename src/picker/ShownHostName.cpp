@@ -5,7 +5,7 @@
 #include <string>
 
 #include "picker/Picker.h"
-#include "ui/Cp437.h"
+#include "text/Cp437.h"
 #include "ui/ScreenKit.h"
 
 namespace {

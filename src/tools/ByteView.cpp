@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "module/ValueCodec.h"
+#include "game/ValueCodec.h"
 #include "tools/ByteView.h"
 #include "ui/ScreenKit.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "module/ValueCodec.h"
+#include "game/ValueCodec.h"
 #include "tools/CompareFiles.h"
 
 namespace {

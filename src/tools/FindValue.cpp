@@ -6,7 +6,7 @@
 
 #include "tools/FindValue.h"
 
-#include "module/ValueCodec.h"
+#include "game/ValueCodec.h"
 #include "text/Text.h"
 #include "tools/FindMatcher.h"
 #include "tools/OfferedType.h"

@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <string>
 
-#include "module/ValueCodec.h"
+#include "game/ValueCodec.h"
 #include "tools/OfferedType.h"
 #include "tools/ShowToolError.h"
 #include "tools/ToolCommands.h"

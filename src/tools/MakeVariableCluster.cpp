@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <string>
 
-#include "module/ValueCodec.h"
+#include "game/ValueCodec.h"
 #include "tools/ClusterNames.h"
 #include "tools/ShowToolError.h"
 #include "tools/ToolCommands.h"

@@ -1,6 +1,6 @@
 #include "tools/OfferedType.h"
 
-#include "module/ValueCodec.h"
+#include "game/ValueCodec.h"
 
 int OfferedTypeAt(const OpenGame& game, int32_t offset) {
     return game.OfferedType.At == offset ? int(game.OfferedType.Type) : int(UnsignedByte);

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "module/ChooseType.h"
+#include "tools/ChooseType.h"
 #include "ui/ScreenKit.h"
 
 void DrawToolDialog(int titleColumn, std::string_view title) {

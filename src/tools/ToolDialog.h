@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "module/VariableTable.h"
+#include "game/VariableTable.h"
 #include "ui/LineEditor.h"
 
 void DrawToolDialog(int titleColumn, std::string_view title);

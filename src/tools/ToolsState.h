@@ -1,25 +1,17 @@
 #pragma once
-// The records the tools work on: the view of the saved game file, what the
-// next cluster of variables offers, and the session of one visit of the
-// tools screen, which ties them to the open game and its variables.
+// The records the tools work on: the view of the saved game file and the
+// session of one visit of the tools screen, which ties it to the open game,
+// its variables and the run's cluster record.
 #include <cstdint>
 #include <string>
 
+#include "game/ClusterState.h"
 #include "game/OpenGame.h"
-#include "module/VariableTable.h"
+#include "game/VariableTable.h"
 
 constexpr int MaxRowsShown = 17;   // rows of the view when not split
 constexpr int SplitRowsShown = 8;  // rows of each half while split
 constexpr int MaxColumnsShown = 12;
-
-// What the next cluster offers: the last name (with its number marker),
-// quantity and distance used, kept from one game to the next. The stride is
-// 32 bits wide, so any second offset above the first can be taken.
-struct ClusterStateRecord {
-    std::string NameTemplate = "Variable ##";
-    int Quantity = 2;
-    int32_t Stride = 1;
-};
 
 // Invariants while the tools screen runs: 0 <= CursorOffset < SaveFileSize
 // (both 0 for an empty file), ViewTop >= 0, 2 <= RowWidth <= 255,

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "module/ValueCodec.h"
+#include "game/ValueCodec.h"
 #include "tools/OfferedType.h"
 #include "tools/ShowToolError.h"
 #include "tools/ToolCommands.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "module/ChooseType.h"
-#include "module/ValueCodec.h"
+#include "tools/ChooseType.h"
+#include "game/ValueCodec.h"
 #include "text/Text.h"
 #include "tools/ChangeRule.h"
 #include "tools/FindMatcher.h"

@@ -10,8 +10,8 @@
 
 #include "demo/DemoGame.h"
 #include "games/ModuleNames.h"
-#include "module/ValueCodec.h"
-#include "module/VariableTable.h"
+#include "game/ValueCodec.h"
+#include "game/VariableTable.h"
 
 namespace {
 constexpr std::string_view Folder = "C:\\HOME\\PLAYER\\LOCAL~1\\SHARE\\TESSALY";

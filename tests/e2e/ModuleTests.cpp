@@ -10,7 +10,7 @@
 #include "e2e/support/TmuxSession.h"
 #include "games/GameFixtures.h"
 #include "module/ModuleRecords.h"
-#include "module/ValueCodec.h"
+#include "game/ValueCodec.h"
 
 namespace {
 // The game "Quest" with its saved game file and module in the start-up

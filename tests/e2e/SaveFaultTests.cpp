@@ -26,7 +26,7 @@
 #include "fs/FileSystem.h"
 #include "games/GameFixtures.h"
 #include "module/ModuleRecords.h"
-#include "module/ValueCodec.h"
+#include "game/ValueCodec.h"
 
 namespace {
 namespace fs = std::filesystem;

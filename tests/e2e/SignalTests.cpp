@@ -11,7 +11,7 @@
 #include "e2e/support/TmuxSession.h"
 #include "games/GameFixtures.h"
 #include "module/ModuleRecords.h"
-#include "module/ValueCodec.h"
+#include "game/ValueCodec.h"
 
 namespace {
 enum class Screen { Games, Module, Tools };

@@ -12,7 +12,7 @@
 #include "e2e/support/TmuxSession.h"
 #include "games/GameFixtures.h"
 #include "module/ModuleRecords.h"
-#include "module/ValueCodec.h"
+#include "game/ValueCodec.h"
 
 namespace {
 // Every control a text could smuggle in: an OSC title, a CSI that clears the

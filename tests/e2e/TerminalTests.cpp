@@ -8,7 +8,7 @@
 
 #include "e2e/support/TerminalChecks.h"
 #include "e2e/support/TmuxSession.h"
-#include "ui/Cp437.h"
+#include "text/Cp437.h"
 
 namespace {
 // The glyph of a code on the glyph screen (rows 1..16).

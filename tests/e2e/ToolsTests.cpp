@@ -12,7 +12,7 @@
 #include "e2e/support/TmuxSession.h"
 #include "fs/FileSystem.h"
 #include "games/GameList.h"
-#include "module/VariableTable.h"
+#include "game/VariableTable.h"
 
 namespace {
 constexpr int GoldOffset = 123;

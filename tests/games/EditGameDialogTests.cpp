@@ -4,7 +4,7 @@
 #include "picker/Picker.h"
 #include "support/ScratchHome.h"
 #include "support/ScreenTest.h"
-#include "ui/HeadlessConsole.h"
+#include "backend/HeadlessConsole.h"
 #include "ui/ScreenKit.h"
 
 class ChooseModuleFileTest : public ScreenTest {

@@ -7,9 +7,9 @@
 #include "support/ScreenTest.h"
 #include "games/GamesScreen.h"
 #include "module/ModuleRecords.h"
-#include "module/ValueCodec.h"
+#include "game/ValueCodec.h"
 #include "text/Text.h"
-#include "ui/HeadlessConsole.h"
+#include "backend/HeadlessConsole.h"
 #include "ui/ScreenKit.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include "games/GamesScreen.h"
 #include "module/ModuleRecords.h"
 #include "module/ModuleScreen.h"
-#include "module/ValueCodec.h"
+#include "game/ValueCodec.h"
 #include "support/ScratchHome.h"
 #include "support/ScreenTest.h"
 #include "tools/ToolsState.h"
-#include "ui/HeadlessConsole.h"
+#include "backend/HeadlessConsole.h"
 
 namespace {
 using Key = std::pair<uint8_t, uint8_t>; // (char, scan)

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "module/VariableTable.h"
+#include "game/VariableTable.h"
 
 inline VariableRecord Var(std::string_view name, int32_t offset, int type) {
     VariableRecord r{};

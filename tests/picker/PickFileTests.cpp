@@ -7,7 +7,7 @@
 #include "picker/Picker.h"
 #include "support/ScratchHome.h"
 #include "support/ScreenTest.h"
-#include "ui/HeadlessConsole.h"
+#include "backend/HeadlessConsole.h"
 #include "ui/ScreenKit.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ui/Console.h"
-#include "ui/HeadlessConsole.h"
+#include "backend/HeadlessConsole.h"
 
 // Resets the console, the key queue and the country settings.
 class ScreenTest : public ::testing::Test {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/ValueChangesState.h"
-#include "module/ValueCodec.h"
+#include "game/ValueCodec.h"
 
 // Rules as the dialog makes them.
 inline ChangeRule MakeRule(int type, uint8_t kind, int64_t amount = 0) {

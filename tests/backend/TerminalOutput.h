@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/TerminalDraw.h"
+#include "backend/TerminalDraw.h"
 
 // One cell of the terminal: the character (a byte of the alternate set
 // where AltCharset) and how it was written.

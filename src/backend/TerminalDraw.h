@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ui/Console.h"
-#include "ui/TerminalColours.h"
+#include "backend/TerminalColours.h"
 
 // Where the console sits on the terminal, 0-based: centred on a larger
 // terminal; Fits is false on one too small to show it. A terminal of exactly

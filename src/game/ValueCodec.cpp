@@ -1,4 +1,4 @@
-#include "module/ValueCodec.h"
+#include "game/ValueCodec.h"
 
 #include "text/Text.h"
 

@@ -1,8 +1,8 @@
-#include "ui/TerminalKeys.h"
+#include "backend/TerminalKeys.h"
 
 #include <curses.h>
 
-#include "ui/Cp437.h"
+#include "text/Cp437.h"
 #include "ui/Keys.h"
 
 namespace {

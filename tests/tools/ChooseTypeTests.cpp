@@ -1,4 +1,4 @@
-#include "module/ChooseType.h"
+#include "tools/ChooseType.h"
 #include "support/ScreenTest.h"
 #include "ui/ScreenKit.h"
 

@@ -24,10 +24,10 @@
 #include "ui/Console.h"
 #include "ui/ConsoleBackend.h"
 #include "ui/Keys.h"
-#include "ui/TerminalColours.h"
-#include "ui/TerminalDraw.h"
-#include "ui/TerminalKeys.h"
-#include "ui/TerminalRestore.h"
+#include "backend/TerminalColours.h"
+#include "backend/TerminalDraw.h"
+#include "backend/TerminalKeys.h"
+#include "backend/TerminalRestore.h"
 
 namespace {
 constexpr int EscDelayMs = 25;              // after this, an Esc alone is the Esc key

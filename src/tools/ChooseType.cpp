@@ -1,8 +1,8 @@
-#include "module/ChooseType.h"
+#include "tools/ChooseType.h"
 
 #include <algorithm>
 
-#include "module/ValueCodec.h"
+#include "game/ValueCodec.h"
 #include "text/Text.h"
 #include "ui/ScreenKit.h"
 

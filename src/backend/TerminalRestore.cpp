@@ -1,4 +1,4 @@
-#include "ui/TerminalRestore.h"
+#include "backend/TerminalRestore.h"
 
 #include <curses.h>
 #include <string.h> // sigabbrev_np

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ui/Keys.h"
-#include "ui/TerminalKeys.h"
+#include "backend/TerminalKeys.h"
 
 #include <curses.h> // after the rest: its macros are for KEY_ codes only
 

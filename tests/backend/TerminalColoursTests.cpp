@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/TerminalColours.h"
+#include "backend/TerminalColours.h"
 
 // Terminal colour numbers: 0 black, 1 red, 2 green, 3 yellow, 4 blue,
 // 5 magenta, 6 cyan, 7 white; 8..15 their bright forms.

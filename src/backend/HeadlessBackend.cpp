@@ -4,7 +4,7 @@
 
 #include "ui/Console.h"
 #include "ui/ConsoleBackend.h"
-#include "ui/HeadlessConsole.h"
+#include "backend/HeadlessConsole.h"
 
 namespace {
 // NothingInTime stands for a wait with a time-out that ran out: the entry

@@ -1,8 +1,8 @@
-#include "module/VariableTable.h"
+#include "game/VariableTable.h"
 
 #include <algorithm>
 
-#include "module/ValueCodec.h"
+#include "game/ValueCodec.h"
 
 bool LiesInsideSaveFile(const VariableRecord& record, int32_t saveFileSize) {
     int64_t offset = int32_t(record.Offset);

@@ -5,8 +5,8 @@
 
 #include <random>
 
-#include "ui/TerminalDraw.h"
-#include "ui/TerminalOutput.h"
+#include "backend/TerminalDraw.h"
+#include "backend/TerminalOutput.h"
 
 namespace {
 // A row from a picture: each letter a cell, its attribute from the same

@@ -1,4 +1,4 @@
-#include "ui/Cp437.h"
+#include "text/Cp437.h"
 
 namespace {
 // 32..126 are ASCII and filled in by Cp437ToUnicode; 0 and 255 are blanks.

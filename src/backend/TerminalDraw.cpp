@@ -1,4 +1,4 @@
-#include "ui/TerminalDraw.h"
+#include "backend/TerminalDraw.h"
 
 #include <curses.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "ui/Cp437.h"
+#include "text/Cp437.h"
 
 namespace {
 bool IsBlank(uint8_t code) { return code == ' ' || code == 0 || code == 255; }

@@ -1,4 +1,4 @@
-#include "ui/TerminalColours.h"
+#include "backend/TerminalColours.h"
 
 #include <curses.h>
 

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "ui/Cp437.h"
+#include "text/Cp437.h"
 
 TEST(Cp437, GlyphsOfTheStandardTable) {
     struct Case {
