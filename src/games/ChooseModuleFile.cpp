@@ -1,4 +1,7 @@
+// The module file chooser of the game dialog: the module files of the
+// start-up directory, or a new name typed in.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "text/Text.h"
 #include "ui/LineEditor.h"
 #include "ui/ListCursor.h"
+#include "ui/ModalList.h"
 #include "ui/ScreenKit.h"
 
 namespace {
@@ -41,8 +45,15 @@ const FixedText<12>& NameOf(const DirListing& listing, int i) {
     return listing.DirEntry[static_cast<size_t>(i)].DirName;
 }
 
-// The game's own module is highlighted and centred when it is listed.
-ListCursor PlaceOnGamesModule(const DirListing& listing, const GameRecord& game, int sel) {
+std::vector<std::string> EntryLines(const DirListing& listing) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < DirEntryCount(listing); ++i) lines.push_back(PadRight(NameOf(listing, i).Str(), 12));
+    return lines;
+}
+
+// The game's own module is highlighted and centred when it is listed; the
+// bar blinks on " *NEW FILE* ".
+ModalList PlaceOnGamesModule(const DirListing& listing, const GameRecord& game, int sel) {
     const int count = DirEntryCount(listing);
     int shown = std::min(count, ListRows);
     ListCursor list{0, sel, shown, count};
@@ -52,19 +63,9 @@ ListCursor PlaceOnGamesModule(const DirListing& listing, const GameRecord& game,
             list.Top = CentreTop(i, shown, count);
         }
     }
-    return list;
-}
-
-std::string EntryLine(const DirListing& listing, int i) { return PadRight(NameOf(listing, i).Str(), 12); }
-
-void DrawChooserList(const DirListing& listing, const ListCursor& list) {
-    SetTextBackground(Brown);
-    SetTextColor(Yellow);
-    for (int r = 0; r < list.Shown; ++r)
-        WriteAt(ListX, ListY + r, EntryLine(listing, list.Top + r));
-    WriteAt(ListX, ListY + list.Sel - list.Top, list.Sel == 0 ? White + Blinking : White,
-            EntryLine(listing, list.Sel));
-    SetTextColor(Yellow);
+    ModalList chooser{EntryLines(listing), {ListX, ListY, 12}, list};
+    chooser.BlinkingEntry = 0;
+    return chooser;
 }
 
 // A typed name, forced to NAME.MDL. Refused: the name was bad and the
@@ -106,21 +107,18 @@ Outcome ChooseModuleFile(GameRecord& game) {
     DrawModuleChooser();
     DirListing listing;
     ListModuleFiles(listing);
-    ListCursor list = PlaceOnGamesModule(listing, game, SortDirEntries(listing, SortByName, 0));
+    ModalList chooser = PlaceOnGamesModule(listing, game, SortDirEntries(listing, SortByName, 0));
     for (;;) {
-        DrawChooserList(listing, list);
-        const KeyEvent key = ReadKeyEvent();
-        if (IsExtended(key)) {
-            MoveListCursor(list, key.Scan);
-        } else if (key.Char == KeyEsc) {
+        const std::optional<int> chosen = RunModalList(chooser);
+        if (!chosen) {
             LeaveWithEsc();
             return Outcome::Cancelled;
-        } else if (key.Char == KeyEnter && list.Sel > 0) {
-            game.ModuleFileName.Set(UpperCaseText(NameOf(listing, list.Sel).Str()));
-            return Outcome::Done;
-        } else if (key.Char == KeyEnter) {
-            const Outcome typed = EnterNewModuleName(game);
-            if (typed != Outcome::Refused) return typed;
         }
+        if (*chosen > 0) {
+            game.ModuleFileName.Set(UpperCaseText(NameOf(listing, *chosen).Str()));
+            return Outcome::Done;
+        }
+        const Outcome typed = EnterNewModuleName(game);
+        if (typed != Outcome::Refused) return typed;
     }
 }

@@ -1,7 +1,8 @@
+// A (Alter a byte), and Z and Y, which take a change of the saved game file
+// back and make it again.
 #include "tools/ShowToolError.h"
 #include "tools/ToolCommands.h"
 #include "tools/ToolDialog.h"
-#include "ui/LineEditor.h"
 
 namespace {
 // What a write of the saved game file that was not made tells the user; a
@@ -44,14 +45,12 @@ ToolOutcome AlterByte(ToolsSession& session) {
     if (session.Game.SaveReadOnly) return RefuseToolInput(SaveReadOnly, session);
     DrawToolDialog(34, "Alter A Byte");
     WriteAt(3, 23, "Enter the new value for this byte (0-255)");
-    const NumberEntry entry = EditNumber(3, 21, 3, "");
-    if (entry.How == NumberEntry::Cancelled) return Outcome::Cancelled;
-    if (entry.How == NumberEntry::Empty) return {};
+    const NumberAnswer value = AskNumberIn({3, 21, 3, "", 0, 255}, session);
+    if (value.How != Outcome::Done) return value.How;
+    if (!value.Value) return {};
     const int32_t offset = session.View.CursorOffset;
-    if (entry.How == NumberEntry::NotANumber || entry.Value < 0 || entry.Value > 255 ||
-        offset >= session.Game.SaveFileSize)
-        return RefuseToolInput(InvalidValue, session);
-    const auto byte = static_cast<uint8_t>(entry.Value);
+    if (offset >= session.Game.SaveFileSize) return RefuseToolInput(InvalidValue, session);
+    const auto byte = static_cast<uint8_t>(*value.Value);
     const SaveWrite write = WriteSaveBytes(session.Game, offset, &byte, 1);
     if (write.Status == WriteStatus::Written) RefreshValuesAt(session.Table, session.Game, offset);
     return TellRefusedWrite(session, write, false);

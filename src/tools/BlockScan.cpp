@@ -1,6 +1,9 @@
+// The scan buffers, and the progress a scan shows.
 #include "tools/BlockScan.h"
 
 #include <memory>
+
+#include "ui/ScreenKit.h"
 
 namespace {
 // Scratch memory, not state: kept so that a step through the files costs no
@@ -19,4 +22,21 @@ uint8_t* ScanBuffer(ScanBufferUse use, int64_t bytes) {
         Pool.Size[use] = bytes;
     }
     return Pool.Bytes[use].get();
+}
+
+void ShowScanPosition(const ScanProgress& progress, int64_t position) {
+    WriteAt(progress.X, progress.Y, progress.Label);
+    WriteNumber(position, 8);
+}
+
+void StartScanProgress(const ScanProgress& progress, int64_t start) {
+    SetTextBackground(LightGrey);
+    SetTextColor(Blue);
+    ShowScanPosition(progress, start);
+}
+
+void EndScanProgress(const ScanProgress& progress, const ScanOutcome& outcome) {
+    if (outcome.StoppedByKey) return;
+    const bool atFind = outcome.Found && !progress.FindShowsLastByteRead;
+    ShowScanPosition(progress, atFind ? outcome.FoundAt : outcome.Position - 1);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The one loop behind every long scan of the files (Find, Compare): from a
-// start offset to an end, a block at a time, showing the position reached
+// The one loop behind every long scan of the files (Find, Compare, V): from
+// a start offset to an end, a block at a time, showing the position reached
 // and testing for a waiting key by the scan's pace, until the block step
 // finds what it seeks, the files end, or a key stops it.
 //
@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "tools/ScanPace.h"
 #include "ui/Console.h"
@@ -66,4 +67,31 @@ ScanOutcome ScanBlocks(int64_t position, int64_t end, int64_t blockBytes, Step s
             if (KeyWaiting()) return {false, false, true, 0, position};
         }
     }
+}
+
+// Where a scan shows the position it has reached, blue on light grey: a
+// label, then the position 8 wide. At a find, Find shows the last byte it
+// read (the match's end); Compare and V show the find itself.
+struct ScanProgress {
+    int X, Y;
+    std::string_view Label;
+    bool FindShowsLastByteRead = false;
+};
+void ShowScanPosition(const ScanProgress& progress, int64_t position);
+// The colours of the progress set, and the start shown.
+void StartScanProgress(const ScanProgress& progress, int64_t start);
+// Where the scan ended, unless a key stopped it.
+void EndScanProgress(const ScanProgress& progress, const ScanOutcome& outcome);
+
+// ScanBlocks with its progress shown: the start at once, the position reached
+// as the scan goes, and where it ended. A start at or past the end scans
+// nothing and reaches the end there. Blue on light grey stays set.
+template <typename Step>
+ScanOutcome ScanWithProgress(const ScanProgress& progress, int64_t start, int64_t end, int64_t blockBytes, Step step) {
+    StartScanProgress(progress, start);
+    if (start >= end) return {false, true, false, 0, start};
+    const ScanOutcome outcome =
+        ScanBlocks(start, end, blockBytes, step, [&](int64_t position) { ShowScanPosition(progress, position); });
+    EndScanProgress(progress, outcome);
+    return outcome;
 }

@@ -1,23 +1,18 @@
+// D (Display width): how many bytes a row of the view holds.
 #include <algorithm>
 
-#include "tools/ShowToolError.h"
 #include "tools/ToolCommands.h"
 #include "tools/ToolDialog.h"
-#include "ui/LineEditor.h"
 
 namespace {
+constexpr int DefaultRowWidth = 12;
+
 ToolOutcome AskScreenWidth(ToolsSession& session) {
     DrawToolDialog(24, "Change Screen Width");
     WriteAt(3, 21, "Enter new SCREEN WIDTH.  Range is 2-255.  Default SCREEN WIDTH is 12.");
-    const NumberEntry entry = EditNumber(3, 23, 3, "12");
-    if (entry.How == NumberEntry::Cancelled) return Outcome::Cancelled;
-    if (entry.How == NumberEntry::Empty) {
-        session.View.RowWidth = 12;
-    } else {
-        if (entry.How == NumberEntry::NotANumber || entry.Value < 2 || entry.Value > 255)
-            return RefuseToolInput(InvalidValue, session);
-        session.View.RowWidth = entry.Value;
-    }
+    const NumberAnswer width = AskNumberIn({3, 23, 3, "12", 2, 255}, session);
+    if (width.How != Outcome::Done) return width.How;
+    session.View.RowWidth = static_cast<int>(width.Value.value_or(DefaultRowWidth));
     ClearRect(1, 2, 80, session.View.RowsShown + 1);
     return {};
 }

@@ -1,9 +1,13 @@
+// The type chooser: its entries, where it opens and where its position mark
+// stands, on the screen kit's modal list.
 #include "tools/ChooseType.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "game/ValueCodec.h"
 #include "text/Text.h"
+#include "ui/ModalList.h"
 #include "ui/ScreenKit.h"
 
 int TypeEntryOf(int code) { return IsValidType(code) ? code - FirstType + 1 : 0; }
@@ -18,7 +22,7 @@ std::string TypeEntryText(int entry) {
     int letters = TypeCodeOf(entry);
     std::string text = letters < 10 ? "  " : " ";
     text += std::to_string(letters) + (letters == 1 ? " letter" : " letters");
-    return FitText(text, 27);
+    return FitText(text, TypeEntryWidth);
 }
 
 // The chooser centres its opening entry by a rule of its own: the last page
@@ -45,31 +49,17 @@ int PositionMarkRow(const ListCursor& chooser) {
 }
 
 namespace {
-void DrawTypeChooser(const ListCursor& c, int x, int y) {
-    SetTextBackground(Brown);
-    SetTextColor(Yellow);
-    for (int r = 0; r < c.Shown; ++r) WriteAt(x, y + r, TypeEntryText(c.Top + r + 1));
-    WriteAt(x, y + c.Sel - c.Top, White, TypeEntryText(c.Sel + 1));
-    SetTextColor(LightGrey);
-    for (int r = 0; r < c.Shown; ++r) WriteAt(x + 28, y + r, "\xB1");
-    WriteAt(x + 28, y + PositionMarkRow(c), "\x04");
+std::vector<std::string> TypeEntryTexts() {
+    std::vector<std::string> entries;
+    for (int entry = 1; entry <= TypeEntries; ++entry) entries.push_back(TypeEntryText(entry));
+    return entries;
 }
 } // namespace
 
 std::optional<int> ChooseType(int x, int y, int rows, int initialCode) {
     ClearRect(x, y, 78, y + rows - 1);
-    ListCursor chooser = OpenTypeChooser(rows, initialCode);
-    for (;;) {
-        DrawTypeChooser(chooser, x, y);
-        const KeyEvent key = ReadKeyEvent();
-        if (IsExtended(key)) {
-            MoveListCursor(chooser, key.Scan);
-        } else if (key.Char == KeyEnter) {
-            return TypeCodeOf(chooser.Sel + 1);
-        } else if (key.Char == KeyEsc) {
-            SetTextBackground(Black);
-            SetTextColor(LightGrey);
-            return std::nullopt;
-        }
-    }
+    ModalList chooser{TypeEntryTexts(), {x, y, TypeEntryWidth}, OpenTypeChooser(rows, initialCode), PositionMarkRow};
+    const std::optional<int> entry = RunModalList(chooser);
+    if (!entry) return std::nullopt;
+    return TypeCodeOf(*entry + 1);
 }

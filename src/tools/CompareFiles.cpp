@@ -18,10 +18,7 @@ constexpr int64_t CompareBlockBytes = 256 << 10;
 // walked byte by byte, so it is kept short.
 constexpr int64_t MemcmpSpan = 4096;
 
-void ShowSearchingPosition(int64_t position) {
-    WriteAt(30, 21, "Searching...");
-    WriteNumber(position, 8);
-}
+constexpr ScanProgress SearchingPosition{30, 21, "Searching..."};
 
 // Bytes past the end of the shorter file are never compared: a file that
 // has become shorter meanwhile ends the scan where it ends.
@@ -54,24 +51,11 @@ int64_t FirstDifference(const uint8_t* a, const uint8_t* b, int64_t n) {
 }
 
 ScanOutcome ScanForDifference(OpenGame& game, int32_t cursorOffset) {
-    const int64_t size = game.SaveFileSize;
-    const int64_t start = int64_t(cursorOffset) + 1;
-    SetTextBackground(LightGrey);
-    SetTextColor(Blue);
-    ShowSearchingPosition(start);
-    if (start >= size) return {false, true, false, 0, start};
-
     uint8_t* primary = ScanBuffer(SaveFileBuffer, CompareBlockBytes);
     uint8_t* second = ScanBuffer(SecondFileBuffer, CompareBlockBytes);
-    const ScanOutcome outcome = ScanBlocks(
-        start, size, CompareBlockBytes,
-        [&](int64_t position, int64_t wanted) { return CompareBlock(game, primary, second, position, wanted); },
-        ShowSearchingPosition);
-    if (outcome.Found)
-        ShowSearchingPosition(outcome.FoundAt);
-    else if (outcome.ReachedEnd)
-        ShowSearchingPosition(outcome.Position - 1);
-    return outcome;
+    return ScanWithProgress(
+        SearchingPosition, int64_t(cursorOffset) + 1, game.SaveFileSize, CompareBlockBytes,
+        [&](int64_t position, int64_t wanted) { return CompareBlock(game, primary, second, position, wanted); });
 }
 
 // Compare needs a byte after the cursor in both files. The key that stopped

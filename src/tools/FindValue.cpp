@@ -21,10 +21,7 @@ namespace {
 // block scan's).
 constexpr int64_t ScanBlockBytes = 1 << 20;
 
-void ShowReadingPosition(int64_t position) {
-    WriteAt(60, 24, "Reading ");
-    WriteNumber(position, 8);
-}
+constexpr ScanProgress ReadingPosition{60, 24, "Reading ", true};
 
 void WritePiece(int colour, std::string_view text) {
     SetTextColor(colour);
@@ -150,21 +147,16 @@ ScanOutcome ScanSaveFile(OpenGame& game, int32_t cursorOffset) {
     const SearchStateRecord& search = game.Search;
     const int64_t size = game.SaveFileSize;
     const int64_t start = cursorOffset < size - 1 ? int64_t(cursorOffset) + 1 : cursorOffset;
-    SetTextBackground(LightGrey);
-    SetTextColor(Blue);
-    ShowReadingPosition(start);
-    if (search.Length <= 0 || start >= size) return {false, true, false, 0, start};
-
+    // An empty pattern is found nowhere: the scan ends where it starts.
+    const int length = std::max(search.Length, 0);
     MatchAutomaton automaton;
-    BuildMatchAutomaton(automaton, search.Pattern, search.Length, search.Kind == SearchText);
+    BuildMatchAutomaton(automaton, search.Pattern, length, search.Kind == SearchText);
     uint8_t* block = ScanBuffer(SaveFileBuffer, ScanBlockBytes);
     int j = 1;
-    const ScanOutcome outcome = ScanBlocks(
-        start, size, ScanBlockBytes,
-        [&](int64_t position, int64_t wanted) { return MatchBlock(game, automaton, j, block, position, wanted); },
-        ShowReadingPosition);
-    if (!outcome.StoppedByKey) ShowReadingPosition(outcome.Position - 1);
-    return outcome;
+    return ScanWithProgress(ReadingPosition, start, length > 0 ? size : start, ScanBlockBytes,
+                            [&](int64_t position, int64_t wanted) {
+                                return MatchBlock(game, automaton, j, block, position, wanted);
+                            });
 }
 
 ToolOutcome FindValue(ToolsSession& session) {

@@ -1,15 +1,13 @@
-#include "tools/ShowToolError.h"
+// G (Goto): the cursor to an offset typed in.
 #include "tools/ToolCommands.h"
 #include "tools/ToolDialog.h"
-#include "ui/LineEditor.h"
 
 ToolOutcome GotoOffset(ToolsSession& session) {
     DrawToolDialog(34, "Goto Offset");
     WriteAt(3, 21, "Enter the OFFSET to go to.");
-    const NumberEntry entry = EditNumber(3, 23, OffsetFieldWidth(session.Game.SaveFileSize), "");
-    if (entry.How == NumberEntry::Cancelled) return Outcome::Cancelled;
-    if (entry.How == NumberEntry::Empty) return {};
-    if (entry.How == NumberEntry::NotANumber || entry.Value < 0 || entry.Value >= session.Game.SaveFileSize)
-        return RefuseToolInput(InvalidValue, session);
-    return {Outcome::Done, entry.Value};
+    const int32_t size = session.Game.SaveFileSize;
+    const NumberAnswer offset = AskNumberIn({3, 23, OffsetFieldWidth(size), "", 0, int64_t(size) - 1}, session);
+    if (offset.How != Outcome::Done) return offset.How;
+    if (!offset.Value) return {};
+    return {Outcome::Done, static_cast<int32_t>(*offset.Value)};
 }

@@ -1,10 +1,12 @@
+// The pieces the tool commands' dialogs share: the frame, the questions on
+// the right half, and the number, name and type fields.
 #include "tools/ToolDialog.h"
 
 #include <optional>
 #include <string>
 
 #include "tools/ChooseType.h"
-#include "ui/ScreenKit.h"
+#include "tools/ShowToolError.h"
 
 void DrawToolDialog(int titleColumn, std::string_view title) {
     SetTextBackground(Black);
@@ -24,6 +26,19 @@ NumberEntry AskNumber(int width, int64_t offered, int64_t& value) {
     const NumberEntry entry = EditNumber(40, 23, width, std::to_string(offered));
     value = entry.How == NumberEntry::Typed ? entry.Value : offered;
     return entry;
+}
+
+NumberAnswer AskNumberIn(const NumberQuestion& question, const ToolsSession& session) {
+    const NumberEntry entry = EditNumber(question.X, question.Y, question.Width, question.Offered);
+    switch (entry.How) {
+    case NumberEntry::Cancelled: return {Outcome::Cancelled, std::nullopt};
+    case NumberEntry::Empty: return {Outcome::Done, std::nullopt};
+    case NumberEntry::Typed:
+        if (entry.Value >= question.Low && entry.Value <= question.High) return {Outcome::Done, entry.Value};
+        break;
+    case NumberEntry::NotANumber: break;
+    }
+    return {RefuseToolInput(InvalidValue, session), std::nullopt};
 }
 
 bool AskVariableName(VariableRecord& variable) {

@@ -17,10 +17,7 @@ namespace {
 // processor's cache between the read and the test.
 constexpr int64_t ChangeBlockBytes = 256 << 10;
 
-void ShowSearchingPosition(int64_t position) {
-    WriteAt(40, 21, "Searching...");
-    WriteNumber(position, 8);
-}
+constexpr ScanProgress SearchingPosition{40, 21, "Searching..."};
 
 // The two blocks of a step, in the scan buffers, with room for the bytes of
 // the last value, which reach past the block's last offset.
@@ -85,17 +82,9 @@ int64_t PlacesEnd(const OpenGame& game, const ChangeRule& rule) {
 
 template <typename Step>
 ScanOutcome ScanForPlaces(OpenGame& game, const ChangeRule& rule, int64_t start, Step step) {
-    const int64_t end = PlacesEnd(game, rule);
-    SetTextBackground(LightGrey);
-    SetTextColor(Blue);
-    ShowSearchingPosition(start);
-    if (start >= end) return {false, true, false, 0, start};
     ChangeBlocks blocks(TypeSize(rule.Type));
-    const ScanOutcome outcome = ScanBlocks(
-        start, end, ChangeBlockBytes, [&](int64_t position, int64_t wanted) { return step(blocks, position, wanted); },
-        ShowSearchingPosition);
-    if (!outcome.StoppedByKey) ShowSearchingPosition(outcome.Found ? outcome.FoundAt : outcome.Position - 1);
-    return outcome;
+    return ScanWithProgress(SearchingPosition, start, PlacesEnd(game, rule), ChangeBlockBytes,
+                            [&](int64_t position, int64_t wanted) { return step(blocks, position, wanted); });
 }
 } // namespace
 

@@ -1,8 +1,11 @@
+// The questions V asks in the bottom band, and the lists and number fields
+// they are asked with.
 #include "tools/ValueChangesDialog.h"
 
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/ChooseType.h"
@@ -13,11 +16,9 @@
 #include "tools/ShowToolError.h"
 #include "tools/ToolDialog.h"
 #include "ui/LineEditor.h"
-#include "ui/ListCursor.h"
+#include "ui/ModalList.h"
 
 namespace {
-constexpr int ChoiceWidth = 27; // as wide as the type chooser's entries
-
 // The changes in the order the list shows them; a new search offers all but
 // the last.
 constexpr uint8_t KindsListed[] = {ChangeFromTo, ChangeWentUp,  ChangeWentDown, ChangeUpBy,
@@ -38,37 +39,19 @@ void WriteWhatToDo(const ValueChangesRecord& record) {
     }
 }
 
-// A short list in the colours of the type chooser, with its position mark
-// beside it.
-void DrawChoices(const ListCursor& c, int x, int y, const std::vector<std::string>& entries) {
-    SetTextBackground(Brown);
-    SetTextColor(Yellow);
-    for (int r = 0; r < c.Shown; ++r) WriteAt(x, y + r, entries[c.Top + r]);
-    WriteAt(x, y + c.Sel - c.Top, White, entries[c.Sel]);
-    SetTextColor(LightGrey);
-    for (int r = 0; r < c.Shown; ++r) WriteAt(x + ChoiceWidth + 1, y + r, "\xB1");
-    const int markRow = c.Count > 1 ? (c.Shown - 1) * c.Sel / (c.Count - 1) : 0;
-    WriteAt(x + ChoiceWidth + 1, y + markRow, "\x04");
-}
-
-// The list at (40, 21) under a prompt on row 20. The index chosen, or
-// nothing after Esc.
-std::optional<int> ChooseFromList(std::string_view prompt, const std::vector<std::string>& entries, int sel) {
+// The list at (40, 21) under a prompt on row 20, in the colours of the type
+// chooser with its position mark beside it. The index chosen, or nothing
+// after Esc.
+std::optional<int> ChooseFromList(std::string_view prompt, std::vector<std::string> entries, int sel) {
     constexpr int Rows = 4;
     SetTextBackground(Black);
     ClearRect(40, 20, 78, 24);
     WriteAt(40, 20, LightGrey, prompt);
     const int count = static_cast<int>(entries.size());
     const int shown = std::min(Rows, count);
-    ListCursor list{CentreTop(sel, shown, count), sel, shown, count};
-    std::optional<int> chosen;
-    for (;;) {
-        DrawChoices(list, 40, 21, entries);
-        const KeyEvent key = ReadKeyEvent();
-        if (IsExtended(key)) MoveListCursor(list, key.Scan);
-        if (key.Char == KeyEnter) chosen = list.Sel;
-        if (key.Char == KeyEnter || key.Char == KeyEsc) break;
-    }
+    ModalList list{std::move(entries), {40, 21, TypeEntryWidth}, {CentreTop(sel, shown, count), sel, shown, count},
+                   ProportionalMarkRow};
+    const std::optional<int> chosen = RunModalList(list);
     SetTextBackground(Black);
     SetTextColor(LightGrey);
     return chosen;
@@ -77,7 +60,7 @@ std::optional<int> ChooseFromList(std::string_view prompt, const std::vector<std
 bool AskChangeType(ChangeRule& rule) {
     std::vector<std::string> entries;
     for (int code = SignedLong; code <= SignedByte; ++code) entries.push_back(TypeEntryText(TypeEntryOf(code)));
-    const std::optional<int> chosen = ChooseFromList("Choose TYPE of the value.", entries, rule.Type - SignedLong);
+    const std::optional<int> chosen = ChooseFromList("Choose TYPE of the value.", std::move(entries), rule.Type - SignedLong);
     if (!chosen) return false;
     rule.Type = static_cast<int8_t>(SignedLong + *chosen);
     return true;
@@ -86,38 +69,33 @@ bool AskChangeType(ChangeRule& rule) {
 bool AskChangeKind(ChangeRule& rule, bool narrowing) {
     const int count = narrowing ? 7 : 6;
     std::vector<std::string> entries;
-    for (int k = 0; k < count; ++k) entries.push_back(FitText(KindEntries[k], ChoiceWidth));
+    for (int k = 0; k < count; ++k) entries.push_back(FitText(KindEntries[k], TypeEntryWidth));
     const int offered = static_cast<int>(std::find(KindsListed, KindsListed + count, rule.Kind) - KindsListed);
-    const std::optional<int> chosen = ChooseFromList("How did the value CHANGE?", entries, offered % count);
+    const std::optional<int> chosen = ChooseFromList("How did the value CHANGE?", std::move(entries), offered % count);
     if (!chosen) return false;
     rule.Kind = KindsListed[*chosen];
     return true;
 }
 
-// A number between low and high in an 11-wide field at (40, 23). An empty
-// entry leaves value empty.
-Outcome AskNumberIn(std::string_view line1, std::string_view line2, int64_t low, int64_t high,
-                    std::optional<int64_t>& value, const ToolsSession& session) {
+// A number between low and high in an 11-wide field at (40, 23) under a
+// question. An empty entry leaves value empty.
+Outcome AskValueIn(std::string_view line1, std::string_view line2, int64_t low, int64_t high,
+                   std::optional<int64_t>& value, const ToolsSession& session) {
     AskQuestion(line1, line2);
-    const NumberEntry entry = EditNumber(40, 23, 11, "");
-    if (entry.How == NumberEntry::Cancelled) return Outcome::Cancelled;
-    value.reset();
-    if (entry.How == NumberEntry::Empty) return Outcome::Done;
-    if (entry.How == NumberEntry::NotANumber || entry.Value < low || entry.Value > high)
-        return RefuseToolInput(InvalidValue, session);
-    value = entry.Value;
-    return Outcome::Done;
+    const NumberAnswer answer = AskNumberIn({40, 23, 11, "", low, high}, session);
+    value = answer.Value;
+    return answer.How;
 }
 
 Outcome AskFromTo(ChangeRule& rule, const ToolsSession& session) {
     const ReadRange range = ReadRangeOf(rule.Type);
     std::optional<int64_t> before, after;
-    if (Outcome o = AskNumberIn("Enter the value BEFORE (lower file),", "or leave it empty for any value.",
-                                range.Low, range.High, before, session);
+    if (Outcome o = AskValueIn("Enter the value BEFORE (lower file),", "or leave it empty for any value.",
+                               range.Low, range.High, before, session);
         o != Outcome::Done)
         return o;
-    if (Outcome o = AskNumberIn("Enter the value AFTER (upper file),", "or leave it empty for any value.",
-                                range.Low, range.High, after, session);
+    if (Outcome o = AskValueIn("Enter the value AFTER (upper file),", "or leave it empty for any value.",
+                               range.Low, range.High, after, session);
         o != Outcome::Done)
         return o;
     rule.AnyBefore = !before;
@@ -134,8 +112,8 @@ Outcome AskAmount(ChangeRule& rule, const ToolsSession& session) {
     const int64_t most = std::min<int64_t>(range.High - range.Low, INT32_MAX);
     const bool up = rule.Kind == ChangeUpBy;
     std::optional<int64_t> n;
-    const Outcome o = AskNumberIn(up ? "Enter n: how much the value went UP." : "Enter n: how much the value went DOWN.",
-                                  "A whole number from 1 to " + std::to_string(most) + ".", 1, most, n, session);
+    const Outcome o = AskValueIn(up ? "Enter n: how much the value went UP." : "Enter n: how much the value went DOWN.",
+                                 "A whole number from 1 to " + std::to_string(most) + ".", 1, most, n, session);
     if (o != Outcome::Done) return o;
     if (!n) return Outcome::Cancelled;
     rule.Amount = *n;
