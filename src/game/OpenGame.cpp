@@ -8,21 +8,36 @@
 
 std::string ModuleFileName(const OpenGame& game) { return game.Game.ModuleFileName.Str(); }
 
-std::string SaveFilePath(const OpenGame& game) {
-    return game.Game.SaveDirectory.Str() + "\\" + game.Game.SaveFileName.Str();
+std::string SaveFilePath(const OpenGame& game) { return SaveFilePath(game.Game); }
+
+std::string SaveFilePath(const GameRecord& game) {
+    return game.SaveDirectory.Str() + "\\" + game.SaveFileName.Str();
 }
 
 // A read-only file (by its permission bits, as the file layer sees it) can
-// still be read: it is opened for viewing.
+// still be read.
+int OpenSaveFileAt(DosFile& file, const std::string& path, bool& readOnly) {
+    AssignFile(file, path);
+    int e = TryOpenFile(file, 1);
+    readOnly = e == ErrAccessDenied;
+    if (readOnly) e = TryOpenFileForReading(file, 1);
+    if (e) readOnly = false;
+    return e;
+}
+
 int OpenSaveFile(OpenGame& game) {
     if (game.SaveFile.Handle >= 0) CloseFile(game.SaveFile);
-    AssignFile(game.SaveFile, SaveFilePath(game));
-    int e = TryOpenFile(game.SaveFile, 1);
-    game.SaveReadOnly = e == ErrAccessDenied && TryOpenFileForReading(game.SaveFile, 1) == DosOk;
-    if (game.SaveReadOnly) e = DosOk;
-    if (e) return e;
+    if (int e = OpenSaveFileAt(game.SaveFile, SaveFilePath(game), game.SaveReadOnly)) return e;
     TakeStamp(game.SaveFile, game.SaveStamp);
     return DosOk;
+}
+
+int CheckSaveFileOpens(const GameRecord& game) {
+    DosFile file;
+    bool readOnly = false;
+    const int e = OpenSaveFileAt(file, SaveFilePath(game), readOnly);
+    if (e == DosOk) CloseFile(file);
+    return e;
 }
 
 namespace {

@@ -46,11 +46,18 @@ struct OpenGame {
 // the saved game file by its directory and name.
 std::string ModuleFileName(const OpenGame& game);
 std::string SaveFilePath(const OpenGame& game);
+std::string SaveFilePath(const GameRecord& game);
 
-// Opens the saved game file for reading and writing, or, when it may not be
-// written, for reading only (SaveReadOnly). Returns 0 or the DOS code of why
-// it cannot be opened at all.
+// The one rule for opening a saved game file: for reading and writing, or,
+// when it may not be written, for reading only (readOnly says which; such a
+// file is opened for viewing). Returns 0 or the DOS code of why it cannot be
+// opened at all, the file then not open.
+int OpenSaveFileAt(DosFile& file, const std::string& path, bool& readOnly);
+// The game's saved game file by that rule (SaveReadOnly), stamped.
 int OpenSaveFile(OpenGame& game);
+// Whether the game's saved game file opens by that rule, without keeping it
+// open: 0, or the DOS code of why not.
+int CheckSaveFileOpens(const GameRecord& game);
 
 // How a change of the saved game file ended. Every one but Written changed
 // nothing.

@@ -266,24 +266,15 @@ void RunModuleScreen(GamesSession& session, const GameRecord& game) {
     GamesScreenHelp();
 }
 
-// Whether the saved game file can be opened: 0, or the DOS code of why not.
-// One that may not be written opens for viewing (the module screen says so).
-int CheckSaveFile(const GameRecord& game) {
-    DosFile file;
-    AssignFile(file, game.SaveDirectory.Str() + "\\" + game.SaveFileName.Str());
-    int error = TryOpenFile(file, 1);
-    if (error == ErrAccessDenied) error = TryOpenFileForReading(file, 1);
-    if (error == DosOk) CloseFile(file);
-    return error;
-}
-
 // A module name from GAMEDAT.TSL is opened only as a bare NAME.MDL in the
-// start-up directory; any other name is refused before the module screen.
+// start-up directory; any other name is refused before the module screen. A
+// saved game file that may not be written opens for viewing (the module
+// screen says so).
 void OpenHighlightedGame(GamesSession& session) {
     const GameListState& games = session.Games;
     if (games.GameCount == 0) return;
     const GameRecord& game = games.GameList[games.Cursor.Sel];
-    const int saveFile = CheckSaveFile(game);
+    const int saveFile = CheckSaveFileOpens(game);
     if (saveFile == ErrAliasUnresolved)
         ShowGamesError(GamesMessage::SaveFileAliasUnresolved);
     else if (saveFile != DosOk)
