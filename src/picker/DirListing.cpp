@@ -37,7 +37,7 @@ std::string DirEntryLine(const DirEntryRecord& entry) {
     std::string line = PadRight(entry.DirName.Str(), 12);
     if (IsDirectoryEntry(entry)) return line + "    <DIR>                ";
     // The listing's own clock: 12 hours, hours and minutes; "a" or "p" follows.
-    CountrySettings clock = Country;
+    CountrySettings clock = CountryInUse();
     clock.TimeFormat = 2;
     DosDateTime t = UnpackTime(entry.DirTime);
     DateRecord date;
