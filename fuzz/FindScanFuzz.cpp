@@ -13,6 +13,7 @@
 
 #include "../tests/tools/FindReference.h"
 #include "tools/FindMatcher.h"
+#include "ui/Keys.h"
 
 namespace {
 void Check(bool ok) {

@@ -227,7 +227,8 @@ void RemoveHighlightedGame(GameListState& games) {
 
 // Only memory changes; the file follows when the screen is left or at the
 // next Add or Modify.
-void DeleteHighlightedGame(GameListState& games) {
+void DeleteHighlightedGame(GamesSession& session) {
+    GameListState& games = session.Games;
     if (games.GameCount == 0) return;
     DrawGameInQuestion(games);
     if (AskDeleteGame()) RemoveHighlightedGame(games);
@@ -236,14 +237,16 @@ void DeleteHighlightedGame(GameListState& games) {
 // ---- Reorder -----------------------------------------------------------------
 
 // The bar moves with the game.
-void MoveGameUp(GameListState& games) {
+void MoveGameUp(GamesSession& session) {
+    GameListState& games = session.Games;
     const int sel = games.Cursor.Sel;
     if (sel <= 0) return;
     std::swap(games.GameList[sel - 1], games.GameList[sel]);
     MoveListCursor(games.Cursor, ScanUp);
 }
 
-void MoveGameDown(GameListState& games) {
+void MoveGameDown(GamesSession& session) {
+    GameListState& games = session.Games;
     const int sel = games.Cursor.Sel;
     if (sel >= games.GameCount - 1) return;
     std::swap(games.GameList[sel], games.GameList[sel + 1]);
@@ -353,23 +356,25 @@ void LeaveGamesScreen(const GameListState& games) {
     if (const int error = SaveGameList(games)) ShowGamesError(GamesMessage::ListLostOnLeaving, error);
 }
 
-void DoExtendedKey(GameListState& games, uint8_t scan) {
-    switch (scan) {
-    case ScanDel: DeleteHighlightedGame(games); break;
-    case ScanCtrlPgUp: MoveGameUp(games); break;
-    case ScanCtrlPgDn: MoveGameDown(games); break;
-    default: MoveListCursor(games.Cursor, scan); break;
-    }
-}
+// The commands by their keys (letters in either case); those that act on
+// the highlighted game do nothing on an empty list. The keys that move the
+// bar come before the table.
+struct GamesKey {
+    KeyName Key;
+    void (*Command)(GamesSession&);
+};
+constexpr GamesKey GamesKeys[] = {
+    {ScanKey(ScanDel), DeleteHighlightedGame},
+    {ScanKey(ScanCtrlPgUp), MoveGameUp},
+    {ScanKey(ScanCtrlPgDn), MoveGameDown},
+    {CharKey(KeyEnter), OpenHighlightedGame},
+    {LetterKey('A'), AddGame},
+    {LetterKey('M'), ModifyHighlightedGame},
+};
 
 void DoGamesKey(GamesSession& session, KeyEvent key) {
-    if (IsExtended(key)) return DoExtendedKey(session.Games, key.Scan);
-    switch (key.Char) {
-    case KeyEnter: OpenHighlightedGame(session); break;
-    case 'A': case 'a': AddGame(session); break;
-    case 'M': case 'm': ModifyHighlightedGame(session); break;
-    default: break;
-    }
+    if (IsExtended(key) && MoveListCursor(session.Games.Cursor, key.Scan)) return;
+    if (const GamesKey* command = KeyTableRow(GamesKeys, key)) command->Command(session);
 }
 } // namespace
 

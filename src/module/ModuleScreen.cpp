@@ -415,32 +415,36 @@ void LayOutAgain(ModuleSession& s) {
     FitListCursorTo(s.List, ListRowsMax());
 }
 
-void DoExtendedKey(ModuleSession& s, uint8_t scan) {
-    switch (scan) {
-    case ScanHome: case ScanUp: case ScanPgUp: case ScanEnd: case ScanDown: case ScanPgDn:
-        MoveListCursor(s.List, scan);
-        break;
-    case ScanDel: if (s.Table.VariableCount > 0) DeleteHighlighted(s); break;
-    case ScanAltP: WriteListingCommand(s); break;
-    case ScanAltBackspace: UndoOrRedo(s, true); break;
-    default: break;
-    }
-}
+void Undo(ModuleSession& s) { UndoOrRedo(s, true); }
+void Redo(ModuleSession& s) { UndoOrRedo(s, false); }
+
+// The commands by their keys (letters in either case), and whether they
+// need a variable to work on; without one the key does nothing. The keys
+// that move the bar come before the table.
+struct ModuleKey {
+    KeyName Key;
+    bool NeedsVariable;
+    void (*Command)(ModuleSession&);
+};
+constexpr ModuleKey ModuleKeys[] = {
+    {ScanKey(ScanDel), true, DeleteHighlighted},
+    {ScanKey(ScanAltP), false, WriteListingCommand},
+    {CharKey(KeyEnter), false, ChangeValue},
+    {LetterKey('M'), true, ModifyVariable},
+    {LetterKey('T'), false, EnterTools},
+    {LetterKey('Z'), false, Undo},
+    {ScanKey(ScanAltBackspace), false, Undo},
+    {LetterKey('Y'), false, Redo},
+};
 
 void DoModuleKey(ModuleSession& s, KeyEvent key) {
     if (s.NoticeShown) {
         ModuleScreenHelp(s.Game);
         s.NoticeShown = false;
     }
-    if (IsExtended(key)) return DoExtendedKey(s, key.Scan);
-    switch (key.Char) {
-    case KeyEnter: ChangeValue(s); break;
-    case 'M': case 'm': if (s.Table.VariableCount > 0) ModifyVariable(s); break;
-    case 'T': case 't': EnterTools(s); break;
-    case 'Z': case 'z': UndoOrRedo(s, true); break;
-    case 'Y': case 'y': UndoOrRedo(s, false); break;
-    default: break;
-    }
+    if (IsExtended(key) && MoveListCursor(s.List, key.Scan)) return;
+    const ModuleKey* command = KeyTableRow(ModuleKeys, key);
+    if (command && (!command->NeedsVariable || s.Table.VariableCount > 0)) command->Command(s);
 }
 } // namespace
 

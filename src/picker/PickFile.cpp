@@ -182,28 +182,35 @@ void JumpToName(PickSession& s, uint8_t c) {
     if (k < s.List.Top || k >= s.List.Top + s.List.Shown) s.List.Top = CentreTop(k, s.List.Shown, s.List.Count);
 }
 
+void SortListByName(PickSession& s) { SortList(s, SortByName); }
+void SortListBySize(PickSession& s) { SortList(s, SortBySize); }
+void SortListByTime(PickSession& s) { SortList(s, SortByTime); }
+
+// The commands by their keys (letters in either case). The keys that move
+// the bar come before the table; every other letter and digit after it
+// finds a name.
+struct PickKey {
+    KeyName Key;
+    void (*Command)(PickSession&);
+};
+constexpr PickKey PickKeys[] = {
+    {CharKey(KeyEnter), EnterSelectedEntry},
+    {CharKey(KeyEsc), LeaveWithEsc},
+    {LetterKey('C'), ChangeDrive},
+    {LetterKey('N'), SortListByName},
+    {LetterKey('S'), SortListBySize},
+    {LetterKey('T'), SortListByTime},
+};
+
 void ActOnKey(PickSession& s, KeyEvent key) {
     if (IsExtended(key)) {
         MoveListCursor(s.List, key.Scan);
         return;
     }
-    switch (key.Char) {
-    case KeyEnter: EnterSelectedEntry(s); break;
-    case KeyEsc: LeaveWithEsc(s); break;
-    case 'C':
-    case 'c': ChangeDrive(s); break;
-    case 'N':
-    case 'n': SortList(s, SortByName); break;
-    case 'S':
-    case 's': SortList(s, SortBySize); break;
-    case 'T':
-    case 't': SortList(s, SortByTime); break;
-    default:
-        // C, N, S and T above keep their meanings; every other letter and
-        // digit finds a name.
-        if (IsLetter(key.Char) || IsDigit(key.Char)) JumpToName(s, key.Char);
-        break;
-    }
+    if (const PickKey* command = KeyTableRow(PickKeys, key))
+        command->Command(s);
+    else if (IsLetter(key.Char) || IsDigit(key.Char))
+        JumpToName(s, key.Char);
 }
 } // namespace
 

@@ -8,7 +8,7 @@
 #include <immintrin.h>
 #endif
 
-uint8_t FoldLetter(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
+#include "ui/Keys.h"
 
 namespace {
 // Where the match step sets j when byte c breaks a partial match of j - 1

@@ -6,7 +6,6 @@
 
 #include "tools/ByteView.h"
 #include "tools/CursorKeys.h"
-#include "tools/FindMatcher.h"
 #include "tools/ShowToolError.h"
 #include "tools/SplitScreen.h"
 #include "tools/ToolCommands.h"
@@ -37,35 +36,28 @@ int LayOutTools(ToolsSession& session) {
     return rows;
 }
 
-// The command keys: a letter (either case) or an extended key, the command,
-// and whether the cursor is brought into view after it did its work.
+// The command keys (letters in either case), the command, and whether the
+// cursor is brought into view after it did its work.
 struct ToolKey {
-    char Letter;
-    uint8_t Scan;
+    KeyName Key;
     ToolOutcome (*Command)(ToolsSession&);
     bool KeepsCursorInView;
 };
 constexpr ToolKey ToolKeys[] = {
-    {'F', 0, FindValue, true},
-    {'M', 0, MakeVariable, false},
-    {0, ScanIns, MakeVariableCluster, false},
-    {'D', 0, ChangeScreenWidth, true},
-    {'G', 0, GotoOffset, true},
-    {'A', 0, AlterByte, false},
-    {'Z', 0, UndoWrite, true},
-    {0, ScanAltBackspace, UndoWrite, true},
-    {'Y', 0, RedoWrite, true},
-    {'S', 0, Split, false},
-    {'U', 0, Unsplit, false},
-    {'C', 0, CompareFiles, true},
-    {'V', 0, ValueChanges, true},
+    {LetterKey('F'), FindValue, true},
+    {LetterKey('M'), MakeVariable, false},
+    {ScanKey(ScanIns), MakeVariableCluster, false},
+    {LetterKey('D'), ChangeScreenWidth, true},
+    {LetterKey('G'), GotoOffset, true},
+    {LetterKey('A'), AlterByte, false},
+    {LetterKey('Z'), UndoWrite, true},
+    {ScanKey(ScanAltBackspace), UndoWrite, true},
+    {LetterKey('Y'), RedoWrite, true},
+    {LetterKey('S'), Split, false},
+    {LetterKey('U'), Unsplit, false},
+    {LetterKey('C'), CompareFiles, true},
+    {LetterKey('V'), ValueChanges, true},
 };
-
-const ToolKey* CommandOfKey(KeyEvent key) {
-    for (const ToolKey& k : ToolKeys)
-        if (IsExtended(key) ? k.Scan == key.Scan : k.Letter != 0 && k.Letter == FoldLetter(key.Char)) return &k;
-    return nullptr;
-}
 
 // A command that was cancelled or refused its input leaves the view where it
 // was; the help window comes back over the dialog either way.
@@ -123,7 +115,7 @@ void DoToolsKey(ToolsSession& session, KeyEvent key) {
         SetCursorView(session, MoveCursor(CursorViewOf(session), key.Scan));
         return;
     }
-    if (const ToolKey* command = CommandOfKey(key)) RunCommand(session, *command);
+    if (const ToolKey* command = KeyTableRow(ToolKeys, key)) RunCommand(session, *command);
     // Other keys only redraw.
 }
 } // namespace

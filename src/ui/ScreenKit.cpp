@@ -93,9 +93,9 @@ void DrawYesNo(int x, int y) {
 
 bool ReadYesNo() {
     for (;;) {
-        switch (ReadKeyEvent().Char) {
-        case 'Y': case 'y': return true;
-        case 'N': case 'n': case KeyEsc: return false;
+        switch (FoldLetter(ReadKeyEvent().Char)) {
+        case 'Y': return true;
+        case 'N': case KeyEsc: return false;
         default: break;
         }
     }
