@@ -8,6 +8,8 @@
 
 std::string ModuleFileName(const OpenGame& game) { return game.Game.ModuleFileName.Str(); }
 
+std::string ModuleFilePath(const OpenGame& game) { return InHomeDirectory(ModuleFileName(game)); }
+
 std::string SaveFilePath(const OpenGame& game) {
     return game.Game.SaveDirectory.Str() + "\\" + game.Game.SaveFileName.Str();
 }

@@ -42,9 +42,11 @@ struct OpenGame {
     OfferedTypeRecord OfferedType;
 };
 
-// The game's files: the module by its bare name in the start-up directory,
+// The game's files: the module by its bare name, which the screens show,
+// and by its path in the start-up directory, where it is read and written;
 // the saved game file by its directory and name.
 std::string ModuleFileName(const OpenGame& game);
+std::string ModuleFilePath(const OpenGame& game);
 std::string SaveFilePath(const OpenGame& game);
 
 // Opens the saved game file for reading and writing, or, when it may not be

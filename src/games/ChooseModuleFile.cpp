@@ -30,7 +30,7 @@ DirEntryRecord ChoiceNamed(std::string_view name) {
 void ListModuleFiles(DirListing& listing) {
     listing.DirEntry = {ChoiceNamed(NewFileEntry)};
     std::vector<SearchRec> found;
-    FindAll("*.MDL", AttrArchive, found);
+    FindAll(InHomeDirectory("*.MDL"), AttrArchive, found);
     for (const SearchRec& rec : found) {
         if (DirEntryCount(listing) == MaxChoices) break;
         listing.DirEntry.push_back(ChoiceNamed(LowerCaseText(rec.Name)));

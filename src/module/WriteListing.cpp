@@ -45,7 +45,7 @@ std::string ListingText(const OpenGame& game, const VariableTable& table) {
 bool WriteListing(const OpenGame& game, const VariableTable& table) {
     const std::string name = ListingFileName(game);
     const std::string text = ListingText(game, table);
-    const int error = TrySaveNewFile(name, text.data(), text.size());
+    const int error = TrySaveNewFile(InHomeDirectory(name), text.data(), text.size());
     if (error == ErrFileExists) {
         ModuleErrorBox(ModuleMessage::ListingExists);
         return false;

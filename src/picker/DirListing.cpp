@@ -56,9 +56,9 @@ void StoreDirectoryEntries(DirListing& listing, const std::vector<SearchRec>& fo
         if (IsListed(rec)) listing.DirEntry.push_back(EntryOf(rec));
 }
 
-void ReadDirectoryEntries(DirListing& listing) {
+void ReadDirectoryEntries(DirListing& listing, std::string_view dir) {
     std::vector<SearchRec> found;
-    FindAll("*.*", AttrDirectory | AttrArchive, found);
+    FindAll(DosChildPath(dir, "*.*"), AttrDirectory | AttrArchive, found);
     StoreDirectoryEntries(listing, found);
 }
 

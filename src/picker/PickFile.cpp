@@ -72,7 +72,7 @@ void ReadListedDirectory(PickSession& s) {
     if (read && read->Error == DosOk && read->Dir == s.Dir)
         StoreDirectoryEntries(s.Listing, read->Found);
     else
-        ReadDirectoryEntries(s.Listing);
+        ReadDirectoryEntries(s.Listing, s.Dir);
 }
 
 void ListDirectory(PickSession& s) {
@@ -240,7 +240,6 @@ std::optional<std::string> PickFile(std::string_view startPath, int rows, int x,
             ActOnKey(*s, ReadKeyEvent());
         }
     }
-    ChangeDir(HomeDirectory());
     SetTextBackground(Black);
     SetTextColor(LightGrey);
     if (!s->Chosen) return std::nullopt;

@@ -31,6 +31,7 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         ASSERT_EQ(chdir(scratch.Path().c_str()), 0);
+        RecordHomeDirectory(); // where the module file is kept
         GameRecord record{};
         record.GameName.Set("Test Game");
         record.SaveDirectory.Set(GetCurrentDir());
