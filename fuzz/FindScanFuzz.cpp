@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "../tests/tools/FindReference.h"
+#include "../tests/support/FindReference.h"
 #include "tools/FindMatcher.h"
 #include "ui/Keys.h"
 

@@ -1,6 +1,6 @@
 #include <climits>
 
-#include "module/ModuleTest.h"
+#include "support/ModuleTest.h"
 
 TEST(CheckValueText, AcceptsExactlyEachTypesRange) {
     struct Case {

@@ -1,4 +1,4 @@
-#include "module/ModuleTest.h"
+#include "support/ModuleTest.h"
 
 namespace {
 std::vector<int32_t> Offsets(const VariableTable& table) {

@@ -1,6 +1,6 @@
 #include "fs/FileSystem.h"
 #include "games/EditGameDialog.h"
-#include "games/GameFixtures.h"
+#include "support/GameFixtures.h"
 #include "picker/Picker.h"
 #include "support/ScratchHome.h"
 #include "support/ScreenTest.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fs/FileSystem.h"
-#include "games/GameFixtures.h"
+#include "support/GameFixtures.h"
 #include "support/ScratchHome.h"
 
 namespace {

@@ -2,11 +2,11 @@
 #include <sys/stat.h>
 
 #include "fs/FileSystem.h"
-#include "games/GameFixtures.h"
+#include "support/GameFixtures.h"
 #include "support/ScratchHome.h"
 #include "support/ScreenTest.h"
 #include "games/GamesScreen.h"
-#include "module/ModuleRecords.h"
+#include "support/ModuleRecords.h"
 #include "game/ValueCodec.h"
 #include "text/Text.h"
 #include "backend/HeadlessConsole.h"

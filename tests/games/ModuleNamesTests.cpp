@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "games/GameFixtures.h"
+#include "support/GameFixtures.h"
 #include "games/ModuleNames.h"
 #include <sys/stat.h>
 

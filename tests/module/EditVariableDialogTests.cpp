@@ -1,5 +1,5 @@
 #include "module/EditVariableDialog.h"
-#include "module/ModuleTest.h"
+#include "support/ModuleTest.h"
 #include "ui/ScreenKit.h"
 
 class EditVariableDialogTest : public ModuleTest {

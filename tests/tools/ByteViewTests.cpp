@@ -1,5 +1,5 @@
 #include "tools/ByteView.h"
-#include "tools/ToolsTest.h"
+#include "support/ToolsTest.h"
 
 class ByteViewTest : public ToolsTest {
 protected:

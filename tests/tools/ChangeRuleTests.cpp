@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "tools/ChangeReference.h"
+#include "support/ChangeReference.h"
 #include "tools/ChangeRule.h"
 
 // Each type reads its bytes as the module screen shows a variable of it, and

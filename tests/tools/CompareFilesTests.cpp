@@ -2,7 +2,7 @@
 #include <random>
 
 #include "tools/CompareFiles.h"
-#include "tools/ToolsTest.h"
+#include "support/ToolsTest.h"
 
 // The first difference is found wherever it lies relative to the spans that
 // are compared at once, and nowhere past n.

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "tools/FindMatcher.h"
-#include "tools/FindReference.h"
+#include "support/FindReference.h"
 
 namespace {
 using FileBytes = std::vector<uint8_t>;

@@ -1,7 +1,7 @@
 #include <random>
 
-#include "tools/FindReference.h"
-#include "tools/ToolsTest.h"
+#include "support/FindReference.h"
+#include "support/ToolsTest.h"
 
 class FindValueTest : public ToolsTest {
 protected:

@@ -1,5 +1,5 @@
 #include "tools/ClusterNames.h"
-#include "tools/ToolsTest.h"
+#include "support/ToolsTest.h"
 
 TEST(ClusterNames, TheNumberTakesThePlaceOfTheMarker) {
     const struct {

@@ -1,7 +1,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "tools/ToolsTest.h"
+#include "support/ToolsTest.h"
 
 class MakeVariableTest : public ToolsTest {
 protected:

@@ -1,4 +1,4 @@
-#include "tools/ToolsTest.h"
+#include "support/ToolsTest.h"
 
 class NavigationTest : public ToolsTest {
 protected:

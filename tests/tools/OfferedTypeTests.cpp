@@ -1,4 +1,4 @@
-#include "tools/ToolsTest.h"
+#include "support/ToolsTest.h"
 
 // What M offers as the type of a new variable: the type of the number the
 // last Find or V found at the cursor, so that Enter, Enter, Enter makes it.

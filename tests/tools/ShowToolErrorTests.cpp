@@ -1,5 +1,5 @@
 #include "tools/ShowToolError.h"
-#include "tools/ToolsTest.h"
+#include "support/ToolsTest.h"
 
 class ShowToolErrorTest : public ToolsTest {};
 

@@ -6,7 +6,7 @@
 #include "fs/DosNames.h"
 #include "fs/FileSystem.h"
 #include "module/ModuleScreen.h"
-#include "tools/ToolsTest.h"
+#include "support/ToolsTest.h"
 
 namespace {
 // The picker of the split screen: 5 rows from column 43, row 21.

@@ -1,4 +1,4 @@
-#include "tools/ToolsTest.h"
+#include "support/ToolsTest.h"
 
 class ToolsScreenTest : public ToolsTest {};
 

@@ -1,8 +1,8 @@
 #include <random>
 
-#include "tools/ChangeReference.h"
+#include "support/ChangeReference.h"
 #include "tools/ChangeRule.h"
-#include "tools/ToolsTest.h"
+#include "support/ToolsTest.h"
 #include "tools/ValueChanges.h"
 
 namespace {

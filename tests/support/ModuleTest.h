@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/GameRecord.h"
-#include "module/ModuleRecords.h"
+#include "support/ModuleRecords.h"
 #include "game/OpenGame.h"
 #include "game/ValueCodec.h"
 #include "game/VariableTable.h"
