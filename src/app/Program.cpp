@@ -1,3 +1,5 @@
+// One run of the editor: start-up (country, start-up directory, console,
+// game list), the games screen, and shut-down.
 #include "app/Program.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The open game's files and the one road by which bytes are written into
+// its saved game file: checked, backed up first, journalled for undo.
 #include "game/OpenGame.h"
 
 #include <climits>

@@ -1,3 +1,5 @@
+// The variable table: loading and saving the module file, reading each
+// variable's value, and adding, replacing and deleting definitions.
 #include "game/VariableTable.h"
 
 #include <algorithm>

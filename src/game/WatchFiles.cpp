@@ -1,3 +1,5 @@
+// Watching the saved game file and the second file for changes made by
+// another program, and the wait for a key that looks at them meanwhile.
 #include "game/WatchFiles.h"
 
 #include <sys/stat.h>

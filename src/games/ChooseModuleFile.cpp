@@ -1,3 +1,5 @@
+// The module file chooser of the Add/Edit dialog: the module files of the
+// start-up directory, or a new name typed in.
 #include <algorithm>
 #include <string>
 #include <vector>

@@ -1,3 +1,5 @@
+// The game list file GAMEDAT.TSL: loading it, saving it whole (or erasing it
+// when the list is empty), and appending a game.
 #include "games/GameList.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The games screen: the list of games, its help and error boxes, and the
+// commands that open, add, modify, delete and reorder games.
 #include "games/GamesScreen.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Module file names: which names are valid, the bare NAME.MDL a game may
+// open, and the next free GAMEnnn.MDL for a new game.
 #include <cstdio>
 #include <set>
 #include <string>

@@ -1,3 +1,5 @@
+// The Edit Variable dialog of the module screen: a variable's name, offset
+// and type, each checked before the next is asked.
 #include "module/EditVariableDialog.h"
 
 #include <string>

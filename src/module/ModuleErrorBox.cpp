@@ -1,3 +1,5 @@
+// The module screen's message box: the lines of every message, as a table,
+// and the box that shows them until a key.
 #include "module/ModuleErrorBox.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// The module screen: every variable with its value, the status panel and
+// help, and the commands that change values and definitions.
 #include "module/ModuleScreen.h"
 
 #include <algorithm>

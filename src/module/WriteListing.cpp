@@ -1,3 +1,5 @@
+// The listing report: the .LST file named after the module, with its header
+// and one fixed-column line per variable, never overwritten.
 #include "module/WriteListing.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// A directory's listing for the picker: which entries are listed, the line
+// each shows, and the next name starting with a letter.
 #include <string>
 
 #include "fs/FileSystem.h"

@@ -1,3 +1,5 @@
+// The file picker: a directory's entries in a list, with sorting, drive
+// changes and the host name of the highlighted entry.
 #include <algorithm>
 #include <memory>
 #include <string>

@@ -1,3 +1,5 @@
+// The type chooser: the 25 types in a list on brown with a position mark,
+// opened on a type and returning the one chosen.
 #include "tools/ChooseType.h"
 
 #include <algorithm>

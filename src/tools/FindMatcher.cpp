@@ -1,3 +1,5 @@
+// The match table of Find, built once for a pattern, and the scan that runs
+// it over a block, skipping ahead to where the pattern can start.
 #include "tools/FindMatcher.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The text console: the 80 x 25 cells with their colours, the output window
+// and cursor, over the back-end that shows them.
 #include "ui/Console.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// The screen kit: frames and titles, coloured text and key help, message
+// boxes, and yes/no questions.
 #include "ui/ScreenKit.h"
 
 void DrawFrame(int x1, int y1, int x2, int y2) {
