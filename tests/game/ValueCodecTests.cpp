@@ -1,3 +1,5 @@
+// The value codec: the range each type accepts, and the widths and labels
+// of the type table.
 #include <climits>
 
 #include "support/ModuleTest.h"

@@ -1,3 +1,5 @@
+// The variable table: the sort by offset, loading and saving the module
+// file, and reading and writing values in the saved game file.
 #include "support/ModuleTest.h"
 
 namespace {

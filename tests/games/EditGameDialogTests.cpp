@@ -1,3 +1,5 @@
+// The Add/Edit game dialog and its module file chooser, on the headless
+// console.
 #include "fs/FileSystem.h"
 #include "games/EditGameDialog.h"
 #include "support/GameFixtures.h"

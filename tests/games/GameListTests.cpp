@@ -1,3 +1,5 @@
+// The game list file: the record's bytes, loading, saving and the limits of
+// 256 games and of a damaged file.
 #include <gtest/gtest.h>
 
 #include "fs/FileSystem.h"

@@ -1,3 +1,5 @@
+// The games screen on the headless console: its keys, boxes and commands,
+// and the list file they leave behind.
 #include <fcntl.h>
 #include <sys/stat.h>
 

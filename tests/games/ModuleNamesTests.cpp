@@ -1,3 +1,5 @@
+// Module file names: what may be typed, the .MDL extension, and the next
+// free GAMEnnn.MDL.
 #include <gtest/gtest.h>
 
 #include "support/GameFixtures.h"

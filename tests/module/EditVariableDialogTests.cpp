@@ -1,3 +1,5 @@
+// The Edit Variable dialog: what it accepts, refuses and shows, and when the
+// module counts as changed.
 #include "module/EditVariableDialog.h"
 #include "support/ModuleTest.h"
 #include "ui/ScreenKit.h"

@@ -1,3 +1,5 @@
+// The module screen on the headless console, and the listing report it
+// writes.
 #include <sys/stat.h>
 
 #include <climits>

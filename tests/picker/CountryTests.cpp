@@ -1,3 +1,4 @@
+// The country's date order and separators, and dates and times in them.
 #include <gtest/gtest.h>
 
 #include "picker/Country.h"

@@ -1,3 +1,5 @@
+// The picker's listing: the sort, the line of an entry, the jump to a
+// letter, and the directory the picker goes to for a path.
 #include <gtest/gtest.h>
 
 #include <filesystem>

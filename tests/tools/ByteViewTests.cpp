@@ -1,3 +1,5 @@
+// The byte view: the status line, cells coloured by variables and cursor,
+// wide and narrow rows, and the scroll bar.
 #include "tools/ByteView.h"
 #include "support/ToolsTest.h"
 

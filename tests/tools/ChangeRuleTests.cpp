@@ -1,3 +1,5 @@
+// The rules of V over bytes, checked against a plain reference on random
+// blocks; their names and counts on the screen.
 #include <gtest/gtest.h>
 
 #include <random>

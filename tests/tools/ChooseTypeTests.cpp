@@ -1,3 +1,5 @@
+// The type chooser: where it opens, its position mark, its entries, and
+// what it returns.
 #include "tools/ChooseType.h"
 #include "support/ScreenTest.h"
 #include "ui/ScreenKit.h"

@@ -1,3 +1,5 @@
+// Compare: the first differing byte, the steps from one difference to the
+// next, and a long scan stopped by a key.
 #include <algorithm>
 #include <random>
 

@@ -1,3 +1,5 @@
+// Find's match table against the byte-at-a-time rule of the design, on
+// tables of cases and on random input.
 #include <gtest/gtest.h>
 
 #include <random>

@@ -1,3 +1,5 @@
+// Find: texts, numbers and byte groups sought as the byte rule seeks them,
+// across blocks, repeated, and stopped by a key.
 #include <random>
 
 #include "support/FindReference.h"

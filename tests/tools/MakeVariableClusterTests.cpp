@@ -1,3 +1,5 @@
+// The cluster of variables: the numbered names, the dialog, its refusals, and
+// what the next cluster offers.
 #include "tools/ClusterNames.h"
 #include "support/ToolsTest.h"
 

@@ -1,3 +1,5 @@
+// Make a new variable: from the cursor to the module file, with what is
+// offered, refused and cancelled.
 #include <fcntl.h>
 #include <sys/stat.h>
 

@@ -1,3 +1,4 @@
+// Display width, Goto offset and Alter a byte, on the headless console.
 #include "support/ToolsTest.h"
 
 class NavigationTest : public ToolsTest {

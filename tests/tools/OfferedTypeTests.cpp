@@ -1,3 +1,4 @@
+// The type M offers after a Find or a V, and only at the place found.
 #include "support/ToolsTest.h"
 
 // What M offers as the type of a new variable: the type of the number the

@@ -1,3 +1,5 @@
+// The tools' message box: every message in the red box, each waiting for
+// one key.
 #include "tools/ShowToolError.h"
 #include "support/ToolsTest.h"
 

@@ -1,3 +1,5 @@
+// The split screen: the second file proposed and picked, the smaller size
+// reached, the saved game file refused, and no file left open.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,3 +1,5 @@
+// V on the headless console: rules and types on small pairs of files,
+// values across blocks, stepping and narrowing the places.
 #include <random>
 
 #include "support/ChangeReference.h"

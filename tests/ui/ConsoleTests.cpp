@@ -1,3 +1,5 @@
+// The text console: writing, wrapping and scrolling in the window, control
+// codes, colours, numbers and keys.
 #include "support/ScreenTest.h"
 #include "ui/ScreenKit.h"
 
