@@ -231,7 +231,6 @@ void RemoveHighlightedGame(GameListState& games) {
 // next Add or Modify.
 void DeleteHighlightedGame(GamesSession& session) {
     GameListState& games = session.Games;
-    if (games.GameCount == 0) return;
     DrawGameInQuestion(games);
     if (AskDeleteGame()) RemoveHighlightedGame(games);
 }
@@ -286,7 +285,6 @@ int CheckSaveFile(const GameRecord& game) {
 // start-up directory; any other name is refused before the module screen.
 void OpenHighlightedGame(GamesSession& session) {
     const GameListState& games = session.Games;
-    if (games.GameCount == 0) return;
     const GameRecord& game = games.GameList[games.Cursor.Sel];
     const int saveFile = CheckSaveFile(game);
     if (saveFile == ErrAliasUnresolved)
@@ -327,7 +325,6 @@ void AddGame(GamesSession& session) {
 
 void ModifyHighlightedGame(GamesSession& session) {
     GameListState& games = session.Games;
-    if (games.GameCount == 0) return;
     GameRecord game = games.GameList[games.Cursor.Sel];
     if (EditGameDialog(game) == Outcome::Done) {
         session.LastSaveDirectory = game.SaveDirectory.Str();
@@ -358,25 +355,27 @@ void LeaveGamesScreen(const GameListState& games) {
     if (const int error = SaveGameList(games)) ShowGamesError(GamesMessage::ListLostOnLeaving, error);
 }
 
-// The commands by their keys (letters in either case); those that act on
-// the highlighted game do nothing on an empty list. The keys that move the
-// bar come before the table.
+// The commands by their keys (letters in either case), and whether they
+// need a game to work on; on an empty list the key does nothing. The keys
+// that move the bar come before the table.
 struct GamesKey {
     KeyName Key;
+    bool NeedsGame;
     void (*Command)(GamesSession&);
 };
 constexpr GamesKey GamesKeys[] = {
-    {ScanKey(ScanDel), DeleteHighlightedGame},
-    {ScanKey(ScanCtrlPgUp), MoveGameUp},
-    {ScanKey(ScanCtrlPgDn), MoveGameDown},
-    {CharKey(KeyEnter), OpenHighlightedGame},
-    {LetterKey('A'), AddGame},
-    {LetterKey('M'), ModifyHighlightedGame},
+    {ScanKey(ScanDel), true, DeleteHighlightedGame},
+    {ScanKey(ScanCtrlPgUp), false, MoveGameUp},
+    {ScanKey(ScanCtrlPgDn), false, MoveGameDown},
+    {CharKey(KeyEnter), true, OpenHighlightedGame},
+    {LetterKey('A'), false, AddGame},
+    {LetterKey('M'), true, ModifyHighlightedGame},
 };
 
 void DoGamesKey(GamesSession& session, KeyEvent key) {
     if (IsExtended(key) && MoveListCursor(session.Games.Cursor, key.Scan)) return;
-    if (const GamesKey* command = KeyTableRow(GamesKeys, key)) command->Command(session);
+    const GamesKey* command = KeyTableRow(GamesKeys, key);
+    if (command && (!command->NeedsGame || session.Games.GameCount > 0)) command->Command(session);
 }
 } // namespace
 
