@@ -452,7 +452,7 @@ void ModuleScreen(OpenGame& game, ClusterStateRecord& cluster) {
             if (s.Rows != ShownRows()) LayOutAgain(s);
             DrawModuleList(s);
             DiskChange change;
-            const KeyEvent key = WaitForKeyWatchingFiles(game, change);
+            const KeyEvent key = ReadKeyEventChecking(WatchIntervalMs, [&] { return LookForDiskChange(game, change); });
             if (!IsKey(key)) {
                 FollowDiskChange(s, change);
                 continue;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "game/WatchFiles.h"
+#include "game/FileStamp.h"
 #include "picker/Picker.h"
 #include "text/Text.h"
 #include "tools/CursorKeys.h"
