@@ -21,11 +21,6 @@ ToolsSession::ToolsSession(OpenGame& game, VariableTable& table, ClusterStateRec
     KeepCursorInView(*this);
 }
 
-int ViewRowsFor(bool split) {
-    const int rows = split ? SplitRowsShown : MaxRowsShown;
-    return ShownRows() < ScreenRows ? rows - 1 : rows;
-}
-
 namespace {
 constexpr int ToolsSpareRow = MaxRowsShown + 1; // under the view, blank while it is one row shorter
 
