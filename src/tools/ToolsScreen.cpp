@@ -10,8 +10,8 @@
 #include "tools/ShowToolError.h"
 #include "tools/SplitScreen.h"
 #include "tools/ToolCommands.h"
-#include "game/WatchFiles.h"
 #include "tools/ToolsHelp.h"
+#include "game/WatchFiles.h"
 #include "ui/Console.h"
 
 ToolsSession::ToolsSession(OpenGame& game, VariableTable& table, ClusterStateRecord& cluster, int32_t cursorOffset)
