@@ -2,11 +2,12 @@
 // its saved game file: checked, backed up first, journalled for undo.
 #include "game/OpenGame.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <utility>
 
-#include "game/WatchFiles.h"
+#include "game/FileStamp.h"
 
 std::string ModuleFileName(const OpenGame& game) { return game.Game.ModuleFileName.Str(); }
 
@@ -157,6 +158,12 @@ void LendHistory(RunHistories& run, OpenGame& game) {
 void TakeBackHistory(RunHistories& run, OpenGame& game) {
     run.Files[game.History.Key] = std::move(game.History);
     game.History = SaveHistoryRecord{};
+}
+
+void FitSaveFileSize(OpenGame& game) {
+    int64_t size = OpenFileSize(game.SaveFile);
+    if (game.SplitScreen && game.SecondFile.Handle >= 0) size = std::min(size, OpenFileSize(game.SecondFile));
+    game.SaveFileSize = static_cast<int32_t>(std::min<int64_t>(size, INT32_MAX));
 }
 
 void CloseGameFiles(OpenGame& game) {

@@ -94,6 +94,10 @@ SaveWrite RedoSaveWrite(OpenGame& game);
 void LendHistory(RunHistories& run, OpenGame& game);
 void TakeBackHistory(RunHistories& run, OpenGame& game);
 
+// Sets SaveFileSize from the files as they are now: the saved game file's
+// size, or while split the smaller of the two, at most the largest offset.
+void FitSaveFileSize(OpenGame& game);
+
 // Closes the saved game file and the second file, whichever are open; the
 // screen is no longer split.
 void CloseGameFiles(OpenGame& game);

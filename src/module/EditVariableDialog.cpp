@@ -6,7 +6,7 @@
 
 #include "tools/ChooseType.h"
 #include "module/ModuleErrorBox.h"
-#include "module/ModuleScreen.h"
+#include "module/ModuleLayout.h"
 #include "game/ValueCodec.h"
 #include "ui/LineEditor.h"
 

@@ -8,6 +8,7 @@
 
 #include "module/EditVariableDialog.h"
 #include "module/ModuleErrorBox.h"
+#include "module/ModuleLayout.h"
 #include "game/ValueCodec.h"
 #include "game/VariableTable.h"
 #include "module/WriteListing.h"
@@ -151,6 +152,15 @@ void ShowNoVariables(const OpenGame& game) {
     WriteAt(53, 7, "to create variables.");
 }
 
+void DrawListFrame() {
+    SetTextBackground(Blue);
+    SetTextColor(Yellow);
+    DrawFrame(1, 1, 46, ModuleBottomRow());
+    WriteAt(2, 1, "\xB5Variable name\xC6");
+    WriteAt(24, 1, "\xB5Value\xC6");
+    SetTextColor(LightGrey);
+}
+
 void ChangeValueHelp() {
     DrawHelpArea(Black, 49, "Change Value Help Window");
     WriteAt(56, 11, "CHANGE A VALUE");
@@ -205,24 +215,6 @@ void ShowNotice(ModuleSession& s, std::initializer_list<std::string> lines) {
     s.NoticeShown = true;
 }
 } // namespace
-
-int ModuleBottomRow() { return SpareRow() == ScreenRows ? ScreenRows - 1 : ScreenRows; }
-
-void DrawListFrame() {
-    SetTextBackground(Blue);
-    SetTextColor(Yellow);
-    DrawFrame(1, 1, 46, ModuleBottomRow());
-    WriteAt(2, 1, "\xB5Variable name\xC6");
-    WriteAt(24, 1, "\xB5Value\xC6");
-    SetTextColor(LightGrey);
-}
-
-void DrawHelpArea(int background, int titleX, std::string_view title) {
-    SetTextBackground(background);
-    SetTextColor(LightGrey);
-    DrawFrame(47, 9, 79, ModuleBottomRow());
-    DrawTitle(titleX, 9, title);
-}
 
 // ---- Commands ---------------------------------------------------------------
 
@@ -340,16 +332,24 @@ void DeleteHighlighted(ModuleSession& s) {
     }
 }
 
+// Why no listing was written, in the module's error box.
+void ShowListingRefusal(const ListingWrite& write) {
+    if (write.Status == ListingStatus::AlreadyExists) ModuleErrorBox(ModuleMessage::ListingExists);
+    else ModuleErrorBox(ModuleMessage::ListingNotWritten, 0, write.DosError);
+}
+
 // A listing written is confirmed in its box until the next key.
 void WriteListingCommand(ModuleSession& s) {
     if (s.Table.VariableCount > 0) {
         DrawHelpArea(Black, 51, "Write A Listing File");
         WriteAt(57, 16, "Writing File");
         WriteAt(56, 18, "Please wait...");
-        if (WriteListing(s.Game, s.Table)) {
+        const ListingWrite write = WriteListing(s.Game, s.Table);
+        if (write.Status == ListingStatus::Written) {
             ShowNotice(s, {"Listing written: " + DisplayForm(ListingFileName(s.Game))});
             return;
         }
+        ShowListingRefusal(write);
     } else {
         ModuleErrorBox(ModuleMessage::NoVariables);
     }
@@ -458,7 +458,7 @@ void ModuleScreen(OpenGame& game, ClusterStateRecord& cluster) {
             if (s.Rows != ShownRows()) LayOutAgain(s);
             DrawModuleList(s);
             DiskChange change;
-            const KeyEvent key = WaitForKeyWatchingFiles(game, change);
+            const KeyEvent key = ReadKeyEventChecking(WatchIntervalMs, [&] { return LookForDiskChange(game, change); });
             if (!IsKey(key)) {
                 FollowDiskChange(s, change);
                 continue;

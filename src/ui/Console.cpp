@@ -136,6 +136,16 @@ KeyEvent ReadKeyEvent() { return BackendReadKey(); }
 
 KeyEvent ReadKeyEventWithin(int milliseconds) { return BackendReadKeyWithin(milliseconds); }
 
+KeyEvent ReadKeyEventChecking(int milliseconds, const std::function<bool()>& check) {
+    const int rows = ShownRows();
+    for (;;) {
+        const KeyEvent key = ReadKeyEventWithin(milliseconds);
+        if (IsKey(key)) return key;
+        const bool found = check();
+        if (found || ShownRows() != rows) return NoKey;
+    }
+}
+
 bool KeyWaiting() { return BackendKeyWaiting(); }
 
 void SetCursorHidden(bool hidden) { Con.CursorShown = !hidden; }

@@ -2,9 +2,11 @@
 // writes.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <climits>
 #include <filesystem>
 
+#include "fs/HostIo.h"
 #include "module/ModuleScreen.h"
 #include "support/ModuleTest.h"
 #include "module/WriteListing.h"
@@ -376,6 +378,38 @@ TEST_F(ModuleScreenTest, AltPWithoutVariablesSaysSo) {
     EXPECT_FALSE(RunModuleScreen());
     EXPECT_EQ(TextAt(52, 11, 22), "No variables have been");
     EXPECT_FALSE(HostPathExists("GAME.LST"));
+}
+
+// A full disk while the listing is written: the box says so, no listing and
+// no part of one is left, and the screen goes on; the next try writes it.
+TEST_F(ModuleScreenTest, AListingThatCannotBeWrittenIsToldAndTheScreenGoesOn) {
+    WriteHostFile("SAVE.DAT", std::string(200, 'x'));
+    WriteModule({Var("Gold", 120, SignedLong), Var("Name", 130, 5)});
+    InjectFault(HostCall::Write, 1, ENOSPC);
+    PushScan(ScanAltP);
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_TRUE(Faults.Failed);
+    EXPECT_NE(RowText(11, 48, 78).find("The LISTING FILE cannot be"), std::string::npos) << ScreenDump();
+    EXPECT_NE(RowText(12, 48, 78).find("saved in this directory:"), std::string::npos);
+    EXPECT_NE(RowText(13, 48, 78).find(DosErrorMeaning(ErrDiskWrite) + "."), std::string::npos);
+    EXPECT_NE(RowText(16, 48, 78).find("No listing was written."), std::string::npos);
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        EXPECT_TRUE(entry.path().filename() == "SAVE.DAT" || entry.path().filename() == "GAME.MDL") << entry.path();
+
+    HeadlessReset();
+    InjectFault(HostCall::Write, 1, ENOSPC);
+    PushScan(ScanAltP);
+    PushKey('x'); // takes the box away and does nothing else
+    PushScan(ScanDown);
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_EQ(TextAt(49, 9, 29), "\xB5 Module Screen Help Window \xC6");
+    EXPECT_EQ(TextAt(48, 8, 25), "Showing line    2 of    2");
+
+    ResetFaults();
+    HeadlessReset();
+    PushScan(ScanAltP);
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_TRUE(HostPathExists("GAME.LST"));
 }
 
 TEST_F(ModuleScreenTest, AGameThatCannotBeEditedSafelyIsNotOpened) {
