@@ -21,15 +21,15 @@ SaveWrite WriteEndingIn(int status) {
 struct BoxPlace {
     const char* Name;
     void (*Show)(const SaveWrite&);
-    int Left, Right, Top, FirstTextRow, HintRow;
+    int Left, Right, Top, HintRow;
 };
 
-// The text of the box inside its frame from its first text row to above
+// The text of the box inside its frame from the row under the top to above
 // its hint, one line a row with the blanks at either end taken off; rows
 // after the last line of text are left out.
 std::vector<std::string> TextRows(const BoxPlace& box) {
     std::vector<std::string> rows;
-    for (int y = box.FirstTextRow; y < box.HintRow; ++y) {
+    for (int y = box.Top + 1; y < box.HintRow; ++y) {
         const std::string row = RowText(y, box.Left + 1, box.Right - 1);
         const size_t first = row.find_first_not_of(' ');
         rows.push_back(first == std::string::npos ? "" : row.substr(first, row.find_last_not_of(' ') - first + 1));
@@ -43,11 +43,10 @@ class WriteBoxesTest : public ScreenTest {};
 
 TEST_F(WriteBoxesTest, EveryStatusIsToldInsideBothBoxesAndWaitsForOneKey) {
     for (int spare : {0, ScreenRows}) {
-        SetSpareRow(spare);
         const int moduleBottom = spare ? ScreenRows - 1 : ScreenRows;
         const BoxPlace boxes[] = {
-            {"module", ModuleWriteBox, 47, 79, 9, 10, moduleBottom - 1},
-            {"tools", ShowWriteInBand, 1, 79, 19, 20, 24},
+            {"module", ModuleWriteBox, 47, 79, 9, moduleBottom - 1},
+            {"tools", ShowWriteInBand, 1, 79, 19, 24},
         };
         for (const BoxPlace& box : boxes) {
             for (int status = 0; status < WriteStatusCount; ++status) {
@@ -55,6 +54,7 @@ TEST_F(WriteBoxesTest, EveryStatusIsToldInsideBothBoxesAndWaitsForOneKey) {
                              std::to_string(spare));
                 ConsoleReset();
                 HeadlessReset();
+                SetSpareRow(spare);
                 ASSERT_FALSE(RunScreen([&] { box.Show(WriteEndingIn(status)); })) << "it waits to be read";
                 EXPECT_EQ(TextAt(box.Left, box.Top, 1), "\xC9");
                 for (int y = box.Top + 1; y <= box.HintRow; ++y) {
@@ -65,8 +65,9 @@ TEST_F(WriteBoxesTest, EveryStatusIsToldInsideBothBoxesAndWaitsForOneKey) {
                           std::string::npos)
                     << ScreenDump();
                 const std::vector<std::string> rows = TextRows(box);
-                ASSERT_FALSE(rows.empty()) << ScreenDump();
-                EXPECT_FALSE(rows.front().empty()) << "the text starts on the box's first text row";
+                ASSERT_GE(rows.size(), 2u) << ScreenDump();
+                EXPECT_EQ(rows[0], "") << "a blank row under the frame";
+                EXPECT_NE(rows[1], "") << "the text starts on the row below it";
 
                 HeadlessReset();
                 PushKey(KeyEsc);
@@ -81,6 +82,7 @@ TEST_F(WriteBoxesTest, EveryStatusIsToldInsideBothBoxesAndWaitsForOneKey) {
 TEST_F(WriteBoxesTest, AWriteMadeWithItsBackupSaysNothing) {
     for (void (*show)(const SaveWrite&) : {ModuleWriteBox, ShowWriteInBand}) {
         ConsoleReset();
+        HeadlessReset();
         PushKey('x'); // must stay unread
         ASSERT_TRUE(RunScreen([&] { show(SaveWrite{}); }));
         EXPECT_EQ(QueuedKeys(), 1);

@@ -83,7 +83,7 @@ TEST(WrapWords, FillsEachRowWithTheWordsThatFit) {
         {"one\ntwo", 20, {"one", "two"}},
         {"one\n\n\ntwo", 20, {"one", "", "", "two"}},
         {"one two\n", 20, {"one two", ""}},
-        {"go to\xFFnew\xFFrow", 10, {"go to", "new row"}}, // joined words move together
+        {"one two\xFFthree", 9, {"one", "two three"}}, // joined words move together
         {"a\xFFverylongword", 4, {"a verylongword"}},
     };
     for (const Case& c : cases)
