@@ -30,11 +30,11 @@ enum class ToolError {
 // one key, which never acts on the screen underneath; the red frame stays
 // until the caller draws over it.
 void ShowToolError(ToolError code, const ToolsSession& session, int dosError = 0);
+// Shows the message; the command that asked ends refused.
+Outcome RefuseToolInput(ToolError code, const ToolsSession& session);
 // Tells in the same way how a change of the saved game file ended: nothing
 // (and no key waited for) for a write made with its backup.
 void ShowWriteInBand(const SaveWrite& write);
-// Shows the message; the command that asked ends refused.
-Outcome RefuseToolInput(ToolError code, const ToolsSession& session);
 // A short notice in the bottom band, in place of the help until the caller
 // draws the help again.
 void ShowToolNotice(std::initializer_list<std::string_view> lines);
