@@ -1,3 +1,5 @@
+// The value codec: the 25 variable types, how a typed value is checked, and
+// how a value's bytes become its text and its text its bytes.
 #include "game/ValueCodec.h"
 
 #include "text/Text.h"

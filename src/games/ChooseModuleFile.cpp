@@ -1,4 +1,4 @@
-// The module file chooser of the game dialog: the module files of the
+// The module file chooser of the Add/Edit dialog: the module files of the
 // start-up directory, or a new name typed in.
 #include <algorithm>
 #include <optional>
@@ -34,7 +34,7 @@ DirEntryRecord ChoiceNamed(std::string_view name) {
 void ListModuleFiles(DirListing& listing) {
     listing.DirEntry = {ChoiceNamed(NewFileEntry)};
     std::vector<SearchRec> found;
-    FindAll("*.MDL", AttrArchive, found);
+    FindAll(InHomeDirectory("*.MDL"), AttrArchive, found);
     for (const SearchRec& rec : found) {
         if (DirEntryCount(listing) == MaxChoices) break;
         listing.DirEntry.push_back(ChoiceNamed(LowerCaseText(rec.Name)));

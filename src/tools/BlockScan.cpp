@@ -1,4 +1,6 @@
-// The scan buffers, and the progress a scan shows.
+// The buffers of the block scan, kept from one scan to the next so that a
+// long scan does not reserve memory at every block, and the progress a scan
+// shows.
 #include "tools/BlockScan.h"
 
 #include <memory>

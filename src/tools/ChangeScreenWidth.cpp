@@ -1,4 +1,4 @@
-// D (Display width): how many bytes a row of the view holds.
+// D)isplay width: the number of bytes in a row of the byte view.
 #include <algorithm>
 
 #include "tools/ToolCommands.h"

@@ -1,4 +1,4 @@
-// G (Goto): the cursor to an offset typed in.
+// G)oto offset: moves the cursor to a typed offset of the saved game file.
 #include "tools/ToolCommands.h"
 #include "tools/ToolDialog.h"
 

@@ -1,5 +1,5 @@
-// The pieces the tool commands' dialogs share: the frame, the questions on
-// the right half, and the number, name and type fields.
+// The pieces the tool commands' dialogs share: the frame in the bottom band,
+// a question, a number, and a variable's name and type.
 #include "tools/ToolDialog.h"
 
 #include <optional>
@@ -38,7 +38,7 @@ NumberAnswer AskNumberIn(const NumberQuestion& question, const ToolsSession& ses
         break;
     case NumberEntry::NotANumber: break;
     }
-    return {RefuseToolInput(InvalidValue, session), std::nullopt};
+    return {RefuseToolInput(ToolError::InvalidValue, session), std::nullopt};
 }
 
 bool AskVariableName(VariableRecord& variable) {

@@ -1,5 +1,5 @@
-// The questions V asks in the bottom band, and the lists and number fields
-// they are asked with.
+// The questions of V: what to do with the places kept, and the type, kind
+// and values of a new rule.
 #include "tools/ValueChangesDialog.h"
 
 #include <algorithm>

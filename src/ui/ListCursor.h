@@ -1,7 +1,7 @@
 #pragma once
-// The highlight bar of a list seen through a window of rows: the games list,
-// the modal list of every chooser and the file picker move it with the same
-// keys and the same rules.
+// The highlight bar of a list seen through a window of rows. Every list of
+// the program moves its bar through this one cursor, with the same keys and
+// the same rules.
 #include <cstdint>
 
 // Top is the entry on the first row, Sel the highlighted entry, Shown the

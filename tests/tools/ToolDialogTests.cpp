@@ -1,5 +1,6 @@
+// The number question the tool dialogs share, on the headless console.
+#include "support/ToolsTest.h"
 #include "tools/ToolDialog.h"
-#include "tools/ToolsTest.h"
 
 class ToolDialogTest : public ToolsTest {};
 

@@ -1,3 +1,5 @@
+// The modal list every chooser is made of: its position mark, its bar and
+// its keys.
 #include <optional>
 
 #include "support/ScreenTest.h"
