@@ -42,9 +42,11 @@ struct OpenGame {
     OfferedTypeRecord OfferedType;
 };
 
-// The game's files: the module by its bare name in the start-up directory,
+// The game's files: the module by its bare name, which the screens show,
+// and by its path in the start-up directory, where it is read and written;
 // the saved game file by its directory and name.
 std::string ModuleFileName(const OpenGame& game);
+std::string ModuleFilePath(const OpenGame& game);
 std::string SaveFilePath(const OpenGame& game);
 
 // Opens the saved game file for reading and writing, or, when it may not be
@@ -91,6 +93,10 @@ SaveWrite RedoSaveWrite(OpenGame& game);
 // game file before a visit; takes the history back after it.
 void LendHistory(RunHistories& run, OpenGame& game);
 void TakeBackHistory(RunHistories& run, OpenGame& game);
+
+// Sets SaveFileSize from the files as they are now: the saved game file's
+// size, or while split the smaller of the two, at most the largest offset.
+void FitSaveFileSize(OpenGame& game);
 
 // Closes the saved game file and the second file, whichever are open; the
 // screen is no longer split.

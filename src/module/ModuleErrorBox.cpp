@@ -1,10 +1,12 @@
+// The module screen's message box: the lines of every message, as a table,
+// and the box that shows them until a key.
 #include "module/ModuleErrorBox.h"
 
 #include <string>
 #include <vector>
 
 #include "fs/FileSystem.h"
-#include "module/ModuleScreen.h"
+#include "module/ModuleLayout.h"
 #include "ui/ScreenKit.h"
 
 namespace {
@@ -24,6 +26,11 @@ std::vector<MessageLine> MessageLines(ModuleMessage message, int32_t saveFileSiz
                 {49, 17, "This file must be deleted or"},
                 {49, 18, "renamed before this list may"},
                 {58, 19, "be OUTPUT."}};
+    case ModuleMessage::ListingNotWritten:
+        return {{0, 11, "The LISTING FILE cannot be"},
+                {0, 12, "saved in this directory:"},
+                {0, 13, DosErrorMeaning(dosError) + "."},
+                {0, 16, "No listing was written."}};
     case ModuleMessage::NoVariables:
         return {{52, 11, "No variables have been"},
                 {57, 12, "created yet."},

@@ -5,6 +5,7 @@
 enum class ModuleMessage {
     // The editor's refusals.
     ListingExists,
+    ListingNotWritten, // the listing file could not be written; none was left
     NoVariables,
     InvalidValue,
     VariablesPastEnd, // a definition would reach past the end of the saved game file
@@ -28,5 +29,6 @@ enum class ModuleMessage {
 
 // Shows the message and waits for one key, which does nothing else; the box
 // is blanked again. saveFileSize names the last offset in VariablesPastEnd;
-// dosError says why in ModuleNotSaved and BackupFailed.
+// dosError says why in ListingNotWritten, ModuleNotSaved and
+// BackupFailed.
 void ModuleErrorBox(ModuleMessage message, int32_t saveFileSize = 0, int dosError = 0);

@@ -1,3 +1,5 @@
+// Text routines: case changes of a to z only, padding and fitting to a
+// width, right-aligned numbers, and typed numbers (TextToNumber).
 #include "text/Text.h"
 
 #include <algorithm>

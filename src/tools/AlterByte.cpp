@@ -1,3 +1,5 @@
+// A)lter a byte of the saved game file, and the undo and redo of the tools
+// screen with what they tell the user.
 #include "tools/ShowToolError.h"
 #include "tools/ToolCommands.h"
 #include "tools/ToolDialog.h"

@@ -1,3 +1,4 @@
+// D)isplay width: the number of bytes in a row of the byte view.
 #include <algorithm>
 
 #include "tools/ShowToolError.h"

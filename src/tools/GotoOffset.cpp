@@ -1,3 +1,4 @@
+// G)oto offset: moves the cursor to a typed offset of the saved game file.
 #include "tools/ShowToolError.h"
 #include "tools/ToolCommands.h"
 #include "tools/ToolDialog.h"

@@ -1,3 +1,5 @@
+// M)ake a new variable at the cursor: its name, offset and type asked in
+// turn and checked, then added to the module.
 #include <cstdio>
 #include <string>
 

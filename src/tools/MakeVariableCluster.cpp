@@ -1,3 +1,5 @@
+// The cluster of variables (Insert key): a numbered run of variables of one
+// type at a constant distance, asked for and made at once.
 #include <algorithm>
 #include <string>
 

@@ -1,3 +1,5 @@
+// The tools' message box: the lines of every tool error, as a table, and
+// the notices shown over the help window.
 #include "tools/ShowToolError.h"
 
 #include <string>

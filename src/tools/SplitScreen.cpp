@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <optional>
 
-#include "game/WatchFiles.h"
+#include "game/FileStamp.h"
 #include "picker/Picker.h"
 #include "text/Text.h"
+#include "tools/ByteView.h"
 #include "tools/CursorKeys.h"
 #include "tools/ShowToolError.h"
 #include "tools/ToolCommands.h"
 #include "tools/ToolsHelp.h"
-#include "tools/ToolsScreen.h"
 
 namespace {
 // The second file is only ever read, so a read-only copy of a save (a common

@@ -1,3 +1,5 @@
+// The questions of V: what to do with the places kept, and the type, kind
+// and values of a new rule.
 #include "tools/ValueChangesDialog.h"
 
 #include <algorithm>

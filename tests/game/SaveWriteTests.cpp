@@ -11,7 +11,7 @@
 
 #include "game/OpenGame.h"
 #include "game/WatchFiles.h"
-#include "module/ModuleTest.h"
+#include "support/ModuleTest.h"
 
 namespace {
 class SaveWriteTest : public ModuleTest {

@@ -1,3 +1,4 @@
+// Typed numbers (TextToNumber) and the case changes of a to z only.
 #include <gtest/gtest.h>
 
 #include <climits>

@@ -1,5 +1,7 @@
+// The tools' message box: every message in the red box, each waiting for
+// one key.
 #include "tools/ShowToolError.h"
-#include "tools/ToolsTest.h"
+#include "support/ToolsTest.h"
 
 class ShowToolErrorTest : public ToolsTest {};
 
