@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "module/ModuleScreen.h"
-#include "module/ModuleTest.h"
+#include "support/ModuleTest.h"
 #include "module/WriteListing.h"
 #include "text/Text.h"
 #include "ui/ScreenKit.h"
