@@ -107,7 +107,7 @@ SaveWrite Replay(OpenGame& game, bool undo) {
     const WriteCheck check = CheckBeforeWrite(game, write.Offset + write.Count);
     if ((write.Status = check.Status) != WriteStatus::Written) return write;
     if (ReadSaveBytes(game, write.Offset, write.Count) != expected) {
-        write.Status = WriteStatus::BytesDiffer;
+        write.Status = undo ? WriteStatus::BytesDifferOnUndo : WriteStatus::BytesDifferOnRedo;
         return write;
     }
     if (!PutSaveBytes(game, check, write, restored)) return write;

@@ -12,6 +12,7 @@
 #include "game/SaveGuard.h"
 #include "game/SearchState.h"
 #include "game/ValueChangesState.h"
+#include "game/WriteStatus.h"
 
 // Invariants: SaveFile is open for reading and writing while the module
 // screen runs. SaveFileSize is the size of the saved game file, or while
@@ -53,29 +54,6 @@ std::string SaveFilePath(const OpenGame& game);
 // written, for reading only (SaveReadOnly). Returns 0 or the DOS code of why
 // it cannot be opened at all.
 int OpenSaveFile(OpenGame& game);
-
-// How a change of the saved game file ended. Every one but Written changed
-// nothing.
-enum class WriteStatus : uint8_t {
-    Written,
-    ReadOnly,      // the file was opened for reading only
-    FileChanged,   // another program replaced or shortened it: it has been opened and sized again
-    FileGone,      // no file stands under its name any more
-    BackupFailed,  // the backup before the first write could not be made (DosError says why)
-    NothingToUndo,
-    NothingToRedo,
-    BytesDiffer,   // undo or redo: the file no longer holds the bytes Tessaly left there
-};
-// Offset and Count: where the bytes went (for an undo or redo, where they
-// were to go). TooLargeForBackup: written without a backup, the file being
-// larger than a backup takes; said once a run.
-struct SaveWrite {
-    WriteStatus Status = WriteStatus::Written;
-    int DosError = 0;
-    bool TooLargeForBackup = false;
-    int64_t Offset = 0;
-    int64_t Count = 0;
-};
 
 // The one way bytes go into the saved game file: a value typed on the module
 // screen and a byte altered in the tools both end here, and so do undo and

@@ -268,18 +268,7 @@ bool EnterModuleScreen(ModuleSession& s) {
 void TellRefusedWrite(ModuleSession& s, const SaveWrite& write) {
     if (write.Status == WriteStatus::FileChanged) RereadValues(s.Table, s.Game);
     DrawModuleList(s);
-    switch (write.Status) {
-    case WriteStatus::Written:
-        if (write.TooLargeForBackup) ModuleErrorBox(ModuleMessage::NoBackupTooLarge);
-        return;
-    case WriteStatus::ReadOnly: return ModuleErrorBox(ModuleMessage::SaveReadOnly);
-    case WriteStatus::FileChanged: return ModuleErrorBox(ModuleMessage::SaveFileChanged);
-    case WriteStatus::FileGone: return ModuleErrorBox(ModuleMessage::SaveFileGone);
-    case WriteStatus::BackupFailed: return ModuleErrorBox(ModuleMessage::BackupFailed, 0, write.DosError);
-    case WriteStatus::NothingToUndo: return ModuleErrorBox(ModuleMessage::NothingToUndo);
-    case WriteStatus::NothingToRedo: return ModuleErrorBox(ModuleMessage::NothingToRedo);
-    case WriteStatus::BytesDiffer: return ModuleErrorBox(ModuleMessage::UndoRefused);
-    }
+    ModuleWriteBox(write);
 }
 
 void ChangeValue(ModuleSession& s) {
@@ -290,7 +279,7 @@ void ChangeValue(ModuleSession& s) {
     if (!LiesInsideSaveFile(record, s.Game.SaveFileSize)) {
         ModuleErrorBox(ModuleMessage::VariablePastEnd);
     } else if (s.Game.SaveReadOnly) {
-        ModuleErrorBox(ModuleMessage::SaveReadOnly);
+        ModuleWriteBox({.Status = WriteStatus::ReadOnly});
     } else {
         ChangeValueHelp();
         const std::optional<std::string> typed =
@@ -402,8 +391,7 @@ void UndoOrRedo(ModuleSession& s, bool undo) {
                        "OFFSET " + std::to_string(write.Offset) + "."});
         return;
     }
-    if (!undo && write.Status == WriteStatus::BytesDiffer) ModuleErrorBox(ModuleMessage::RedoRefused);
-    else TellRefusedWrite(s, write);
+    TellRefusedWrite(s, write);
     ModuleScreenHelp(s.Game);
 }
 

@@ -71,7 +71,7 @@ void ReopenSplit(ToolsSession& session) {
     if (ReopenSecondFile(session)) return;
     ClearWindow();
     DrawByteView(session);
-    ShowToolError(SecondFileUnreadable, session);
+    ShowToolError(ToolError::SecondFileUnreadable, session);
     DrawToolsHelp(false);
 }
 

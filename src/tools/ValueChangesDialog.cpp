@@ -132,7 +132,7 @@ Outcome AskNumberIn(std::string_view line1, std::string_view line2, int64_t low,
     value.reset();
     if (entry.How == NumberEntry::Empty) return Outcome::Done;
     if (entry.How == NumberEntry::NotANumber || entry.Value < low || entry.Value > high)
-        return RefuseToolInput(InvalidValue, session);
+        return RefuseToolInput(ToolError::InvalidValue, session);
     value = entry.Value;
     return Outcome::Done;
 }

@@ -57,7 +57,8 @@ const char* Name(WriteStatus status) {
     case WriteStatus::BackupFailed: return "backup failed";
     case WriteStatus::NothingToUndo: return "nothing to undo";
     case WriteStatus::NothingToRedo: return "nothing to redo";
-    case WriteStatus::BytesDiffer: return "bytes differ";
+    case WriteStatus::BytesDifferOnUndo: return "bytes differ";
+    case WriteStatus::BytesDifferOnRedo: return "bytes differ";
     }
     return "?";
 }
