@@ -16,10 +16,11 @@ enum ChangeKindCode : uint8_t {
     ChangeUnchanged, // only to narrow places down: alone it holds nearly everywhere
 };
 
-// How a number of one of the five numeric types went from the second file
+// How a number of one of the numeric types went from the second file
 // (before) to the saved game file (after), both read as the module reads
-// them. Invariants: Type is a numeric type code (-4..0); a given Before or
-// After lies in the range the type reads; Amount >= 1 for UpBy and DownBy.
+// them. Invariants: Type is a numeric type code; a float's Kind is WentUp,
+// WentDown, Changed or Unchanged; a given Before or After lies in the range
+// the type reads; Amount >= 1 for UpBy and DownBy.
 struct ChangeRule {
     int8_t Type = -1;
     uint8_t Kind = ChangeFromTo;

@@ -3,19 +3,149 @@
 #include "tools/ChangeRule.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <string>
+#include <type_traits>
 
 #include "game/ValueCodec.h"
 #include "tools/CompareFiles.h"
 
 namespace {
+// How a further integer type lies in its bytes, known when the code is.
+struct IntegerShape {
+    enum FormCode { Plain, Bcd, LowNibbleOf, HighNibbleOf, BitOf } Form = Plain;
+    int Size = 1;
+    bool BigEndian = false;
+    bool Signed = false;
+    int Bit = 0;
+};
+constexpr IntegerShape ShapeOf(int type) {
+    switch (type) {
+    case UnsignedLong: return {IntegerShape::Plain, 4, false, false, 0};
+    case Signed24: return {IntegerShape::Plain, 3, false, true, 0};
+    case Unsigned24: return {IntegerShape::Plain, 3, false, false, 0};
+    case Signed64: return {IntegerShape::Plain, 8, false, true, 0};
+    case Unsigned64: return {IntegerShape::Plain, 8, false, false, 0};
+    case SignedWordBe: return {IntegerShape::Plain, 2, true, true, 0};
+    case UnsignedWordBe: return {IntegerShape::Plain, 2, true, false, 0};
+    case SignedLongBe: return {IntegerShape::Plain, 4, true, true, 0};
+    case UnsignedLongBe: return {IntegerShape::Plain, 4, true, false, 0};
+    case Bcd8: return {IntegerShape::Bcd, 1, true, false, 0};
+    case Bcd16: return {IntegerShape::Bcd, 2, true, false, 0};
+    case Bcd32: return {IntegerShape::Bcd, 4, true, false, 0};
+    case LowNibble: return {IntegerShape::LowNibbleOf, 1, false, false, 0};
+    case HighNibble: return {IntegerShape::HighNibbleOf, 1, false, false, 0};
+    default: return {IntegerShape::BitOf, 1, false, false, Bit0 - type};
+    }
+}
+
+// An unsigned 8-byte value beyond the largest signed one reads as that
+// largest: the rules' numbers are signed 64-bit.
+template <int Type>
+int64_t ReadFurther(const uint8_t* b) {
+    constexpr IntegerShape shape = ShapeOf(Type);
+    if constexpr (shape.Form == IntegerShape::BitOf) return b[0] >> shape.Bit & 1;
+    else if constexpr (shape.Form == IntegerShape::LowNibbleOf) return b[0] & 0x0F;
+    else if constexpr (shape.Form == IntegerShape::HighNibbleOf) return b[0] >> 4;
+    else if constexpr (shape.Form == IntegerShape::Bcd) {
+        int64_t value = 0;
+        for (int i = 0; i < shape.Size; ++i) value = value * 100 + (b[i] >> 4) * 10 + (b[i] & 0x0F);
+        return value;
+    } else {
+        uint64_t raw = 0;
+        for (int i = 0; i < shape.Size; ++i) raw = raw << 8 | b[shape.BigEndian ? i : shape.Size - 1 - i];
+        if constexpr (shape.Signed && shape.Size < 8) {
+            const uint64_t sign = uint64_t(1) << (8 * shape.Size - 1);
+            return int64_t(raw ^ sign) - int64_t(sign);
+        } else if constexpr (shape.Signed) {
+            return static_cast<int64_t>(raw);
+        } else {
+            return raw > uint64_t(INT64_MAX) ? INT64_MAX : int64_t(raw);
+        }
+    }
+}
+
 template <int Type>
 int64_t Read(const uint8_t* b) {
     if constexpr (Type == SignedByte) return int8_t(b[0]);
     else if constexpr (Type == UnsignedByte) return b[0];
     else if constexpr (Type == SignedWord) return int16_t(uint16_t(b[0] | b[1] << 8));
     else if constexpr (Type == UnsignedWord) return uint16_t(b[0] | b[1] << 8);
-    else return int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+    else if constexpr (Type == SignedLong)
+        return int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+    else return ReadFurther<Type>(b);
+}
+
+// The floats are compared as doubles.
+template <int Type>
+double ReadFloat(const uint8_t* b) {
+    if constexpr (Type == Float32 || Type == Float32Be) {
+        uint32_t bits = 0;
+        for (int i = 0; i < 4; ++i) bits = bits << 8 | b[Type == Float32Be ? i : 3 - i];
+        float f;
+        std::memcpy(&f, &bits, 4);
+        return f;
+    } else if constexpr (Type == Float64) {
+        uint64_t bits = 0;
+        for (int i = 7; i >= 0; --i) bits = bits << 8 | b[i];
+        double d;
+        std::memcpy(&d, &bits, 8);
+        return d;
+    } else {
+        // The 6-byte real: exponent byte (bias 129, 0 is zero), 39-bit
+        // mantissa after a hidden 1, sign in the top bit of the last byte.
+        if (b[0] == 0) return 0.0;
+        uint64_t mantissa = b[5] & 0x7F;
+        for (int i = 4; i >= 1; --i) mantissa = mantissa << 8 | b[i];
+        const double value = std::ldexp(1.0 + std::ldexp(double(mantissa), -39), b[0] - 129);
+        return b[5] & 0x80 ? -value : value;
+    }
+}
+
+// Calls f with the type code as a compile-time constant, for every type V
+// reads; the signed byte for any other code.
+template <typename F>
+auto WithValueType(int type, F&& f) {
+    switch (type) {
+    case SignedLong: return f(std::integral_constant<int, SignedLong>{});
+    case UnsignedWord: return f(std::integral_constant<int, UnsignedWord>{});
+    case SignedWord: return f(std::integral_constant<int, SignedWord>{});
+    case UnsignedByte: return f(std::integral_constant<int, UnsignedByte>{});
+    case UnsignedLong: return f(std::integral_constant<int, UnsignedLong>{});
+    case Signed24: return f(std::integral_constant<int, Signed24>{});
+    case Unsigned24: return f(std::integral_constant<int, Unsigned24>{});
+    case Signed64: return f(std::integral_constant<int, Signed64>{});
+    case Unsigned64: return f(std::integral_constant<int, Unsigned64>{});
+    case SignedWordBe: return f(std::integral_constant<int, SignedWordBe>{});
+    case UnsignedWordBe: return f(std::integral_constant<int, UnsignedWordBe>{});
+    case SignedLongBe: return f(std::integral_constant<int, SignedLongBe>{});
+    case UnsignedLongBe: return f(std::integral_constant<int, UnsignedLongBe>{});
+    case Bcd8: return f(std::integral_constant<int, Bcd8>{});
+    case Bcd16: return f(std::integral_constant<int, Bcd16>{});
+    case Bcd32: return f(std::integral_constant<int, Bcd32>{});
+    case LowNibble: return f(std::integral_constant<int, LowNibble>{});
+    case HighNibble: return f(std::integral_constant<int, HighNibble>{});
+    case BitType(0): return f(std::integral_constant<int, BitType(0)>{});
+    case BitType(1): return f(std::integral_constant<int, BitType(1)>{});
+    case BitType(2): return f(std::integral_constant<int, BitType(2)>{});
+    case BitType(3): return f(std::integral_constant<int, BitType(3)>{});
+    case BitType(4): return f(std::integral_constant<int, BitType(4)>{});
+    case BitType(5): return f(std::integral_constant<int, BitType(5)>{});
+    case BitType(6): return f(std::integral_constant<int, BitType(6)>{});
+    case BitType(7): return f(std::integral_constant<int, BitType(7)>{});
+    default: return f(std::integral_constant<int, SignedByte>{});
+    }
+}
+
+template <typename F>
+auto WithFloatType(int type, F&& f) {
+    switch (type) {
+    case Float32: return f(std::integral_constant<int, Float32>{});
+    case Float32Be: return f(std::integral_constant<int, Float32Be>{});
+    case Float64: return f(std::integral_constant<int, Float64>{});
+    default: return f(std::integral_constant<int, PascalReal>{});
+    }
 }
 
 // Offsets tested one after the other once the skip has found where a place
@@ -68,6 +198,10 @@ PlaceSkip SkipFor(const ChangeRule& rule, const uint8_t* after, const uint8_t* b
     return skip;
 }
 
+// Whether to - from = n, n >= 1, without the overflow 8-byte numbers could
+// cause.
+bool WentBy(int64_t from, int64_t to, int64_t n) { return to > from && uint64_t(to) - uint64_t(from) == uint64_t(n); }
+
 template <int Type, typename Holds>
 int64_t CollectTyped(Holds holds, const PlaceSkip& skip, int64_t base, PlaceCollector& out) {
     const uint8_t* after = skip.After;
@@ -96,11 +230,36 @@ int64_t CollectOfType(const ChangeRule& rule, const PlaceSkip& skip, int64_t bas
         return CollectTyped<Type>([x, y](int64_t b, int64_t a) { return b == x && a == y; }, skip, base, out);
     case ChangeWentUp: return CollectTyped<Type>([](int64_t b, int64_t a) { return a > b; }, skip, base, out);
     case ChangeWentDown: return CollectTyped<Type>([](int64_t b, int64_t a) { return a < b; }, skip, base, out);
-    case ChangeUpBy: return CollectTyped<Type>([n](int64_t b, int64_t a) { return a - b == n; }, skip, base, out);
-    case ChangeDownBy: return CollectTyped<Type>([n](int64_t b, int64_t a) { return b - a == n; }, skip, base, out);
+    case ChangeUpBy: return CollectTyped<Type>([n](int64_t b, int64_t a) { return WentBy(b, a, n); }, skip, base, out);
+    case ChangeDownBy: return CollectTyped<Type>([n](int64_t b, int64_t a) { return WentBy(a, b, n); }, skip, base, out);
     case ChangeChanged: return CollectTyped<Type>([](int64_t b, int64_t a) { return a != b; }, skip, base, out);
     default: return CollectTyped<Type>([](int64_t b, int64_t a) { return a == b; }, skip, base, out);
     }
+}
+
+// The floats know only which way they went, and whether their bytes
+// changed at all.
+template <int Type>
+bool FloatRuleHolds(const ChangeRule& rule, const uint8_t* after, const uint8_t* before) {
+    switch (rule.Kind) {
+    case ChangeWentUp: return ReadFloat<Type>(after) > ReadFloat<Type>(before);
+    case ChangeWentDown: return ReadFloat<Type>(after) < ReadFloat<Type>(before);
+    case ChangeChanged: return std::memcmp(after, before, size_t(TypeSize(Type))) != 0;
+    case ChangeUnchanged: return std::memcmp(after, before, size_t(TypeSize(Type))) == 0;
+    default: return false;
+    }
+}
+
+template <int Type>
+int64_t CollectFloats(const ChangeRule& rule, const PlaceSkip& skip, int64_t base, PlaceCollector& out) {
+    int64_t i = 0;
+    while (i < skip.Count) {
+        i = rule.Kind == ChangeUnchanged ? i : skip.Next(i);
+        const int64_t runEnd = std::min(skip.Count, i + OffsetsPerRun);
+        for (; i < runEnd; ++i)
+            if (FloatRuleHolds<Type>(rule, skip.After + i, skip.Before + i) && TakePlace(out, base + i)) return i + 1;
+    }
+    return skip.Count;
 }
 
 std::string PlaceCountText(int64_t count) { return std::to_string(count) + (count == 1 ? " place" : " places"); }
@@ -112,18 +271,26 @@ ReadRange ReadRangeOf(int type) {
     case UnsignedWord: return {0, UINT16_MAX};
     case SignedWord: return {INT16_MIN, INT16_MAX};
     case UnsignedByte: return {0, UINT8_MAX};
-    default: return {INT8_MIN, INT8_MAX};
+    case SignedByte: return {INT8_MIN, INT8_MAX};
+    case Signed64: return {INT64_MIN, INT64_MAX};
+    case Unsigned64: return {0, INT64_MAX};
+    default: break;
     }
+    if (!IsIntegerType(type)) return {0, 0};
+    const IntegerShape shape = ShapeOf(type);
+    switch (shape.Form) {
+    case IntegerShape::Bcd: return {0, shape.Size == 1 ? 99 : shape.Size == 2 ? 9999 : 99999999};
+    case IntegerShape::BitOf: return {0, 1};
+    case IntegerShape::Plain: break;
+    default: return {0, 15};
+    }
+    const int bits = 8 * shape.Size; // at most 32 here
+    if (shape.Signed) return {-(int64_t(1) << (bits - 1)), (int64_t(1) << (bits - 1)) - 1};
+    return {0, (int64_t(1) << bits) - 1};
 }
 
 int64_t ReadNumber(int type, const uint8_t* bytes) {
-    switch (type) {
-    case SignedLong: return Read<SignedLong>(bytes);
-    case UnsignedWord: return Read<UnsignedWord>(bytes);
-    case SignedWord: return Read<SignedWord>(bytes);
-    case UnsignedByte: return Read<UnsignedByte>(bytes);
-    default: return Read<SignedByte>(bytes);
-    }
+    return WithValueType(type, [bytes](auto t) { return Read<decltype(t)::value>(bytes); });
 }
 
 bool RuleHolds(const ChangeRule& rule, int64_t before, int64_t after) {
@@ -131,14 +298,16 @@ bool RuleHolds(const ChangeRule& rule, int64_t before, int64_t after) {
     case ChangeFromTo: return (rule.AnyBefore || before == rule.Before) && (rule.AnyAfter || after == rule.After);
     case ChangeWentUp: return after > before;
     case ChangeWentDown: return after < before;
-    case ChangeUpBy: return after - before == rule.Amount;
-    case ChangeDownBy: return before - after == rule.Amount;
+    case ChangeUpBy: return WentBy(before, after, rule.Amount);
+    case ChangeDownBy: return WentBy(after, before, rule.Amount);
     case ChangeChanged: return after != before;
     default: return after == before;
     }
 }
 
 bool RuleHoldsAt(const ChangeRule& rule, const uint8_t* after, const uint8_t* before) {
+    if (IsFloatType(rule.Type))
+        return WithFloatType(rule.Type, [&](auto t) { return FloatRuleHolds<decltype(t)::value>(rule, after, before); });
     return RuleHolds(rule, ReadNumber(rule.Type, before), ReadNumber(rule.Type, after));
 }
 
@@ -155,23 +324,42 @@ int64_t CollectPlaces(const ChangeRule& rule, const uint8_t* after, const uint8_
                       int64_t base, PlaceCollector& out) {
     if (count <= 0) return 0;
     const PlaceSkip skip = SkipFor(rule, after, before, count);
-    switch (rule.Type) {
-    case SignedLong: return CollectOfType<SignedLong>(rule, skip, base, out);
-    case UnsignedWord: return CollectOfType<UnsignedWord>(rule, skip, base, out);
-    case SignedWord: return CollectOfType<SignedWord>(rule, skip, base, out);
-    case UnsignedByte: return CollectOfType<UnsignedByte>(rule, skip, base, out);
-    default: return CollectOfType<SignedByte>(rule, skip, base, out);
-    }
+    if (IsFloatType(rule.Type))
+        return WithFloatType(rule.Type,
+                             [&](auto t) { return CollectFloats<decltype(t)::value>(rule, skip, base, out); });
+    return WithValueType(rule.Type,
+                         [&](auto t) { return CollectOfType<decltype(t)::value>(rule, skip, base, out); });
 }
 
 std::string_view TypeName(int type) {
+    static constexpr const char* Bits[] = {"bit 0", "bit 1", "bit 2", "bit 3", "bit 4", "bit 5", "bit 6", "bit 7"};
     switch (type) {
     case SignedLong: return "signed long";
     case UnsignedWord: return "unsigned word";
     case SignedWord: return "signed word";
     case UnsignedByte: return "unsigned byte";
-    default: return "signed byte";
+    case UnsignedLong: return "unsigned long";
+    case Signed24: return "signed 3-byte";
+    case Unsigned24: return "unsigned 3-byte";
+    case Signed64: return "signed 8-byte";
+    case Unsigned64: return "unsigned 8-byte";
+    case SignedWordBe: return "signed word BE";
+    case UnsignedWordBe: return "unsigned word BE";
+    case SignedLongBe: return "signed long BE";
+    case UnsignedLongBe: return "unsigned long BE";
+    case Float32: return "float";
+    case Float32Be: return "float BE";
+    case Float64: return "double";
+    case PascalReal: return "6-byte real";
+    case Bcd8: return "BCD byte";
+    case Bcd16: return "BCD word";
+    case Bcd32: return "BCD long";
+    case LowNibble: return "low nibble";
+    case HighNibble: return "high nibble";
+    default: break;
     }
+    if (type <= BitType(0) && type >= BitType(7)) return Bits[Bit0 - type];
+    return "signed byte";
 }
 
 std::string RuleText(const ChangeRule& rule) {

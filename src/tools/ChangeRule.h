@@ -1,5 +1,5 @@
 #pragma once
-// The rules of V (Value changes) as plain functions over bytes: how the five
+// The rules of V (Value changes) as plain functions over bytes: how the
 // numeric types read, whether a rule holds for a value before and after,
 // where it holds in two blocks of the files, and how a rule is named on the
 // screen. No file and no console are involved.
@@ -16,8 +16,8 @@ struct ReadRange {
 };
 // Every value a numeric type's bytes can read as.
 ReadRange ReadRangeOf(int type);
-// The number whose bytes start at bytes, least significant first, read as
-// the module screen reads a variable of that type.
+// The number whose bytes start at bytes, read as the module screen reads a
+// variable of that whole-number type (BCD, nibbles and bits included).
 int64_t ReadNumber(int type, const uint8_t* bytes);
 
 bool RuleHolds(const ChangeRule& rule, int64_t before, int64_t after);

@@ -57,23 +57,49 @@ std::optional<int> ChooseFromList(std::string_view prompt, std::vector<std::stri
     return chosen;
 }
 
+// The types V reads: the first five, then every further number in the
+// order of the type table.
+std::vector<int> ValueChangeTypes() {
+    std::vector<int> codes;
+    for (int code = SignedLong; code <= SignedByte; ++code) codes.push_back(code);
+    for (int i = 0; i < TypeCount(); ++i)
+        if (IsNumericType(TypeCodeAt(i)) && !IsDesignedType(TypeCodeAt(i))) codes.push_back(TypeCodeAt(i));
+    return codes;
+}
+
 bool AskChangeType(ChangeRule& rule) {
+    const std::vector<int> codes = ValueChangeTypes();
     std::vector<std::string> entries;
-    for (int code = SignedLong; code <= SignedByte; ++code) entries.push_back(TypeEntryText(TypeEntryOf(code)));
-    const std::optional<int> chosen = ChooseFromList("Choose TYPE of the value.", std::move(entries), rule.Type - SignedLong);
+    for (int code : codes)
+        entries.push_back(IsDesignedType(code) ? TypeEntryText(TypeEntryOf(code)) : TypeChooserText(code));
+    const int offered = static_cast<int>(std::find(codes.begin(), codes.end(), rule.Type) - codes.begin());
+    const std::optional<int> chosen =
+        ChooseFromList("Choose TYPE of the value.", std::move(entries), offered % static_cast<int>(codes.size()));
     if (!chosen) return false;
-    rule.Type = static_cast<int8_t>(SignedLong + *chosen);
+    rule.Type = static_cast<int8_t>(codes[static_cast<size_t>(*chosen)]);
     return true;
+}
+
+// A float went up, went down, changed or stayed: no exact values.
+bool KindFitsType(uint8_t kind, int type) {
+    return !IsFloatType(type) || kind == ChangeWentUp || kind == ChangeWentDown || kind == ChangeChanged ||
+           kind == ChangeUnchanged;
 }
 
 bool AskChangeKind(ChangeRule& rule, bool narrowing) {
     const int count = narrowing ? 7 : 6;
     std::vector<std::string> entries;
-    for (int k = 0; k < count; ++k) entries.push_back(FitText(KindEntries[k], TypeEntryWidth));
-    const int offered = static_cast<int>(std::find(KindsListed, KindsListed + count, rule.Kind) - KindsListed);
-    const std::optional<int> chosen = ChooseFromList("How did the value CHANGE?", std::move(entries), offered % count);
+    std::vector<uint8_t> kinds;
+    for (int k = 0; k < count; ++k) {
+        if (!KindFitsType(KindsListed[k], rule.Type)) continue;
+        entries.push_back(FitText(KindEntries[k], TypeEntryWidth));
+        kinds.push_back(KindsListed[k]);
+    }
+    const int shown = static_cast<int>(kinds.size());
+    const int offered = static_cast<int>(std::find(kinds.begin(), kinds.end(), rule.Kind) - kinds.begin());
+    const std::optional<int> chosen = ChooseFromList("How did the value CHANGE?", std::move(entries), offered % shown);
     if (!chosen) return false;
-    rule.Kind = KindsListed[*chosen];
+    rule.Kind = kinds[static_cast<size_t>(*chosen)];
     return true;
 }
 

@@ -39,13 +39,15 @@ std::optional<int> RunModalList(ModalList& list) {
     for (;;) {
         DrawModalList(list);
         const KeyEvent key = ReadKeyEvent();
-        if (IsExtended(key)) {
-            MoveListCursor(list.Cursor, key.Scan);
-        } else if (key.Char == KeyEnter) {
+        if (key.Char == KeyEnter) {
             return list.Cursor.Sel;
         } else if (key.Char == KeyEsc) {
             LeaveWithEsc();
             return std::nullopt;
+        } else if (list.OtherKeys && list.OtherKeys(list, key)) {
+            continue;
+        } else if (IsExtended(key)) {
+            MoveListCursor(list.Cursor, key.Scan);
         }
     }
 }

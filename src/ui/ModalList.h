@@ -5,10 +5,12 @@
 // move the bar; Enter picks the highlighted entry and Esc leaves. Every
 // chooser (the type chooser, the value-change lists, the module file
 // chooser) is one.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "ui/Keys.h"
 #include "ui/ListCursor.h"
 
 // Where the list stands: the first cell of its first row, and how wide an
@@ -31,6 +33,10 @@ struct ModalList {
     ListCursor Cursor;
     PositionMarkRule Mark = nullptr; // no mark beside the list
     int BlinkingEntry = -1;          // the entry whose bar blinks, to draw the eye to it
+    // A chooser with keys of its own gets every key but Enter and Esc first;
+    // it may change the entries and the cursor, and returns whether it took
+    // the key (else the list keys move the bar).
+    std::function<bool(ModalList&, const KeyEvent&)> OtherKeys;
 };
 
 // The mark goes down the rows in proportion to the bar's place in the list:
@@ -43,6 +49,6 @@ void DrawModalList(const ModalList& list);
 
 // Draws the list and reads keys until Enter, which returns the highlighted
 // entry, or Esc, which returns nothing and leaves light grey on black set.
-// Other keys do nothing. The cursor stays where the user left it, so that a
+// Other keys go to OtherKeys, when given, or do nothing. The cursor stays where the user left it, so that a
 // caller that refuses the choice can run the list again.
 std::optional<int> RunModalList(ModalList& list);
