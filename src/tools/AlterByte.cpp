@@ -3,10 +3,8 @@
 #include "tools/ToolDialog.h"
 #include "ui/LineEditor.h"
 
-namespace {
-// What a write of the saved game file that was not made tells the user; a
-// file that another program replaced has been opened again, so every value
-// is read again first.
+// A file that another program replaced has been opened again, so every
+// value is read again first.
 Outcome TellRefusedWrite(ToolsSession& session, const SaveWrite& write, bool undo) {
     ToolError code = InvalidValue;
     switch (write.Status) {
@@ -27,6 +25,8 @@ Outcome TellRefusedWrite(ToolsSession& session, const SaveWrite& write, bool und
     ShowToolError(code, session, write.DosError);
     return Outcome::Refused;
 }
+
+namespace {
 
 // The cursor goes to the bytes that changed back, where the view can reach
 // them (a split may have cut the file short).

@@ -11,6 +11,7 @@
 #include "tools/SplitScreen.h"
 #include "tools/ToolCommands.h"
 #include "tools/ToolsHelp.h"
+#include "tools/ValueInspector.h"
 #include "game/WatchFiles.h"
 
 ToolsSession::ToolsSession(OpenGame& game, VariableTable& table, ClusterStateRecord& cluster, int32_t cursorOffset)
@@ -37,8 +38,9 @@ int LayOutTools(ToolsSession& session) {
     return rows;
 }
 
-// The command keys: a letter (either case) or an extended key, the command,
-// and whether the cursor is brought into view after it did its work.
+// The command keys: a letter (either case), Tab or Enter, or an extended key;
+// the command, and whether the cursor is brought into view after it did its
+// work. Tab, Shift-Tab and Enter act only while the inspector is open.
 struct ToolKey {
     char Letter;
     uint8_t Scan;
@@ -47,7 +49,7 @@ struct ToolKey {
 };
 constexpr ToolKey ToolKeys[] = {
     {'F', 0, FindValue, true},
-    {'M', 0, MakeVariable, false},
+    {'M', 0, MakeInspectedVariable, false},
     {0, ScanIns, MakeVariableCluster, false},
     {'D', 0, ChangeScreenWidth, true},
     {'G', 0, GotoOffset, true},
@@ -59,6 +61,10 @@ constexpr ToolKey ToolKeys[] = {
     {'U', 0, Unsplit, false},
     {'C', 0, CompareFiles, true},
     {'V', 0, ValueChanges, true},
+    {'I', 0, ToggleInspector, false},
+    {KeyTab, 0, PickNextReading, false},
+    {0, ScanShiftTab, PickPreviousReading, false},
+    {KeyEnter, 0, ChangePickedReading, false},
 };
 
 const ToolKey* CommandOfKey(KeyEvent key) {
@@ -73,7 +79,7 @@ void RunCommand(ToolsSession& session, const ToolKey& key) {
     const ToolOutcome outcome = key.Command(session);
     if (outcome.Cursor) session.View.CursorOffset = *outcome.Cursor;
     if (key.KeepsCursorInView && outcome.How == Outcome::Done) KeepCursorInView(session);
-    DrawToolsHelp(session.Game);
+    DrawBottomWindow(session);
 }
 
 // The second file of a split left on by an earlier visit is opened afresh;
@@ -110,7 +116,7 @@ KeyEvent ReadToolsKey(ToolsSession& session) {
         DiskChange change;
         const KeyEvent key = WaitForKeyWatchingFiles(session.Game, change);
         if (IsKey(key)) {
-            if (notice) DrawToolsHelp(session.Game);
+            if (notice) DrawBottomWindow(session);
             return key;
         }
         FollowDiskChange(session, change);
@@ -143,12 +149,18 @@ void ToolsScreen(ToolsSession& session) {
             SetTextBackground(Black);
             SetTextColor(LightGrey);
             ClearWindow();
-            DrawToolsHelp(session.Game);
+            DrawBottomWindow(session);
         }
         DrawByteView(session);
+        if (session.Inspector.Open) DrawValueInspector(session);
         const KeyEvent key = ReadToolsKey(session);
         if (!IsKey(key)) continue;
         HoldCursorCell(session);
+        if (key.Char == KeyEsc && session.Inspector.Open) {
+            CloseInspector(session);
+            DrawBottomWindow(session);
+            continue;
+        }
         if (key.Char == KeyEsc) break;
         DoToolsKey(session, key);
     }
