@@ -82,12 +82,15 @@ std::optional<uint8_t> BitsByte(std::string_view typed) {
     return static_cast<uint8_t>(value);
 }
 
+// Wide enough for the difference of any two 64-bit readings, signed or not.
+__extension__ typedef __int128 WideNumber128;
+
 // Whole numbers as the codec writes them: an optional "-", decimal digits.
-std::optional<__int128> WholeNumber(std::string_view text) {
+std::optional<WideNumber128> WholeNumber(std::string_view text) {
     const bool negative = !text.empty() && text[0] == '-';
     if (negative) text.remove_prefix(1);
     if (text.empty() || text.size() > 20) return std::nullopt;
-    __int128 value = 0;
+    WideNumber128 value = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return std::nullopt;
         value = value * 10 + (c - '0');
@@ -95,10 +98,10 @@ std::optional<__int128> WholeNumber(std::string_view text) {
     return negative ? -value : value;
 }
 
-std::string SignedText(__int128 value) {
+std::string SignedText(WideNumber128 value) {
     if (value == 0) return "0";
     std::string digits;
-    for (__int128 v = value < 0 ? -value : value; v > 0; v /= 10) digits.push_back(char('0' + int(v % 10)));
+    for (WideNumber128 v = value < 0 ? -value : value; v > 0; v /= 10) digits.push_back(char('0' + int(v % 10)));
     digits.push_back(value < 0 ? '-' : '+');
     std::reverse(digits.begin(), digits.end());
     return digits;
@@ -145,7 +148,7 @@ std::optional<std::string> ReadingDifference(const Reading& reading, HeldBytes f
         if (!x || !y) return std::nullopt;
         return FloatDifference(*y - *x);
     }
-    const std::optional<__int128> x = WholeNumber(a), y = WholeNumber(b);
+    const std::optional<WideNumber128> x = WholeNumber(a), y = WholeNumber(b);
     if (!x || !y) return std::nullopt;
     return SignedText(*y - *x);
 }
