@@ -135,7 +135,7 @@ ToolOutcome PickNextReading(ToolsSession& session) {
 
 ToolOutcome PickPreviousReading(ToolsSession& session) {
     InspectorState& inspector = session.Inspector;
-    if (inspector.Open) inspector.Picked = (inspector.Picked + ReadingCount - 1) % ReadingCount;
+    if (inspector.Open) inspector.Picked = (inspector.Picked <= 0 ? ReadingCount : inspector.Picked) - 1;
     return {};
 }
 

@@ -15,7 +15,8 @@ void DrawBottomWindow(const ToolsSession& session);
 ToolOutcome ToggleInspector(ToolsSession& session);
 // Esc while it is open: brings the help back.
 void CloseInspector(ToolsSession& session);
-// Tab and Shift-Tab, while it is open: the next or previous reading, round.
+// Tab and Shift-Tab, while it is open: the next or previous reading, round;
+// the first Tab picks the first reading, the first Shift-Tab the last.
 ToolOutcome PickNextReading(ToolsSession& session);
 ToolOutcome PickPreviousReading(ToolsSession& session);
 // Enter, while a reading is picked: asks for its new value and writes it at
