@@ -140,7 +140,7 @@ void ToolsScreen(ToolsSession& session) {
     SetTextBackground(Black);
     SetTextColor(LightGrey);
     ClearWindow();
-    DrawToolsHelp(session.Game);
+    DrawBottomWindow(session);
     if (session.Game.SplitScreen) ReopenSplit(session);
     for (;;) {
         if (ShownRows() != laidOut) {

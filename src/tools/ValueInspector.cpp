@@ -53,7 +53,7 @@ void DrawInspectorLabels() {
     WriteAt(51, 24, "f64");
     SetTextColor(LightGrey);
     WriteAt(3, 25, "\xB5 ");
-    WriteAt(5, 25, Cyan, "text");
+    WriteAt(5, 25, Cyan, "text ");
     WriteAt(30, 25, LightGrey, " \xC6");
 }
 
