@@ -22,11 +22,10 @@ int OffsetFieldWidth(int32_t saveFileSize) {
 std::string ReadValueText(OpenGame& game, const VariableRecord& record) {
     int32_t offset = record.Offset;
     if (!IsValidType(record.Type) || offset < 0) return {};
-    uint8_t bytes[LastType] = {};
+    uint8_t bytes[MaxTypeSize] = {};
     int size = TypeSize(record.Type);
     auto got = static_cast<int>(ReadBytesAt(game.SaveFile, offset, bytes, size));
-    if (IsNumericType(record.Type)) return NumberValueText(record.Type, bytes);
-    return TextValueText(bytes, got);
+    return ValueTextOf(record.Type, bytes, got);
 }
 
 namespace {
@@ -148,7 +147,10 @@ SaveWrite WriteValue(VariableTable& table, OpenGame& game, int index, std::strin
     // Never extends the saved game file: only a variable that lies wholly
     // inside it is written.
     if (!LiesInsideSaveFile(record, game.SaveFileSize)) return {};
-    const std::string bytes = ValueBytes(record.Type, text);
+    // A bit or a nibble shares its byte: the rest of it is kept as it is.
+    uint8_t old[MaxTypeSize] = {};
+    ReadBytesAt(game.SaveFile, int32_t(record.Offset), old, TypeSize(record.Type));
+    const std::string bytes = ValueBytes(record.Type, text, old);
     if (bytes.empty()) return {};
     const SaveWrite write = WriteSaveBytes(game, int32_t(record.Offset), bytes.data(), std::ssize(bytes));
     if (write.Status == WriteStatus::Written) table.ValueTexts[index].Set(text);

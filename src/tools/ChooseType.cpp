@@ -6,7 +6,7 @@
 #include "text/Text.h"
 #include "ui/ScreenKit.h"
 
-int TypeEntryOf(int code) { return IsValidType(code) ? code - FirstType + 1 : 0; }
+int TypeEntryOf(int code) { return IsDesignedType(code) ? code - FirstType + 1 : 0; }
 int TypeCodeOf(int entry) { return entry + FirstType - 1; }
 
 std::string TypeEntryText(int entry) {
