@@ -537,9 +537,19 @@ int TypeCodeAt(int index) {
     return CountedText(letters);
 }
 
-std::string_view TypeChooserText(int code) {
-    const NumberTypeRow* row = NumberRow(code);
-    return row != nullptr ? row->ChooserText : std::string_view();
+std::string TypeChooserText(int code) {
+    if (const NumberTypeRow* row = NumberRow(code)) return std::string(row->ChooserText);
+    const TextKind text = TextKindOf(code);
+    if (text.Kind == TextForm::Ended || text.Letters == 0) return {};
+    // The first texts' entry ("  8 letters"), then the form.
+    std::string entry = (text.Letters < 10 ? "  " : " ") + std::to_string(text.Letters) +
+                        (text.Letters == 1 ? " letter" : " letters");
+    switch (text.Kind) {
+    case TextForm::SpacePadded: entry += " + spaces"; break;
+    case TextForm::ZeroFilled: entry += " + zeros"; break;
+    default: entry += ", length first"; break;
+    }
+    return PadRight(entry, 27);
 }
 
 bool CheckValueText(int type, std::string_view text) {

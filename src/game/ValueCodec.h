@@ -68,9 +68,9 @@ bool IsIntegerType(int code);       // whole numbers: plain, BCD, nibbles and bi
 // Every valid code, in the order of the table.
 int TypeCount();
 int TypeCodeAt(int index); // 0 <= index < TypeCount()
-// The chooser's 27-character entry of a further number type; empty for the
-// first 25 and for texts, whose entries the chooser makes.
-std::string_view TypeChooserText(int code);
+// The chooser's 27-character entry of a further type; empty for the first
+// 25, whose entries the chooser keeps as they always were.
+std::string TypeChooserText(int code);
 
 // A newly typed value: converts and lies in the type's range (numbers), or
 // fits the field (texts).

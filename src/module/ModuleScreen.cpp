@@ -99,6 +99,15 @@ std::string_view TypeKindText(int type) {
     return "?";
 }
 
+// A further type is told by its chooser entry with the spaces closed up,
+// which fits the panel's 24 columns: "4-byte BE +/- 2147483648".
+std::string FurtherTypeStatus(int type) {
+    std::string text;
+    for (char c : TypeChooserText(type))
+        if (c != ' ' || (!text.empty() && text.back() != ' ')) text.push_back(c);
+    return TrimRight(text);
+}
+
 // The panel's own range texts: SignedLong shows 2,147,483,647 here.
 std::string StatusRangeText(int type) {
     switch (type) {
@@ -108,8 +117,11 @@ std::string StatusRangeText(int type) {
     case UnsignedByte: return "0 thru 255";
     case SignedByte: return "+/- 127";
     case 1: return "1 letter";
-    default: return IsTextType(type) ? std::to_string(type) + " letters" : "?";
+    default: break;
     }
+    if (IsDesignedType(type)) return std::to_string(type) + " letters";
+    if (IsValidType(type)) return FurtherTypeStatus(type);
+    return "?";
 }
 
 void ShowEditorStatus(const ModuleSession& s) {

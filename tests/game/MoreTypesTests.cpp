@@ -218,6 +218,9 @@ TEST(FurtherTypes, TextsInTheirThreeForms) {
     EXPECT_EQ(ValueBytes(ZeroFilledText(5), "Q"), std::string("Q\0\0\0\0", 5));
     EXPECT_EQ(ValueBytes(ZeroFilledText(2), "QR"), "QR");
     EXPECT_EQ(EntryWidth(CountedText(20)), 20);
+    EXPECT_EQ(TypeChooserText(SpacePaddedText(8)), "  8 letters + spaces       ");
+    EXPECT_EQ(TypeChooserText(ZeroFilledText(1)), "  1 letter + zeros         ");
+    EXPECT_EQ(TypeChooserText(CountedText(20)), " 20 letters, length first  ");
 }
 
 TEST(FurtherTypes, TableRowsFitTheirFields) {
@@ -236,9 +239,7 @@ TEST(FurtherTypes, TableRowsFitTheirFields) {
         EXPECT_EQ(TypeRangeText(code).size(), 17u);
         EXPECT_GE(EntryWidth(code), 1);
         EXPECT_LE(EntryWidth(code), 20);
-        if (IsNumericType(code)) {
-            EXPECT_EQ(TypeChooserText(code).size(), 27u);
-        }
+        EXPECT_EQ(TypeChooserText(code).size(), 27u);
     }
     EXPECT_EQ(codes.size(), 86u);
     // What a type reads from any bytes fits its entry field, so the value
