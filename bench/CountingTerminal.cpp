@@ -1,3 +1,5 @@
+// The counting terminal of the drawing benchmarks: a curses screen writing to
+// a temporary file, and the back-end's drawing run against it.
 #include "CountingTerminal.h"
 
 #include <sys/stat.h>

@@ -32,6 +32,7 @@ public:
         path_ = tmpl;
         saved_ = std::filesystem::current_path().string();
         std::filesystem::current_path(path_);
+        RecordHomeDirectory(); // where the module file is kept
 
         std::string save(SaveSize, '\0');
         for (int i = 0; i < SaveSize; ++i) save[static_cast<size_t>(i)] = static_cast<char>('A' + i % 26);

@@ -1,3 +1,5 @@
+// The scratch files of the split-screen benchmarks, and the saved game and
+// second file lent to an open game for the length of a run.
 #include "ScratchFiles.h"
 
 #include <fcntl.h>

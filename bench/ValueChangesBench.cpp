@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "../tests/tools/ChangeReference.h"
+#include "../tests/support/ChangeReference.h"
 #include "ScratchFiles.h"
 #include "game/OpenGame.h"
 #include "game/ValueCodec.h"

@@ -1,3 +1,5 @@
+// The bytes of the demo game: the invented save and its older copy, the
+// module that names their values, and the game list that points at them.
 #include "demo/DemoGame.h"
 
 #include "game/GameRecord.h"

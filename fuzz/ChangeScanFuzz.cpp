@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "../tests/tools/ChangeReference.h"
+#include "../tests/support/ChangeReference.h"
 #include "tools/ChangeRule.h"
 
 namespace {

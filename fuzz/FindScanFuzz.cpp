@@ -11,8 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "../tests/tools/FindReference.h"
+#include "../tests/support/FindReference.h"
 #include "tools/FindMatcher.h"
+#include "ui/Keys.h"
 
 namespace {
 void Check(bool ok) {

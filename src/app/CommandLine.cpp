@@ -1,3 +1,5 @@
+// The command line: its options and directory, the help and version texts,
+// whether backups are wanted, and why a terminal is refused.
 #include "app/CommandLine.h"
 
 #include <cerrno>

@@ -1,3 +1,5 @@
+// One run of the editor: start-up (country, start-up directory, console,
+// game list), the games screen, and shut-down.
 #include "app/Program.h"
 
 #include <cstdio>
@@ -31,13 +33,13 @@ int RunTessaly(bool backups) {
         return 1;
     }
     // Temporary files of saves that a killed run left behind.
-    RemoveStaleTemporaryFiles();
+    RemoveStaleTemporaryFilesIn(HomeDirectory());
     ConsoleOpen();
     SetRunErrorCleanup(ConsoleClose);
     SetCursorHidden(true);
     ClearToLightGreyOnBlack();
     auto games = std::make_unique<GameListState>();
-    if (FileExists(GameListFileName)) LoadGameList(*games);
+    if (FileExists(InHomeDirectory(GameListFileName))) LoadGameList(*games);
     GamesScreen(*games, BackupsInStartupDirectory(backups));
     ClearToLightGreyOnBlack();
     SetCursorHidden(false);

@@ -1,3 +1,5 @@
+// The entry point: reads the command line, enters the directory it names,
+// refuses a terminal the program cannot use, and runs the editor.
 #include <curses.h>
 #include <term.h>
 #include <unistd.h>

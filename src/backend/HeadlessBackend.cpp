@@ -1,3 +1,5 @@
+// The headless back-end: keys from a queue that the tests fill and a
+// terminal of the rows a test asks for, for runs that never open a terminal.
 #include <deque>
 #include <functional>
 #include <utility>

@@ -1,3 +1,5 @@
+// How the sixteen DOS colours become the terminal's colours and attributes,
+// for as many colours and colour pairs as the terminal has.
 #include "backend/TerminalColours.h"
 
 #include <curses.h>

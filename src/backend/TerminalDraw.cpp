@@ -1,3 +1,5 @@
+// Drawing the console's cells on the terminal: the looks and glyphs a
+// terminal can show for each cell, and the bytes that bring it up to date.
 #include "backend/TerminalDraw.h"
 
 #include <curses.h>

@@ -1,3 +1,5 @@
+// Terminal keys as PC keys: curses key codes, escape sequences with their
+// modifiers, Alt and meta bytes, each turned into a character or a scan code.
 #include "backend/TerminalKeys.h"
 
 #include <curses.h>

@@ -1,3 +1,5 @@
+// Putting the terminal back as it was found, also from a signal handler:
+// the reset text prepared in advance, and the handlers that write it.
 #include "backend/TerminalRestore.h"
 
 #include <curses.h>

@@ -3,11 +3,13 @@
 // path can only ever reach host entries that exist under the name the program
 // sees, or a new name that is a valid 8.3 name. "." and ".." are taken
 // lexically, as the user sees the path, and ".." at the root stays there.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 #include "fs/DosNames.h"
 #include "fs/FileSystem.h"
@@ -228,6 +230,12 @@ std::string StartDirectory;
 void RecordHomeDirectory() { StartDirectory = GetCurrentDir(); }
 const std::string& HomeDirectory() { return StartDirectory; }
 
+std::string DosChildPath(std::string_view dir, std::string_view name) {
+    return std::string(dir) + (dir.ends_with('\\') ? "" : "\\") + std::string(name);
+}
+
+std::string InHomeDirectory(std::string_view name) { return DosChildPath(HomeDirectory(), name); }
+
 std::string GetCurrentDir() {
     DirWalk w;
     if (int e = WalkToCurrentDir(w)) {
@@ -238,14 +246,39 @@ std::string GetCurrentDir() {
     return DosPathOf(w);
 }
 
-int TryChangeDir(std::string_view dosPath) {
+namespace {
+// Walks to the directory a whole DOS path names.
+int WalkToNamedDirectory(std::string_view dosPath, DirWalk& w) {
     if (dosPath.empty()) return ErrPathNotFound;
     DosPath p;
     if (int e = ParseDosPath(dosPath, p)) return e;
-    DirWalk w;
     if (int e = WalkToDirectory(p, p.Components.size(), w)) return e;
-    if (TooDeep(w)) return ErrPathNotFound;
+    return TooDeep(w) ? ErrPathNotFound : DosOk;
+}
+} // namespace
+
+int TryChangeDir(std::string_view dosPath) {
+    DirWalk w;
+    if (int e = WalkToNamedDirectory(dosPath, w)) return e;
     if (chdir(HostPathOf(w).c_str()) != 0) return DirectoryErrorFromErrno(errno);
+    return DosOk;
+}
+
+int TryFullDirectoryPath(std::string_view dosPath, std::string& fullPath) {
+    fullPath.clear();
+    DirWalk w;
+    if (int e = WalkToNamedDirectory(dosPath, w)) return e;
+    const std::string host = HostPathOf(w);
+    // The walk searched every directory above; a change to the directory
+    // would also need leave to search the directory itself.
+    if (faccessat(AT_FDCWD, host.c_str(), X_OK, AT_EACCESS) != 0) return DirectoryErrorFromErrno(errno);
+    char* resolved = realpath(host.c_str(), nullptr);
+    if (!resolved) return DirectoryErrorFromErrno(errno);
+    const std::string physical = resolved;
+    std::free(resolved);
+    // As in GetCurrentDir, a directory that cannot be named stops the program.
+    if (int e = WalkHostComponents(NormalHostComponents(physical), w)) RunError(e, physical);
+    fullPath = DosPathOf(w);
     return DosOk;
 }
 
@@ -254,10 +287,6 @@ int TryMakeDirectory(std::string_view dosPath) {
     if (int e = DosToHostPath(dosPath, host)) return e;
     if (mkdir(host.c_str(), 0777) == 0) return DosOk;
     return errno == EEXIST ? ErrFileExists : DosErrorFromErrno(errno, host, ErrAccessDenied);
-}
-
-void ChangeDir(std::string_view dosPath) {
-    if (int e = TryChangeDir(dosPath)) RunError(e, dosPath);
 }
 
 void SplitPath(std::string_view path, std::string& dir, std::string& name, std::string& ext) {

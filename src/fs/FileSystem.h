@@ -70,9 +70,15 @@ std::string GetCurrentDir();
 
 // The directory the program was started in, as "C:\GAMES": where the game
 // list, module and listing files live. Recorded once at start-up from the
-// current directory; the file picker always comes back to it.
+// current directory, which the program never changes afterwards.
 void RecordHomeDirectory();
 const std::string& HomeDirectory();
+// A name in a directory: "C:\GAMES" or "C:\" and "GAMEDAT.TSL" give
+// "C:\GAMES\GAMEDAT.TSL" and "C:\GAMEDAT.TSL".
+std::string DosChildPath(std::string_view dir, std::string_view name);
+// The path of a file of the start-up directory (the game list, a module, a
+// listing), so that it is found there whatever the current directory is.
+std::string InHomeDirectory(std::string_view name);
 
 // True when the file can be opened for reading and writing; a read-only file
 // counts as missing. Never stops the program.
@@ -81,7 +87,10 @@ bool FileExists(std::string_view name);
 // anything stands under the name already; the name must be a valid 8.3 name.
 int TryMakeDirectory(std::string_view dosPath);
 int TryChangeDir(std::string_view dosPath); // a leading "X:" selects the drive (15 if not C)
-void ChangeDir(std::string_view dosPath);
+// The directory a DOS path names, as the current directory would show it
+// once changed to it (every link followed), without changing to it: 0 and
+// the full path, or the error TryChangeDir would give.
+int TryFullDirectoryPath(std::string_view dosPath, std::string& fullPath);
 
 // The host path a DOS path (absolute, or relative to the current directory)
 // stands for, resolved through the 8.3 names. Components that do not exist

@@ -1,3 +1,5 @@
+// The POSIX calls of the file layer, with DOS error codes for their failures
+// and the faults and signals the tests inject into them.
 #include "fs/HostIo.h"
 
 #include <fcntl.h>

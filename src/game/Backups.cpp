@@ -1,3 +1,5 @@
+// The backups of saved game files: a folder for each save under BACKUPS,
+// claimed by an origin file, and the numbered copies kept in it.
 #include "game/Backups.h"
 
 #include <algorithm>

@@ -1,12 +1,17 @@
+// The open game's files and the one road by which bytes are written into
+// its saved game file: checked, backed up first, journalled for undo.
 #include "game/OpenGame.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <utility>
 
-#include "game/WatchFiles.h"
+#include "game/FileStamp.h"
 
 std::string ModuleFileName(const OpenGame& game) { return game.Game.ModuleFileName.Str(); }
+
+std::string ModuleFilePath(const OpenGame& game) { return InHomeDirectory(ModuleFileName(game)); }
 
 std::string SaveFilePath(const OpenGame& game) {
     return game.Game.SaveDirectory.Str() + "\\" + game.Game.SaveFileName.Str();
@@ -102,7 +107,7 @@ SaveWrite Replay(OpenGame& game, bool undo) {
     const WriteCheck check = CheckBeforeWrite(game, write.Offset + write.Count);
     if ((write.Status = check.Status) != WriteStatus::Written) return write;
     if (ReadSaveBytes(game, write.Offset, write.Count) != expected) {
-        write.Status = WriteStatus::BytesDiffer;
+        write.Status = undo ? WriteStatus::BytesDifferOnUndo : WriteStatus::BytesDifferOnRedo;
         return write;
     }
     if (!PutSaveBytes(game, check, write, restored)) return write;
@@ -153,6 +158,12 @@ void LendHistory(RunHistories& run, OpenGame& game) {
 void TakeBackHistory(RunHistories& run, OpenGame& game) {
     run.Files[game.History.Key] = std::move(game.History);
     game.History = SaveHistoryRecord{};
+}
+
+void FitSaveFileSize(OpenGame& game) {
+    int64_t size = OpenFileSize(game.SaveFile);
+    if (game.SplitScreen && game.SecondFile.Handle >= 0) size = std::min(size, OpenFileSize(game.SecondFile));
+    game.SaveFileSize = static_cast<int32_t>(std::min<int64_t>(size, INT32_MAX));
 }
 
 void CloseGameFiles(OpenGame& game) {

@@ -12,6 +12,7 @@
 #include "game/SaveGuard.h"
 #include "game/SearchState.h"
 #include "game/ValueChangesState.h"
+#include "game/WriteStatus.h"
 
 // Invariants: SaveFile is open for reading and writing while the module
 // screen runs. SaveFileSize is the size of the saved game file, or while
@@ -42,38 +43,17 @@ struct OpenGame {
     OfferedTypeRecord OfferedType;
 };
 
-// The game's files: the module by its bare name in the start-up directory,
+// The game's files: the module by its bare name, which the screens show,
+// and by its path in the start-up directory, where it is read and written;
 // the saved game file by its directory and name.
 std::string ModuleFileName(const OpenGame& game);
+std::string ModuleFilePath(const OpenGame& game);
 std::string SaveFilePath(const OpenGame& game);
 
 // Opens the saved game file for reading and writing, or, when it may not be
 // written, for reading only (SaveReadOnly). Returns 0 or the DOS code of why
 // it cannot be opened at all.
 int OpenSaveFile(OpenGame& game);
-
-// How a change of the saved game file ended. Every one but Written changed
-// nothing.
-enum class WriteStatus : uint8_t {
-    Written,
-    ReadOnly,      // the file was opened for reading only
-    FileChanged,   // another program replaced or shortened it: it has been opened and sized again
-    FileGone,      // no file stands under its name any more
-    BackupFailed,  // the backup before the first write could not be made (DosError says why)
-    NothingToUndo,
-    NothingToRedo,
-    BytesDiffer,   // undo or redo: the file no longer holds the bytes Tessaly left there
-};
-// Offset and Count: where the bytes went (for an undo or redo, where they
-// were to go). TooLargeForBackup: written without a backup, the file being
-// larger than a backup takes; said once a run.
-struct SaveWrite {
-    WriteStatus Status = WriteStatus::Written;
-    int DosError = 0;
-    bool TooLargeForBackup = false;
-    int64_t Offset = 0;
-    int64_t Count = 0;
-};
 
 // The one way bytes go into the saved game file: a value typed on the module
 // screen and a byte altered in the tools both end here, and so do undo and
@@ -91,6 +71,10 @@ SaveWrite RedoSaveWrite(OpenGame& game);
 // game file before a visit; takes the history back after it.
 void LendHistory(RunHistories& run, OpenGame& game);
 void TakeBackHistory(RunHistories& run, OpenGame& game);
+
+// Sets SaveFileSize from the files as they are now: the saved game file's
+// size, or while split the smaller of the two, at most the largest offset.
+void FitSaveFileSize(OpenGame& game);
 
 // Closes the saved game file and the second file, whichever are open; the
 // screen is no longer split.

@@ -7,23 +7,8 @@
 #include <string>
 
 #include "game/Backups.h"
+#include "game/FileStamp.h"
 #include "game/WriteJournal.h"
-
-// A file as last seen, to notice another program writing, replacing or
-// deleting it. Invariants: when Valid, HostPath is where the file was
-// opened, Device and Inode name the open file, Size and the modification
-// time are what it had then (after Tessaly's own last write); Gone says that
-// the path named no file at the last look and the user has been told.
-struct FileStamp {
-    bool Valid = false;
-    std::string HostPath;
-    uint64_t Device = 0;
-    uint64_t Inode = 0;
-    int64_t Size = 0;
-    int64_t ModifiedSeconds = 0;
-    int64_t ModifiedNanoseconds = 0;
-    bool Gone = false;
-};
 
 // What one run did to one saved game file. Invariants: BackedUp once a
 // backup was made in this run, or the file was too large for one and the

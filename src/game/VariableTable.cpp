@@ -1,3 +1,5 @@
+// The variable table: loading and saving the module file, reading each
+// variable's value, and adding, replacing and deleting definitions.
 #include "game/VariableTable.h"
 
 #include <algorithm>
@@ -63,7 +65,7 @@ ModuleFileCheck ReadModuleFile(VariableTable& table, const std::string& name) {
 
 ModuleFileCheck LoadModule(VariableTable& table, OpenGame& game) {
     table.VariableCount = 0;
-    std::string name = ModuleFileName(game);
+    std::string name = ModuleFilePath(game);
     if (!FileExists(name)) {
         // A new module: no file is created until the first variable is added.
         EmptyFirstSlot(table);
@@ -77,10 +79,10 @@ ModuleFileCheck LoadModule(VariableTable& table, OpenGame& game) {
 // An empty module has no file. One already gone is what was wanted.
 int SaveModule(const VariableTable& table, const OpenGame& game) {
     if (table.VariableCount > 0)
-        return TrySaveWholeFile(ModuleFileName(game), table.Records,
+        return TrySaveWholeFile(ModuleFilePath(game), table.Records,
                                 size_t(table.VariableCount) * sizeof(VariableRecord));
     DosFile file;
-    AssignFile(file, ModuleFileName(game));
+    AssignFile(file, ModuleFilePath(game));
     const int error = TryEraseFile(file);
     return error == ErrFileNotFound ? DosOk : error;
 }

@@ -1,3 +1,5 @@
+// The journal of the changes written into a saved game file, which undo
+// and redo walk back and forth.
 #include "game/WriteJournal.h"
 
 #include <utility>

@@ -1,3 +1,5 @@
+// The module file chooser of the Add/Edit dialog: the module files of the
+// start-up directory, or a new name typed in.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -30,7 +32,7 @@ DirEntryRecord ChoiceNamed(std::string_view name) {
 void ListModuleFiles(DirListing& listing) {
     listing.DirEntry = {ChoiceNamed(NewFileEntry)};
     std::vector<SearchRec> found;
-    FindAll("*.MDL", AttrArchive, found);
+    FindAll(InHomeDirectory("*.MDL"), AttrArchive, found);
     for (const SearchRec& rec : found) {
         if (DirEntryCount(listing) == MaxChoices) break;
         listing.DirEntry.push_back(ChoiceNamed(LowerCaseText(rec.Name)));

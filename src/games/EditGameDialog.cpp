@@ -1,3 +1,5 @@
+// The Add/Edit game dialog: the game's name, its module file and its saved
+// game file, chosen in turn.
 #include "games/EditGameDialog.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// The game list file GAMEDAT.TSL: loading it, saving it whole (or erasing it
+// when the list is empty), and appending a game.
 #include "games/GameList.h"
 
 #include <algorithm>
@@ -26,7 +28,7 @@ void LoadGameList(GameListState& games) {
     games.GameCount = 0;
     games.UnlistedRecords = 0;
     DosFile file;
-    AssignFile(file, GameListFileName);
+    AssignFile(file, InHomeDirectory(GameListFileName));
     OpenFile(file, RecordSize);
     int64_t bytes = FileSizeInBytes(file);
     // A partial last record cannot be read: stop before anything changes.
@@ -47,7 +49,7 @@ namespace {
 // True when GAMEDAT.TSL holds exactly these bytes.
 bool FileHolds(const void* data, size_t size) {
     DosFile file;
-    AssignFile(file, GameListFileName);
+    AssignFile(file, InHomeDirectory(GameListFileName));
     if (TryOpenFileForReading(file, 1) != DosOk) return false;
     bool same = FileSizeInBytes(file) == static_cast<int64_t>(size);
     if (same) {
@@ -66,12 +68,12 @@ int SaveGameList(const GameListState& games) {
     const size_t size = static_cast<size_t>(games.GameCount) * sizeof(GameRecord);
     if (games.GameCount == 0) {
         DosFile file;
-        AssignFile(file, GameListFileName);
+        AssignFile(file, InHomeDirectory(GameListFileName));
         const int error = TryEraseFile(file);
         return error == ErrFileNotFound ? DosOk : error;
     }
     if (FileHolds(games.GameList, size)) return DosOk;
-    return TrySaveWholeFile(GameListFileName, games.GameList, size);
+    return TrySaveWholeFile(InHomeDirectory(GameListFileName), games.GameList, size);
 }
 
 int AppendGame(GameListState& games, const GameRecord& game) {

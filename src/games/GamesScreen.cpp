@@ -1,3 +1,5 @@
+// The games screen: the list of games, its help and error boxes, and the
+// commands that open, add, modify, delete and reorder games.
 #include "games/GamesScreen.h"
 
 #include <algorithm>
@@ -227,8 +229,8 @@ void RemoveHighlightedGame(GameListState& games) {
 
 // Only memory changes; the file follows when the screen is left or at the
 // next Add or Modify.
-void DeleteHighlightedGame(GameListState& games) {
-    if (games.GameCount == 0) return;
+void DeleteHighlightedGame(GamesSession& session) {
+    GameListState& games = session.Games;
     DrawGameInQuestion(games);
     if (AskDeleteGame()) RemoveHighlightedGame(games);
 }
@@ -236,14 +238,16 @@ void DeleteHighlightedGame(GameListState& games) {
 // ---- Reorder -----------------------------------------------------------------
 
 // The bar moves with the game.
-void MoveGameUp(GameListState& games) {
+void MoveGameUp(GamesSession& session) {
+    GameListState& games = session.Games;
     const int sel = games.Cursor.Sel;
     if (sel <= 0) return;
     std::swap(games.GameList[sel - 1], games.GameList[sel]);
     MoveListCursor(games.Cursor, ScanUp);
 }
 
-void MoveGameDown(GameListState& games) {
+void MoveGameDown(GamesSession& session) {
+    GameListState& games = session.Games;
     const int sel = games.Cursor.Sel;
     if (sel >= games.GameCount - 1) return;
     std::swap(games.GameList[sel], games.GameList[sel + 1]);
@@ -281,7 +285,6 @@ int CheckSaveFile(const GameRecord& game) {
 // start-up directory; any other name is refused before the module screen.
 void OpenHighlightedGame(GamesSession& session) {
     const GameListState& games = session.Games;
-    if (games.GameCount == 0) return;
     const GameRecord& game = games.GameList[games.Cursor.Sel];
     const int saveFile = CheckSaveFile(game);
     if (saveFile == ErrAliasUnresolved)
@@ -322,7 +325,6 @@ void AddGame(GamesSession& session) {
 
 void ModifyHighlightedGame(GamesSession& session) {
     GameListState& games = session.Games;
-    if (games.GameCount == 0) return;
     GameRecord game = games.GameList[games.Cursor.Sel];
     if (EditGameDialog(game) == Outcome::Done) {
         session.LastSaveDirectory = game.SaveDirectory.Str();
@@ -353,23 +355,27 @@ void LeaveGamesScreen(const GameListState& games) {
     if (const int error = SaveGameList(games)) ShowGamesError(GamesMessage::ListLostOnLeaving, error);
 }
 
-void DoExtendedKey(GameListState& games, uint8_t scan) {
-    switch (scan) {
-    case ScanDel: DeleteHighlightedGame(games); break;
-    case ScanCtrlPgUp: MoveGameUp(games); break;
-    case ScanCtrlPgDn: MoveGameDown(games); break;
-    default: MoveListCursor(games.Cursor, scan); break;
-    }
-}
+// The commands by their keys (letters in either case), and whether they
+// need a game to work on; on an empty list the key does nothing. The keys
+// that move the bar come before the table.
+struct GamesKey {
+    KeyName Key;
+    bool NeedsGame;
+    void (*Command)(GamesSession&);
+};
+constexpr GamesKey GamesKeys[] = {
+    {ScanKey(ScanDel), true, DeleteHighlightedGame},
+    {ScanKey(ScanCtrlPgUp), false, MoveGameUp},
+    {ScanKey(ScanCtrlPgDn), false, MoveGameDown},
+    {CharKey(KeyEnter), true, OpenHighlightedGame},
+    {LetterKey('A'), false, AddGame},
+    {LetterKey('M'), true, ModifyHighlightedGame},
+};
 
 void DoGamesKey(GamesSession& session, KeyEvent key) {
-    if (IsExtended(key)) return DoExtendedKey(session.Games, key.Scan);
-    switch (key.Char) {
-    case KeyEnter: OpenHighlightedGame(session); break;
-    case 'A': case 'a': AddGame(session); break;
-    case 'M': case 'm': ModifyHighlightedGame(session); break;
-    default: break;
-    }
+    if (IsExtended(key) && MoveListCursor(session.Games.Cursor, key.Scan)) return;
+    const GamesKey* command = KeyTableRow(GamesKeys, key);
+    if (command && (!command->NeedsGame || session.Games.GameCount > 0)) command->Command(session);
 }
 } // namespace
 

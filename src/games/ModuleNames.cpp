@@ -1,3 +1,5 @@
+// Module file names: which names are valid, the bare NAME.MDL a game may
+// open, and the next free GAMEnnn.MDL for a new game.
 #include <cstdio>
 #include <set>
 #include <string>
@@ -9,14 +11,14 @@
 namespace {
 bool IsModuleNameChar(char c) { return c == '.' || IsDosNameChar(c); }
 
-// The names of everything in the current directory that could stand in the
+// The names of everything in the start-up directory that could stand in the
 // way of a GAMEnnn.MDL, whatever its permissions: a read-only file is as
 // taken as any other, since the first save of a module under its name could
 // only fail. One search, however many names are tried.
 std::set<std::string> NamesTakenOnDisk() {
     std::set<std::string> names;
     SearchRec rec;
-    for (int e = FindFirst("GAME???.MDL", AttrDirectory | AttrHidden, rec); e == DosOk;
+    for (int e = FindFirst(InHomeDirectory("GAME???.MDL"), AttrDirectory | AttrHidden, rec); e == DosOk;
          e = FindNext(rec))
         names.insert(rec.Name);
     return names;

@@ -1,10 +1,12 @@
+// The Edit Variable dialog of the module screen: a variable's name, offset
+// and type, each checked before the next is asked.
 #include "module/EditVariableDialog.h"
 
 #include <string>
 
 #include "tools/ChooseType.h"
 #include "module/ModuleErrorBox.h"
-#include "module/ModuleScreen.h"
+#include "module/ModuleLayout.h"
 #include "game/ValueCodec.h"
 #include "ui/LineEditor.h"
 

@@ -1,13 +1,21 @@
+// The module screen's message box: the lines of every message, as a table,
+// and the box that shows them until a key.
 #include "module/ModuleErrorBox.h"
 
 #include <string>
 #include <vector>
 
 #include "fs/FileSystem.h"
-#include "module/ModuleScreen.h"
+#include "module/ModuleLayout.h"
+#include "text/Text.h"
 #include "ui/ScreenKit.h"
 
 namespace {
+// The sentences of a write are broken into rows of the 31 columns inside the
+// frame less a blank at either side, from this row on.
+constexpr int WriteTextWidth = 29;
+constexpr int WriteTextTop = 11;
+
 // Why a game is not opened: the module file or the saved game file cannot be
 // edited safely. Nothing has been written when these are shown.
 const std::vector<MessageLine> NotOpenedLines = {
@@ -24,6 +32,11 @@ std::vector<MessageLine> MessageLines(ModuleMessage message, int32_t saveFileSiz
                 {49, 17, "This file must be deleted or"},
                 {49, 18, "renamed before this list may"},
                 {58, 19, "be OUTPUT."}};
+    case ModuleMessage::ListingNotWritten:
+        return {{0, 11, "The LISTING FILE cannot be"},
+                {0, 12, "saved in this directory:"},
+                {0, 13, DosErrorMeaning(dosError) + "."},
+                {0, 16, "No listing was written."}};
     case ModuleMessage::NoVariables:
         return {{52, 11, "No variables have been"},
                 {57, 12, "created yet."},
@@ -52,44 +65,6 @@ std::vector<MessageLine> MessageLines(ModuleMessage message, int32_t saveFileSiz
                 {0, 13, DosErrorMeaning(dosError) + "."},
                 {0, 16, "The change is kept until"},
                 {0, 17, "the game is closed."}};
-    case ModuleMessage::SaveReadOnly:
-        return {{0, 11, "The SAVED GAME FILE is"},
-                {0, 12, "read-only: its values can be"},
-                {0, 13, "viewed, not changed."},
-                {0, 16, "Nothing was written."}};
-    case ModuleMessage::SaveFileChanged:
-        return {{0, 11, "Another program replaced the"},
-                {0, 12, "SAVED GAME FILE or cut it"},
-                {0, 13, "short. Its values were read"},
-                {0, 14, "again; nothing was written."},
-                {0, 17, "Check the value and enter"},
-                {0, 18, "it again."}};
-    case ModuleMessage::SaveFileGone:
-        return {{0, 11, "The SAVED GAME FILE is no"},
-                {0, 12, "longer in its folder."},
-                {0, 16, "Nothing was written."}};
-    case ModuleMessage::BackupFailed:
-        return {{0, 11, "The backup of the SAVED GAME"},
-                {0, 12, "FILE cannot be saved in"},
-                {0, 13, "BACKUPS:"},
-                {0, 14, DosErrorMeaning(dosError) + "."},
-                {0, 16, "Nothing was written. Try"},
-                {0, 17, "again, or start Tessaly"},
-                {0, 18, "with --no-backup."}};
-    case ModuleMessage::NothingToUndo:
-        return {{0, 11, "There is no change of the"}, {0, 12, "SAVED GAME FILE to undo."}};
-    case ModuleMessage::NothingToRedo:
-        return {{0, 11, "There is no undone change"}, {0, 12, "to redo."}};
-    case ModuleMessage::UndoRefused:
-    case ModuleMessage::RedoRefused:
-        return {{0, 11, "Another program has changed"},
-                {0, 12, "the bytes of this change in"},
-                {0, 13, "the SAVED GAME FILE."},
-                {0, 16, message == ModuleMessage::UndoRefused ? "Nothing was undone." : "Nothing was redone."}};
-    case ModuleMessage::NoBackupTooLarge:
-        return {{0, 11, "The SAVED GAME FILE is larger"},
-                {0, 12, "than 64 MB: it was changed"},
-                {0, 13, "without a backup."}};
     case ModuleMessage::ModuleTooLong:
         lines = {{0, 11, "The MODULE FILE holds"},
                  {0, 12, "more than 1000 variables."},
@@ -112,11 +87,30 @@ std::vector<MessageLine> MessageLines(ModuleMessage message, int32_t saveFileSiz
     lines.insert(lines.end(), NotOpenedLines.begin(), NotOpenedLines.end());
     return lines;
 }
+// Each row of the sentences centred on a row of its own; an empty row stays blank.
+std::vector<MessageLine> SentenceLines(const std::string& sentences) {
+    std::vector<MessageLine> lines;
+    int y = WriteTextTop;
+    for (const std::string& row : WrapWords(sentences, WriteTextWidth)) {
+        if (!row.empty()) lines.push_back({0, y, row});
+        ++y;
+    }
+    return lines;
+}
+
+void ShowInHelpArea(const std::vector<MessageLine>& lines) {
+    const int bottom = ModuleBottomRow();
+    const MessageBoxPlace helpArea{47, 9, 79, bottom, 58, 51, bottom - 1};
+    ShowMessageBox(helpArea, lines);
+    ClearRect(48, 10, 78, bottom - 1);
+}
 } // namespace
 
 void ModuleErrorBox(ModuleMessage message, int32_t saveFileSize, int dosError) {
-    const int bottom = ModuleBottomRow();
-    const MessageBoxPlace helpArea{47, 9, 79, bottom, 58, 51, bottom - 1};
-    ShowMessageBox(helpArea, MessageLines(message, saveFileSize, dosError));
-    ClearRect(48, 10, 78, bottom - 1);
+    ShowInHelpArea(MessageLines(message, saveFileSize, dosError));
+}
+
+void ModuleWriteBox(const SaveWrite& write) {
+    const std::string sentences = WriteSentences(write, WriteTeller::ModuleScreen);
+    if (!sentences.empty()) ShowInHelpArea(SentenceLines(sentences));
 }

@@ -1,3 +1,5 @@
+// The module screen: every variable with its value, the status panel and
+// help, and the commands that change values and definitions.
 #include "module/ModuleScreen.h"
 
 #include <algorithm>
@@ -6,6 +8,7 @@
 
 #include "module/EditVariableDialog.h"
 #include "module/ModuleErrorBox.h"
+#include "module/ModuleLayout.h"
 #include "game/ValueCodec.h"
 #include "game/VariableTable.h"
 #include "module/WriteListing.h"
@@ -161,6 +164,15 @@ void ShowNoVariables(const OpenGame& game) {
     WriteAt(53, 7, "to create variables.");
 }
 
+void DrawListFrame() {
+    SetTextBackground(Blue);
+    SetTextColor(Yellow);
+    DrawFrame(1, 1, 46, ModuleBottomRow());
+    WriteAt(2, 1, "\xB5Variable name\xC6");
+    WriteAt(24, 1, "\xB5Value\xC6");
+    SetTextColor(LightGrey);
+}
+
 void ChangeValueHelp() {
     DrawHelpArea(Black, 49, "Change Value Help Window");
     WriteAt(56, 11, "CHANGE A VALUE");
@@ -216,24 +228,6 @@ void ShowNotice(ModuleSession& s, std::initializer_list<std::string> lines) {
 }
 } // namespace
 
-int ModuleBottomRow() { return SpareRow() == ScreenRows ? ScreenRows - 1 : ScreenRows; }
-
-void DrawListFrame() {
-    SetTextBackground(Blue);
-    SetTextColor(Yellow);
-    DrawFrame(1, 1, 46, ModuleBottomRow());
-    WriteAt(2, 1, "\xB5Variable name\xC6");
-    WriteAt(24, 1, "\xB5Value\xC6");
-    SetTextColor(LightGrey);
-}
-
-void DrawHelpArea(int background, int titleX, std::string_view title) {
-    SetTextBackground(background);
-    SetTextColor(LightGrey);
-    DrawFrame(47, 9, 79, ModuleBottomRow());
-    DrawTitle(titleX, 9, title);
-}
-
 // ---- Commands ---------------------------------------------------------------
 
 namespace {
@@ -274,18 +268,7 @@ bool EnterModuleScreen(ModuleSession& s) {
 void TellRefusedWrite(ModuleSession& s, const SaveWrite& write) {
     if (write.Status == WriteStatus::FileChanged) RereadValues(s.Table, s.Game);
     DrawModuleList(s);
-    switch (write.Status) {
-    case WriteStatus::Written:
-        if (write.TooLargeForBackup) ModuleErrorBox(ModuleMessage::NoBackupTooLarge);
-        return;
-    case WriteStatus::ReadOnly: return ModuleErrorBox(ModuleMessage::SaveReadOnly);
-    case WriteStatus::FileChanged: return ModuleErrorBox(ModuleMessage::SaveFileChanged);
-    case WriteStatus::FileGone: return ModuleErrorBox(ModuleMessage::SaveFileGone);
-    case WriteStatus::BackupFailed: return ModuleErrorBox(ModuleMessage::BackupFailed, 0, write.DosError);
-    case WriteStatus::NothingToUndo: return ModuleErrorBox(ModuleMessage::NothingToUndo);
-    case WriteStatus::NothingToRedo: return ModuleErrorBox(ModuleMessage::NothingToRedo);
-    case WriteStatus::BytesDiffer: return ModuleErrorBox(ModuleMessage::UndoRefused);
-    }
+    ModuleWriteBox(write);
 }
 
 void ChangeValue(ModuleSession& s) {
@@ -296,7 +279,7 @@ void ChangeValue(ModuleSession& s) {
     if (!LiesInsideSaveFile(record, s.Game.SaveFileSize)) {
         ModuleErrorBox(ModuleMessage::VariablePastEnd);
     } else if (s.Game.SaveReadOnly) {
-        ModuleErrorBox(ModuleMessage::SaveReadOnly);
+        ModuleWriteBox({.Status = WriteStatus::ReadOnly});
     } else {
         ChangeValueHelp();
         const std::optional<std::string> typed =
@@ -350,16 +333,24 @@ void DeleteHighlighted(ModuleSession& s) {
     }
 }
 
+// Why no listing was written, in the module's error box.
+void ShowListingRefusal(const ListingWrite& write) {
+    if (write.Status == ListingStatus::AlreadyExists) ModuleErrorBox(ModuleMessage::ListingExists);
+    else ModuleErrorBox(ModuleMessage::ListingNotWritten, 0, write.DosError);
+}
+
 // A listing written is confirmed in its box until the next key.
 void WriteListingCommand(ModuleSession& s) {
     if (s.Table.VariableCount > 0) {
         DrawHelpArea(Black, 51, "Write A Listing File");
         WriteAt(57, 16, "Writing File");
         WriteAt(56, 18, "Please wait...");
-        if (WriteListing(s.Game, s.Table)) {
+        const ListingWrite write = WriteListing(s.Game, s.Table);
+        if (write.Status == ListingStatus::Written) {
             ShowNotice(s, {"Listing written: " + DisplayForm(ListingFileName(s.Game))});
             return;
         }
+        ShowListingRefusal(write);
     } else {
         ModuleErrorBox(ModuleMessage::NoVariables);
     }
@@ -400,8 +391,7 @@ void UndoOrRedo(ModuleSession& s, bool undo) {
                        "OFFSET " + std::to_string(write.Offset) + "."});
         return;
     }
-    if (!undo && write.Status == WriteStatus::BytesDiffer) ModuleErrorBox(ModuleMessage::RedoRefused);
-    else TellRefusedWrite(s, write);
+    TellRefusedWrite(s, write);
     ModuleScreenHelp(s.Game);
 }
 
@@ -427,32 +417,36 @@ void LayOutAgain(ModuleSession& s) {
     FitListCursorTo(s.List, ListRowsMax());
 }
 
-void DoExtendedKey(ModuleSession& s, uint8_t scan) {
-    switch (scan) {
-    case ScanHome: case ScanUp: case ScanPgUp: case ScanEnd: case ScanDown: case ScanPgDn:
-        MoveListCursor(s.List, scan);
-        break;
-    case ScanDel: if (s.Table.VariableCount > 0) DeleteHighlighted(s); break;
-    case ScanAltP: WriteListingCommand(s); break;
-    case ScanAltBackspace: UndoOrRedo(s, true); break;
-    default: break;
-    }
-}
+void Undo(ModuleSession& s) { UndoOrRedo(s, true); }
+void Redo(ModuleSession& s) { UndoOrRedo(s, false); }
+
+// The commands by their keys (letters in either case), and whether they
+// need a variable to work on; without one the key does nothing. The keys
+// that move the bar come before the table.
+struct ModuleKey {
+    KeyName Key;
+    bool NeedsVariable;
+    void (*Command)(ModuleSession&);
+};
+constexpr ModuleKey ModuleKeys[] = {
+    {ScanKey(ScanDel), true, DeleteHighlighted},
+    {ScanKey(ScanAltP), false, WriteListingCommand},
+    {CharKey(KeyEnter), false, ChangeValue},
+    {LetterKey('M'), true, ModifyVariable},
+    {LetterKey('T'), false, EnterTools},
+    {LetterKey('Z'), false, Undo},
+    {ScanKey(ScanAltBackspace), false, Undo},
+    {LetterKey('Y'), false, Redo},
+};
 
 void DoModuleKey(ModuleSession& s, KeyEvent key) {
     if (s.NoticeShown) {
         ModuleScreenHelp(s.Game);
         s.NoticeShown = false;
     }
-    if (IsExtended(key)) return DoExtendedKey(s, key.Scan);
-    switch (key.Char) {
-    case KeyEnter: ChangeValue(s); break;
-    case 'M': case 'm': if (s.Table.VariableCount > 0) ModifyVariable(s); break;
-    case 'T': case 't': EnterTools(s); break;
-    case 'Z': case 'z': UndoOrRedo(s, true); break;
-    case 'Y': case 'y': UndoOrRedo(s, false); break;
-    default: break;
-    }
+    if (IsExtended(key) && MoveListCursor(s.List, key.Scan)) return;
+    const ModuleKey* command = KeyTableRow(ModuleKeys, key);
+    if (command && (!command->NeedsVariable || s.Table.VariableCount > 0)) command->Command(s);
 }
 } // namespace
 
@@ -464,7 +458,7 @@ void ModuleScreen(OpenGame& game, ClusterStateRecord& cluster) {
             if (s.Rows != ShownRows()) LayOutAgain(s);
             DrawModuleList(s);
             DiskChange change;
-            const KeyEvent key = WaitForKeyWatchingFiles(game, change);
+            const KeyEvent key = ReadKeyEventChecking(WatchIntervalMs, [&] { return LookForDiskChange(game, change); });
             if (!IsKey(key)) {
                 FollowDiskChange(s, change);
                 continue;

@@ -1,9 +1,10 @@
+// The listing report: the .LST file named after the module, with its header
+// and one fixed-column line per variable, never overwritten.
 #include "module/WriteListing.h"
 
 #include <string>
 
 #include "fs/FileSystem.h"
-#include "module/ModuleErrorBox.h"
 #include "game/ValueCodec.h"
 #include "text/Text.h"
 
@@ -42,14 +43,10 @@ std::string ListingText(const OpenGame& game, const VariableTable& table) {
 // A listing is never overwritten, and it appears whole or not at all: a
 // failure half-way (a full disk) leaves no file to stand in the way of the
 // next try.
-bool WriteListing(const OpenGame& game, const VariableTable& table) {
-    const std::string name = ListingFileName(game);
+ListingWrite WriteListing(const OpenGame& game, const VariableTable& table) {
     const std::string text = ListingText(game, table);
-    const int error = TrySaveNewFile(name, text.data(), text.size());
-    if (error == ErrFileExists) {
-        ModuleErrorBox(ModuleMessage::ListingExists);
-        return false;
-    }
-    if (error) RunError(error, name);
-    return true;
+    const int error = TrySaveNewFile(InHomeDirectory(ListingFileName(game)), text.data(), text.size());
+    if (error == ErrFileExists) return {ListingStatus::AlreadyExists, error};
+    if (error) return {ListingStatus::NotWritten, error};
+    return {};
 }

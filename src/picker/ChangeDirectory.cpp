@@ -1,18 +1,22 @@
+// The picker's way from one directory to the next, and its reading of a
+// directory. The program's current directory never moves: a directory is
+// entered by its full path alone.
 #include "fs/FileSystem.h"
 #include "picker/Picker.h"
 
 namespace {
 // A bare drive ("C:") means its root.
-int TryEnterDirectory(const std::string& path) {
-    return TryChangeDir(path.size() < 3 ? path + "\\" : path);
+int TryFullPathOf(const std::string& path, std::string& fullPath) {
+    return TryFullDirectoryPath(path.size() < 3 ? path + "\\" : path, fullPath);
 }
 } // namespace
 
 std::string ChangeDirectory(std::string path) {
     for (int attempt = 1; attempt <= 4; ++attempt) {
-        int error = TryEnterDirectory(path);
+        std::string fullPath;
+        int error = TryFullPathOf(path, fullPath);
         if (error == DosOk) {
-            path = GetCurrentDir();
+            path = fullPath;
             break;
         }
         path = (error == ErrPathNotFound ? path : HomeDirectory()).substr(0, 2);
@@ -28,11 +32,11 @@ std::string WithoutTrailingBackslashes(std::string path) {
 
 DirectoryRead ReadPickerDirectory(std::string_view dir) {
     DirectoryRead read;
-    read.Error = TryEnterDirectory(std::string(dir));
+    std::string fullPath;
+    read.Error = TryFullPathOf(std::string(dir), fullPath);
     if (read.Error == DosOk) {
-        read.Dir = WithoutTrailingBackslashes(GetCurrentDir());
-        read.Error = FindAll("*.*", AttrDirectory | AttrArchive, read.Found);
+        read.Dir = WithoutTrailingBackslashes(fullPath);
+        read.Error = FindAll(DosChildPath(read.Dir, "*.*"), AttrDirectory | AttrArchive, read.Found);
     }
-    ChangeDir(HomeDirectory());
     return read;
 }

@@ -1,3 +1,5 @@
+// The country's date order and separators, read from the locale once, and
+// the dates and times of the file picker and the listing written in them.
 #include "picker/Country.h"
 
 #include <langinfo.h>
@@ -5,9 +7,11 @@
 
 #include "text/Text.h"
 
+namespace {
+// The run's settings: those of ResetCountrySettings until ReadCountryInfo
+// (or a test) sets others.
 CountrySettings Country;
 
-namespace {
 constexpr const char* MonthNames[12] = {"January", "February", "March",     "April",
                                         "May",     "June",     "July",      "August",
                                         "September", "October", "November", "December"};
@@ -26,6 +30,10 @@ std::string ZeroFilled(int n) {
 
 constexpr size_t NotFound = std::string_view::npos;
 } // namespace
+
+const CountrySettings& CountryInUse() { return Country; }
+
+void SetCountrySettings(const CountrySettings& settings) { Country = settings; }
 
 void ResetCountrySettings() { Country = CountrySettings{false, 0, 0, '/', ':'}; }
 

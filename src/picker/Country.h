@@ -27,7 +27,10 @@ struct CountrySettings {
     char DateSeparator;
     char TimeSeparator;
 };
-extern CountrySettings Country;
+// The settings of the run, read once at start-up (ReadCountryInfo).
+const CountrySettings& CountryInUse();
+// Tests set the settings a locale would have given.
+void SetCountrySettings(const CountrySettings& settings);
 
 void ResetCountrySettings();
 // Date order code of a strftime date format: 0 month first, 1 day first,

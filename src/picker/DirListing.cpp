@@ -1,3 +1,5 @@
+// A directory's listing for the picker: which entries are listed, the line
+// each shows, and the next name starting with a letter.
 #include <string>
 
 #include "fs/FileSystem.h"
@@ -37,7 +39,7 @@ std::string DirEntryLine(const DirEntryRecord& entry) {
     std::string line = PadRight(entry.DirName.Str(), 12);
     if (IsDirectoryEntry(entry)) return line + "    <DIR>                ";
     // The listing's own clock: 12 hours, hours and minutes; "a" or "p" follows.
-    CountrySettings clock = Country;
+    CountrySettings clock = CountryInUse();
     clock.TimeFormat = 2;
     DosDateTime t = UnpackTime(entry.DirTime);
     DateRecord date;
@@ -56,9 +58,9 @@ void StoreDirectoryEntries(DirListing& listing, const std::vector<SearchRec>& fo
         if (IsListed(rec)) listing.DirEntry.push_back(EntryOf(rec));
 }
 
-void ReadDirectoryEntries(DirListing& listing) {
+void ReadDirectoryEntries(DirListing& listing, std::string_view dir) {
     std::vector<SearchRec> found;
-    FindAll("*.*", AttrDirectory | AttrArchive, found);
+    FindAll(DosChildPath(dir, "*.*"), AttrDirectory | AttrArchive, found);
     StoreDirectoryEntries(listing, found);
 }
 

@@ -1,3 +1,5 @@
+// The file picker: a directory's entries in a list, with sorting, drive
+// changes and the host name of the highlighted entry.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -72,7 +74,7 @@ void ReadListedDirectory(PickSession& s) {
     if (read && read->Error == DosOk && read->Dir == s.Dir)
         StoreDirectoryEntries(s.Listing, read->Found);
     else
-        ReadDirectoryEntries(s.Listing);
+        ReadDirectoryEntries(s.Listing, s.Dir);
 }
 
 void ListDirectory(PickSession& s) {
@@ -182,28 +184,35 @@ void JumpToName(PickSession& s, uint8_t c) {
     if (k < s.List.Top || k >= s.List.Top + s.List.Shown) s.List.Top = CentreTop(k, s.List.Shown, s.List.Count);
 }
 
+void SortListByName(PickSession& s) { SortList(s, SortByName); }
+void SortListBySize(PickSession& s) { SortList(s, SortBySize); }
+void SortListByTime(PickSession& s) { SortList(s, SortByTime); }
+
+// The commands by their keys (letters in either case). The keys that move
+// the bar come before the table; every other letter and digit after it
+// finds a name.
+struct PickKey {
+    KeyName Key;
+    void (*Command)(PickSession&);
+};
+constexpr PickKey PickKeys[] = {
+    {CharKey(KeyEnter), EnterSelectedEntry},
+    {CharKey(KeyEsc), LeaveWithEsc},
+    {LetterKey('C'), ChangeDrive},
+    {LetterKey('N'), SortListByName},
+    {LetterKey('S'), SortListBySize},
+    {LetterKey('T'), SortListByTime},
+};
+
 void ActOnKey(PickSession& s, KeyEvent key) {
     if (IsExtended(key)) {
         MoveListCursor(s.List, key.Scan);
         return;
     }
-    switch (key.Char) {
-    case KeyEnter: EnterSelectedEntry(s); break;
-    case KeyEsc: LeaveWithEsc(s); break;
-    case 'C':
-    case 'c': ChangeDrive(s); break;
-    case 'N':
-    case 'n': SortList(s, SortByName); break;
-    case 'S':
-    case 's': SortList(s, SortBySize); break;
-    case 'T':
-    case 't': SortList(s, SortByTime); break;
-    default:
-        // C, N, S and T above keep their meanings; every other letter and
-        // digit finds a name.
-        if (IsLetter(key.Char) || IsDigit(key.Char)) JumpToName(s, key.Char);
-        break;
-    }
+    if (const PickKey* command = KeyTableRow(PickKeys, key))
+        command->Command(s);
+    else if (IsLetter(key.Char) || IsDigit(key.Char))
+        JumpToName(s, key.Char);
 }
 } // namespace
 
@@ -233,7 +242,6 @@ std::optional<std::string> PickFile(std::string_view startPath, int rows, int x,
             ActOnKey(*s, ReadKeyEvent());
         }
     }
-    ChangeDir(HomeDirectory());
     SetTextBackground(Black);
     SetTextColor(LightGrey);
     if (!s->Chosen) return std::nullopt;

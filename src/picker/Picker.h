@@ -42,9 +42,11 @@ int SortDirEntries(DirListing& listing, uint8_t order, int sel);
 // character in either case; sel when no other entry does.
 int NextEntryStartingWith(const DirListing& listing, int sel, uint8_t c);
 
-// Makes the path the current directory, falling back to the root of its
-// drive (path not found) or of the home drive (any other failure), at most
-// four attempts. Returns the current directory without a trailing "\".
+// The directory the picker goes to for a path: the path's own, or else the
+// root of its drive (path not found) or of the home drive (any other
+// failure), at most four attempts. Returns its full path without a trailing
+// "\", as the current directory would show it; the current directory itself
+// stays where it is.
 std::string ChangeDirectory(std::string path);
 // The path with every trailing "\" removed: a root "C:\" becomes "C:".
 std::string WithoutTrailingBackslashes(std::string path);
@@ -63,14 +65,13 @@ struct DirectoryRead {
     std::vector<SearchRec> Found;
 };
 // Reads the directory, without the fallbacks of ChangeDirectory: a
-// directory that cannot be entered gives its error and nothing found. Leaves
-// the current directory at the start-up directory.
+// directory that cannot be entered gives its error and nothing found.
 DirectoryRead ReadPickerDirectory(std::string_view dir);
 
-// Lists the current directory ("*.*", directories and the files that are
-// neither hidden nor system), without "." and without empty files that have
-// only the archive bit.
-void ReadDirectoryEntries(DirListing& listing);
+// Lists a directory, given by its full path ("*.*", directories and the
+// files that are neither hidden nor system), without "." and without empty
+// files that have only the archive bit.
+void ReadDirectoryEntries(DirListing& listing, std::string_view dir);
 // The same listing from a directory already read.
 void StoreDirectoryEntries(DirListing& listing, const std::vector<SearchRec>& found);
 
@@ -89,7 +90,6 @@ std::string ShownHostName(std::string_view hostName, int width);
 // name row; the entry named by the start path is selected at first. When the
 // caller has read the start directory already, the first listing is taken
 // from that read. Returns the upper-case path of the file chosen with Enter,
-// or nothing after Esc. Sets the current directory back to the start-up
-// directory before it returns.
+// or nothing after Esc.
 std::optional<std::string> PickFile(std::string_view startPath, int rows, int x, int y,
                                     HostNameRow nameRow, const DirectoryRead* startRead = nullptr);

@@ -1,3 +1,5 @@
+// The PC character set (code page 437) as Unicode, as the terminal's line
+// drawing letters, and as plain ASCII, for terminals without UTF-8.
 #include "text/Cp437.h"
 
 namespace {

@@ -1,3 +1,5 @@
+// Text routines: case changes of a to z only, padding and fitting to a
+// width, right-aligned numbers, and typed numbers (TextToNumber).
 #include "text/Text.h"
 
 #include <algorithm>
@@ -40,6 +42,30 @@ std::string RightAligned(long long n, int width) {
 }
 
 namespace {
+// A finished row: the words a non-breaking space joined show a blank.
+void EndRow(std::string& row, std::vector<std::string>& rows) {
+    std::replace(row.begin(), row.end(), NonBreakingSpace, ' ');
+    rows.push_back(std::move(row));
+    row.clear();
+}
+
+// One line of the text (no line breaks in it) in rows, as WrapWords says.
+void WrapLine(std::string_view line, int width, std::vector<std::string>& rows) {
+    std::string row;
+    size_t i = 0;
+    for (size_t start; (start = line.find_first_not_of(' ', i)) != std::string_view::npos;) {
+        const size_t end = std::min(line.find(' ', start), line.size());
+        const std::string_view blanks = line.substr(i, start - i);
+        const std::string_view word = line.substr(start, end - start);
+        if (!row.empty() && row.size() + blanks.size() + word.size() > static_cast<size_t>(width))
+            EndRow(row, rows);
+        if (!row.empty()) row.append(blanks);
+        row.append(word);
+        i = end;
+    }
+    EndRow(row, rows);
+}
+
 int HexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -75,4 +101,15 @@ ConvertedNumber TextToNumber(std::string_view text) {
     }
     // Hexadecimal bits are a two's complement number.
     return {static_cast<int32_t>(negative ? 0u - magnitude : magnitude), 0};
+}
+
+std::vector<std::string> WrapWords(std::string_view text, int width) {
+    std::vector<std::string> rows;
+    if (text.empty()) return rows;
+    for (size_t start = 0;;) {
+        const size_t end = text.find('\n', start);
+        WrapLine(text.substr(start, end - start), width, rows);
+        if (end == std::string_view::npos) return rows;
+        start = end + 1;
+    }
 }

@@ -1,3 +1,5 @@
+// A)lter a byte of the saved game file, and the undo and redo of the tools
+// screen with what they tell the user.
 #include "tools/ShowToolError.h"
 #include "tools/ToolCommands.h"
 #include "tools/ToolDialog.h"
@@ -5,33 +7,18 @@
 
 // A file that another program replaced has been opened again, so every
 // value is read again first.
-Outcome TellRefusedWrite(ToolsSession& session, const SaveWrite& write, bool undo) {
-    ToolError code = InvalidValue;
-    switch (write.Status) {
-    case WriteStatus::Written:
-        if (write.TooLargeForBackup) ShowToolError(NoBackupTooLarge, session);
-        return Outcome::Done;
-    case WriteStatus::ReadOnly: code = SaveReadOnly; break;
-    case WriteStatus::FileChanged:
-        RereadValues(session.Table, session.Game);
-        code = SaveFileChanged;
-        break;
-    case WriteStatus::FileGone: code = SaveFileGone; break;
-    case WriteStatus::BackupFailed: code = BackupFailed; break;
-    case WriteStatus::NothingToUndo: code = NothingToUndo; break;
-    case WriteStatus::NothingToRedo: code = NothingToRedo; break;
-    case WriteStatus::BytesDiffer: code = undo ? UndoRefused : RedoRefused; break;
-    }
-    ShowToolError(code, session, write.DosError);
-    return Outcome::Refused;
+Outcome TellRefusedWrite(ToolsSession& session, const SaveWrite& write) {
+    if (write.Status == WriteStatus::FileChanged) RereadValues(session.Table, session.Game);
+    ShowWriteInBand(write);
+    return write.Status == WriteStatus::Written ? Outcome::Done : Outcome::Refused;
 }
 
 namespace {
 
 // The cursor goes to the bytes that changed back, where the view can reach
 // them (a split may have cut the file short).
-ToolOutcome UndoneOrRedone(ToolsSession& session, const SaveWrite& write, bool undo) {
-    if (write.Status != WriteStatus::Written) return TellRefusedWrite(session, write, undo);
+ToolOutcome UndoneOrRedone(ToolsSession& session, const SaveWrite& write) {
+    if (write.Status != WriteStatus::Written) return TellRefusedWrite(session, write);
     RefreshValuesIn(session.Table, session.Game, write.Offset, write.Count);
     if (write.Offset >= session.Game.SaveFileSize) return {};
     return {Outcome::Done, static_cast<int32_t>(write.Offset)};
@@ -41,7 +28,7 @@ ToolOutcome UndoneOrRedone(ToolsSession& session, const SaveWrite& write, bool u
 // The byte goes into the file at once, without confirmation; Z takes it back.
 // An empty file has no byte under the cursor, so nothing may be written there.
 ToolOutcome AlterByte(ToolsSession& session) {
-    if (session.Game.SaveReadOnly) return RefuseToolInput(SaveReadOnly, session);
+    if (session.Game.SaveReadOnly) return TellRefusedWrite(session, {.Status = WriteStatus::ReadOnly});
     DrawToolDialog(34, "Alter A Byte");
     WriteAt(3, 23, "Enter the new value for this byte (0-255)");
     const NumberEntry entry = EditNumber(3, 21, 3, "");
@@ -50,13 +37,13 @@ ToolOutcome AlterByte(ToolsSession& session) {
     const int32_t offset = session.View.CursorOffset;
     if (entry.How == NumberEntry::NotANumber || entry.Value < 0 || entry.Value > 255 ||
         offset >= session.Game.SaveFileSize)
-        return RefuseToolInput(InvalidValue, session);
+        return RefuseToolInput(ToolError::InvalidValue, session);
     const auto byte = static_cast<uint8_t>(entry.Value);
     const SaveWrite write = WriteSaveBytes(session.Game, offset, &byte, 1);
     if (write.Status == WriteStatus::Written) RefreshValuesAt(session.Table, session.Game, offset);
-    return TellRefusedWrite(session, write, false);
+    return TellRefusedWrite(session, write);
 }
 
-ToolOutcome UndoWrite(ToolsSession& session) { return UndoneOrRedone(session, UndoSaveWrite(session.Game), true); }
+ToolOutcome UndoWrite(ToolsSession& session) { return UndoneOrRedone(session, UndoSaveWrite(session.Game)); }
 
-ToolOutcome RedoWrite(ToolsSession& session) { return UndoneOrRedone(session, RedoSaveWrite(session.Game), false); }
+ToolOutcome RedoWrite(ToolsSession& session) { return UndoneOrRedone(session, RedoSaveWrite(session.Game)); }

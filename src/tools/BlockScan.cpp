@@ -1,3 +1,5 @@
+// The buffers of the block scan, kept from one scan to the next so that a
+// long scan does not reserve memory at every block.
 #include "tools/BlockScan.h"
 
 #include <memory>

@@ -179,6 +179,11 @@ void MarkInspectedCells(const ToolsSession& session, CellMarkGrid& marks) {
     }
 }
 
+int ViewRowsFor(bool split) {
+    const int rows = split ? SplitRowsShown : MaxRowsShown;
+    return ShownRows() < ScreenRows ? rows - 1 : rows;
+}
+
 void DrawByteView(ToolsSession& session) {
     ToolsView& view = session.View;
     if (!CursorCellOnScreen(view)) {

@@ -18,6 +18,10 @@ enum CellMark : uint8_t {
 using ViewGrid = uint8_t[MaxRowsShown][MaxColumnsShown];
 using CellMarkGrid = uint8_t[MaxRowsShown][MaxColumnsShown];
 
+// The rows of the byte view (of each half while split): one fewer on a
+// 24-row terminal, which then leaves out row 18, the row under the view.
+int ViewRowsFor(bool split);
+
 // A cursor that has left the view goes back to the start rather than being
 // drawn out of place.
 void DrawByteView(ToolsSession& session);

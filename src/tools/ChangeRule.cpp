@@ -1,3 +1,5 @@
+// The rules of V over bytes: how each numeric type reads, where a rule holds
+// in two blocks, and how a rule is named on the screen.
 #include "tools/ChangeRule.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// D)isplay width: the number of bytes in a row of the byte view.
 #include <algorithm>
 
 #include "tools/ShowToolError.h"
@@ -15,7 +16,7 @@ ToolOutcome AskScreenWidth(ToolsSession& session) {
         session.View.RowWidth = 12;
     } else {
         if (entry.How == NumberEntry::NotANumber || entry.Value < 2 || entry.Value > 255)
-            return RefuseToolInput(InvalidValue, session);
+            return RefuseToolInput(ToolError::InvalidValue, session);
         session.View.RowWidth = entry.Value;
     }
     ClearRect(1, 2, 80, session.View.RowsShown + 1);

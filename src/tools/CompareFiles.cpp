@@ -82,7 +82,7 @@ ToolOutcome CompareFiles(ToolsSession& session) {
     const uint8_t savedAttr = GetTextAttr();
     DrawToolDialog(31, "Compare Files");
     const ScanOutcome outcome = ScanForDifference(session.Game, session.View.CursorOffset);
-    if (!outcome.Found) ShowToolError(NoMoreDifferences, session);
+    if (!outcome.Found) ShowToolError(ToolError::NoMoreDifferences, session);
     SetTextAttr(savedAttr);
     ToolOutcome result;
     if (outcome.Found) result.Cursor = static_cast<int32_t>(outcome.FoundAt);

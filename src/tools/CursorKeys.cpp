@@ -1,3 +1,5 @@
+// The tools screen's cursor keys as arithmetic on the cursor and the view,
+// and the rule that keeps the cursor in view.
 #include "tools/CursorKeys.h"
 
 #include <algorithm>

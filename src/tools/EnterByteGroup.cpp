@@ -1,3 +1,5 @@
+// The group of bytes that Find looks for, typed one number from 0 to 255 at
+// a time.
 #include "tools/FindValue.h"
 #include "ui/LineEditor.h"
 

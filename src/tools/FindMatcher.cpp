@@ -1,3 +1,5 @@
+// The match table of Find, built once for a pattern, and the scan that runs
+// it over a block, skipping ahead to where the pattern can start.
 #include "tools/FindMatcher.h"
 
 #include <algorithm>
@@ -8,7 +10,7 @@
 #include <immintrin.h>
 #endif
 
-uint8_t FoldLetter(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
+#include "ui/Keys.h"
 
 namespace {
 // Where the match step sets j when byte c breaks a partial match of j - 1

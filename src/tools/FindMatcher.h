@@ -42,10 +42,6 @@ struct MatchAutomaton {
     bool CanOccur;
 };
 
-// a..z as A..Z; every other byte as it is. Letter keys and a text search
-// fold only these, whatever the locale says.
-uint8_t FoldLetter(uint8_t c);
-
 // foldLetters: a byte a..z is read as A..Z (a text search).
 void BuildMatchAutomaton(MatchAutomaton& a, const uint8_t* pattern, int length, bool foldLetters);
 

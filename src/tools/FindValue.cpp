@@ -186,7 +186,7 @@ ToolOutcome FindValue(ToolsSession& session) {
     SetTextBackground(Black);
     SetTextColor(LightGrey);
     if (outcome.StoppedByKey) ReadKeyEvent(); // used up; a key typed ahead is left for the tools screen
-    if (outcome.ReachedEnd) ShowToolError(NoMoreMatches, session);
+    if (outcome.ReachedEnd) ShowToolError(ToolError::NoMoreMatches, session);
     ToolOutcome result;
     if (outcome.Found) {
         result.Cursor = static_cast<int32_t>(outcome.FoundAt);

@@ -1,3 +1,4 @@
+// G)oto offset: moves the cursor to a typed offset of the saved game file.
 #include "tools/ShowToolError.h"
 #include "tools/ToolCommands.h"
 #include "tools/ToolDialog.h"
@@ -10,6 +11,6 @@ ToolOutcome GotoOffset(ToolsSession& session) {
     if (entry.How == NumberEntry::Cancelled) return Outcome::Cancelled;
     if (entry.How == NumberEntry::Empty) return {};
     if (entry.How == NumberEntry::NotANumber || entry.Value < 0 || entry.Value >= session.Game.SaveFileSize)
-        return RefuseToolInput(InvalidValue, session);
+        return RefuseToolInput(ToolError::InvalidValue, session);
     return {Outcome::Done, entry.Value};
 }

@@ -1,3 +1,5 @@
+// M)ake a new variable at the cursor: its name, offset and type asked in
+// turn and checked, then added to the module.
 #include <cstdio>
 #include <string>
 
@@ -11,7 +13,9 @@ namespace {
 // Refuses a definition that does not fit the file: a negative offset as an
 // invalid value, anything past the end as such.
 Outcome RefusePlacement(DefinitionCheck check, const ToolsSession& session) {
-    return RefuseToolInput(check == DefinitionCheck::NegativeOffset ? InvalidValue : PastEndOfFile, session);
+    return RefuseToolInput(check == DefinitionCheck::NegativeOffset ? ToolError::InvalidValue
+                                                                    : ToolError::PastEndOfFile,
+                           session);
 }
 
 // Asks for the name, offset and type of one new variable, starting from the
@@ -26,7 +30,8 @@ Outcome AskNewVariable(ToolsSession& session, VariableRecord& v) {
     int64_t offset = 0;
     const NumberEntry entry = AskNumber(OffsetFieldWidth(session.Game.SaveFileSize), int32_t(v.Offset), offset);
     if (entry.How == NumberEntry::Cancelled) return Outcome::Cancelled;
-    if (entry.How == NumberEntry::NotANumber) return RefuseToolInput(InvalidValue, session);
+    if (entry.How == NumberEntry::NotANumber)
+        return RefuseToolInput(ToolError::InvalidValue, session);
     const int32_t size = session.Game.SaveFileSize;
     if (DefinitionCheck check = CheckDefinition(offset, 1, size); check != DefinitionCheck::Fits)
         return RefusePlacement(check, session);
@@ -45,7 +50,7 @@ Outcome AskNewVariable(ToolsSession& session, VariableRecord& v) {
 // module file is rewritten as soon as it is added.
 ToolOutcome MakeVariable(ToolsSession& session) {
     if (session.Table.VariableCount >= MaxVariables) {
-        ShowToolError(TooManyVariables, session);
+        ShowToolError(ToolError::TooManyVariables, session);
         return {};
     }
     char name[21];
@@ -58,6 +63,6 @@ ToolOutcome MakeVariable(ToolsSession& session) {
     if (outcome != Outcome::Done) return outcome;
     const TableChange change = AppendVariable(session.Table, session.Game, v);
     session.MadeVariable = change.Index;
-    if (change.SaveError) ShowToolError(ModuleNotSaved, session, change.SaveError);
+    if (change.SaveError) ShowToolError(ToolError::ModuleNotSaved, session, change.SaveError);
     return outcome;
 }

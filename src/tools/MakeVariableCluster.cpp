@@ -1,3 +1,5 @@
+// The cluster of variables (Insert key): a numbered run of variables of one
+// type at a constant distance, asked for and made at once.
 #include <algorithm>
 #include <string>
 
@@ -45,7 +47,8 @@ bool Refuse(ClusterPlan& plan, ToolError code) {
 
 bool RefusePlacement(ClusterPlan& plan, DefinitionCheck check) {
     return check == DefinitionCheck::Fits ||
-           Refuse(plan, check == DefinitionCheck::NegativeOffset ? InvalidValue : PastEndOfFile);
+           Refuse(plan, check == DefinitionCheck::NegativeOffset ? ToolError::InvalidValue
+                                                                 : ToolError::PastEndOfFile);
 }
 
 int32_t SaveFileSize(const ClusterPlan& plan) { return plan.Session.Game.SaveFileSize; }
@@ -60,10 +63,12 @@ bool AskQuantity(ClusterPlan& plan) {
     int64_t q = 0;
     const NumberEntry entry = AskNumber(3, plan.Quantity, q);
     if (entry.How == NumberEntry::Cancelled) return false;
-    if (entry.How == NumberEntry::NotANumber || q < 2 || q > 255) return Refuse(plan, InvalidValue);
+    if (entry.How == NumberEntry::NotANumber || q < 2 || q > 255)
+        return Refuse(plan, ToolError::InvalidValue);
     plan.Quantity = static_cast<int>(q);
     // A module may reach exactly MaxVariables.
-    if (plan.Quantity + plan.Session.Table.VariableCount > MaxVariables) return Refuse(plan, TooManyVariables);
+    if (plan.Quantity + plan.Session.Table.VariableCount > MaxVariables)
+        return Refuse(plan, ToolError::TooManyVariables);
     WriteAcceptedValue(3, 20, "QUANTITY : ", std::to_string(plan.Quantity));
     return true;
 }
@@ -80,7 +85,7 @@ bool AskFirstOffset(ClusterPlan& plan) {
     AskQuestion("Enter the OFFSET (start position)", "of the FIRST variable in the CLUSTER.");
     const NumberEntry entry = AskNumber(OffsetFieldWidth(SaveFileSize(plan)), int32_t(plan.Variable.Offset), plan.First);
     if (entry.How == NumberEntry::Cancelled) return false;
-    if (entry.How == NumberEntry::NotANumber) return Refuse(plan, InvalidValue);
+    if (entry.How == NumberEntry::NotANumber) return Refuse(plan, ToolError::InvalidValue);
     if (!RefusePlacement(plan, CheckDefinition(plan.First, 1, SaveFileSize(plan)))) return false;
     plan.Variable.Offset = static_cast<int32_t>(plan.First);
     WriteAcceptedValue(3, 22, "FIRST OFFSET : ", std::to_string(plan.First));
@@ -94,8 +99,9 @@ bool AskSecondOffset(ClusterPlan& plan) {
     int64_t second = 0;
     const NumberEntry entry = AskNumber(OffsetFieldWidth(SaveFileSize(plan)), plan.First + plan.Session.Cluster.Stride, second);
     if (entry.How == NumberEntry::Cancelled) return false;
-    if (entry.How == NumberEntry::NotANumber || second <= 0) return Refuse(plan, InvalidValue);
-    if (second <= plan.First) return Refuse(plan, OffsetNotHigher);
+    if (entry.How == NumberEntry::NotANumber || second <= 0)
+        return Refuse(plan, ToolError::InvalidValue);
+    if (second <= plan.First) return Refuse(plan, ToolError::OffsetNotHigher);
     plan.Stride = second - plan.First;
     plan.Session.Cluster.Stride = static_cast<int32_t>(plan.Stride);
     if (!RefusePlacement(plan, CheckDefinition(LastOffset(plan), 1, SaveFileSize(plan)))) return false;
@@ -131,7 +137,8 @@ int CreateCluster(const ClusterPlan& plan) {
     const int index = SortVariables(table, first);
     plan.Session.Cluster.NameTemplate = plan.Name;
     plan.Session.Cluster.Quantity = plan.Quantity;
-    if (const int error = SaveModule(table, game)) ShowToolError(ModuleNotSaved, plan.Session, error);
+    if (const int error = SaveModule(table, game))
+        ShowToolError(ToolError::ModuleNotSaved, plan.Session, error);
     return index;
 }
 } // namespace

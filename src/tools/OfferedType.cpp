@@ -1,3 +1,5 @@
+// The type M offers at the cursor: the one a search found there, else an
+// unsigned byte.
 #include "tools/OfferedType.h"
 
 #include "game/ValueCodec.h"

@@ -1,3 +1,5 @@
+// The pace of a long scan: when it next shows its position and looks for a
+// waiting key.
 #include "tools/ScanPace.h"
 
 namespace {

@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <optional>
 
-#include "game/WatchFiles.h"
+#include "game/FileStamp.h"
 #include "picker/Picker.h"
 #include "text/Text.h"
+#include "tools/ByteView.h"
 #include "tools/CursorKeys.h"
 #include "tools/ShowToolError.h"
 #include "tools/ToolCommands.h"
 #include "tools/ToolsHelp.h"
-#include "tools/ToolsScreen.h"
 
 namespace {
 // The second file is only ever read, so a read-only copy of a save (a common
@@ -48,11 +48,11 @@ void EnterSplit(ToolsSession& session) {
 // link or another name is recognised once it is open.
 void OpenChosenFile(ToolsSession& session) {
     OpenGame& game = session.Game;
-    if (game.SecondFileName == SaveFilePath(game)) return ShowToolError(SameAsPrimary, session);
-    if (OpenSecondFile(game) != DosOk) return ShowToolError(SecondFileUnreadable, session);
+    if (game.SecondFileName == SaveFilePath(game)) return ShowToolError(ToolError::SameAsPrimary, session);
+    if (OpenSecondFile(game) != DosOk) return ShowToolError(ToolError::SecondFileUnreadable, session);
     if (IsSameOpenFile(game.SecondFile, game.SaveFile)) {
         CloseFile(game.SecondFile);
-        return ShowToolError(SameAsPrimary, session);
+        return ShowToolError(ToolError::SameAsPrimary, session);
     }
     EnterSplit(session);
 }

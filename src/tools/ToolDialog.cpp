@@ -1,3 +1,5 @@
+// The pieces the tool commands' dialogs share: the frame in the bottom band,
+// a question, a number, and a variable's name and type.
 #include "tools/ToolDialog.h"
 
 #include <optional>

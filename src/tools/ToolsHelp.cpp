@@ -1,3 +1,4 @@
+// The Tools Help Window under the byte view, single or split.
 #include "tools/ToolsHelp.h"
 
 #include <string>

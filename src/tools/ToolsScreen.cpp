@@ -6,24 +6,19 @@
 
 #include "tools/ByteView.h"
 #include "tools/CursorKeys.h"
-#include "tools/FindMatcher.h"
 #include "tools/ShowToolError.h"
 #include "tools/SplitScreen.h"
 #include "tools/ToolCommands.h"
 #include "tools/ToolsHelp.h"
 #include "tools/ValueInspector.h"
 #include "game/WatchFiles.h"
+#include "ui/Console.h"
 
 ToolsSession::ToolsSession(OpenGame& game, VariableTable& table, ClusterStateRecord& cluster, int32_t cursorOffset)
     : Game(game), Table(table), Cluster(cluster) {
     View.CursorOffset = cursorOffset;
     View.RowsShown = ViewRowsFor(game.SplitScreen);
     KeepCursorInView(*this);
-}
-
-int ViewRowsFor(bool split) {
-    const int rows = split ? SplitRowsShown : MaxRowsShown;
-    return ShownRows() < ScreenRows ? rows - 1 : rows;
 }
 
 namespace {
@@ -38,40 +33,33 @@ int LayOutTools(ToolsSession& session) {
     return rows;
 }
 
-// The command keys: a letter (either case), Tab or Enter, or an extended key;
-// the command, and whether the cursor is brought into view after it did its
-// work. Tab, Shift-Tab and Enter act only while the inspector is open.
+// The command keys (letters in either case), the command, and whether the
+// cursor is brought into view after it did its work. Tab, Shift-Tab and
+// Enter act only while the inspector is open.
 struct ToolKey {
-    char Letter;
-    uint8_t Scan;
+    KeyName Key;
     ToolOutcome (*Command)(ToolsSession&);
     bool KeepsCursorInView;
 };
 constexpr ToolKey ToolKeys[] = {
-    {'F', 0, FindValue, true},
-    {'M', 0, MakeInspectedVariable, false},
-    {0, ScanIns, MakeVariableCluster, false},
-    {'D', 0, ChangeScreenWidth, true},
-    {'G', 0, GotoOffset, true},
-    {'A', 0, AlterByte, false},
-    {'Z', 0, UndoWrite, true},
-    {0, ScanAltBackspace, UndoWrite, true},
-    {'Y', 0, RedoWrite, true},
-    {'S', 0, Split, false},
-    {'U', 0, Unsplit, false},
-    {'C', 0, CompareFiles, true},
-    {'V', 0, ValueChanges, true},
-    {'I', 0, ToggleInspector, false},
-    {KeyTab, 0, PickNextReading, false},
-    {0, ScanShiftTab, PickPreviousReading, false},
-    {KeyEnter, 0, ChangePickedReading, false},
+    {LetterKey('F'), FindValue, true},
+    {LetterKey('M'), MakeInspectedVariable, false},
+    {ScanKey(ScanIns), MakeVariableCluster, false},
+    {LetterKey('D'), ChangeScreenWidth, true},
+    {LetterKey('G'), GotoOffset, true},
+    {LetterKey('A'), AlterByte, false},
+    {LetterKey('Z'), UndoWrite, true},
+    {ScanKey(ScanAltBackspace), UndoWrite, true},
+    {LetterKey('Y'), RedoWrite, true},
+    {LetterKey('S'), Split, false},
+    {LetterKey('U'), Unsplit, false},
+    {LetterKey('C'), CompareFiles, true},
+    {LetterKey('V'), ValueChanges, true},
+    {LetterKey('I'), ToggleInspector, false},
+    {CharKey(KeyTab), PickNextReading, false},
+    {ScanKey(ScanShiftTab), PickPreviousReading, false},
+    {CharKey(KeyEnter), ChangePickedReading, false},
 };
-
-const ToolKey* CommandOfKey(KeyEvent key) {
-    for (const ToolKey& k : ToolKeys)
-        if (IsExtended(key) ? k.Scan == key.Scan : k.Letter != 0 && k.Letter == FoldLetter(key.Char)) return &k;
-    return nullptr;
-}
 
 // A command that was cancelled or refused its input leaves the view where it
 // was; the help window comes back over the dialog either way.
@@ -89,13 +77,14 @@ void ReopenSplit(ToolsSession& session) {
     if (ReopenSecondFile(session)) return;
     ClearWindow();
     DrawByteView(session);
-    ShowToolError(SecondFileUnreadable, session);
+    ShowToolError(ToolError::SecondFileUnreadable, session);
     DrawToolsHelp(false);
 }
 
 // Another program wrote the files: the values are read again, the cursor
-// kept inside the file as it is now, and the view drawn at once.
-void FollowDiskChange(ToolsSession& session, const DiskChange& change) {
+// kept inside the file as it is now, and the view drawn at once. Returns
+// whether a notice now stands in the help band.
+bool FollowDiskChange(ToolsSession& session, const DiskChange& change) {
     if (change.Save || change.Second) {
         RereadValues(session.Table, session.Game);
         ToolsView& view = session.View;
@@ -106,22 +95,18 @@ void FollowDiskChange(ToolsSession& session, const DiskChange& change) {
                                     : "The second file changed on disk: it was read again."});
     }
     if (change.SaveGone) ShowToolNotice({"The SAVED GAME FILE is gone from its folder: no change can be written to it."});
+    return AnyChange(change);
 }
 
-// Waits for a key while watching the files; a notice of a change stays until
-// the key comes. NoKey when the terminal's rows changed.
-KeyEvent ReadToolsKey(ToolsSession& session) {
-    const int rows = ShownRows();
-    for (bool notice = false;; notice = true) {
-        DiskChange change;
-        const KeyEvent key = WaitForKeyWatchingFiles(session.Game, change);
-        if (IsKey(key)) {
-            if (notice) DrawBottomWindow(session);
-            return key;
-        }
-        FollowDiskChange(session, change);
-        if (ShownRows() != rows) return NoKey;
-    }
+// The whole screen laid out for the rows the terminal shows: cleared, and
+// the help or the inspector drawn; returns the rows.
+int DrawWholeToolsScreen(ToolsSession& session) {
+    const int rows = LayOutTools(session);
+    SetTextBackground(Black);
+    SetTextColor(LightGrey);
+    ClearWindow();
+    DrawBottomWindow(session);
+    return rows;
 }
 
 void DoToolsKey(ToolsSession& session, KeyEvent key) {
@@ -129,32 +114,35 @@ void DoToolsKey(ToolsSession& session, KeyEvent key) {
         SetCursorView(session, MoveCursor(CursorViewOf(session), key.Scan));
         return;
     }
-    if (const ToolKey* command = CommandOfKey(key)) RunCommand(session, *command);
+    if (const ToolKey* command = KeyTableRow(ToolKeys, key)) RunCommand(session, *command);
     // Other keys only redraw.
 }
 } // namespace
 
+// A notice of a change on disk stands in place of the help until the next
+// key; a terminal that went from 25 rows to 24 or back has the screen drawn
+// again whole.
 void ToolsScreen(ToolsSession& session) {
     session.View.ColumnsShown = std::min(session.View.RowWidth, MaxColumnsShown);
-    int laidOut = LayOutTools(session);
-    SetTextBackground(Black);
-    SetTextColor(LightGrey);
-    ClearWindow();
-    DrawBottomWindow(session);
+    int laidOut = DrawWholeToolsScreen(session);
     if (session.Game.SplitScreen) ReopenSplit(session);
+    bool noticeShown = false;
     for (;;) {
         if (ShownRows() != laidOut) {
-            // The terminal went from 25 rows to 24 or back: drawn again whole.
-            laidOut = LayOutTools(session);
-            SetTextBackground(Black);
-            SetTextColor(LightGrey);
-            ClearWindow();
-            DrawBottomWindow(session);
+            laidOut = DrawWholeToolsScreen(session);
+            noticeShown = false;
         }
         DrawByteView(session);
-        if (session.Inspector.Open) DrawValueInspector(session);
-        const KeyEvent key = ReadToolsKey(session);
-        if (!IsKey(key)) continue;
+        if (session.Inspector.Open && !noticeShown) DrawValueInspector(session);
+        DiskChange change;
+        const KeyEvent key =
+            ReadKeyEventChecking(WatchIntervalMs, [&] { return LookForDiskChange(session.Game, change); });
+        if (!IsKey(key)) {
+            noticeShown = FollowDiskChange(session, change) || noticeShown;
+            continue;
+        }
+        if (noticeShown) DrawBottomWindow(session);
+        noticeShown = false;
         HoldCursorCell(session);
         if (key.Char == KeyEsc && session.Inspector.Open) {
             CloseInspector(session);

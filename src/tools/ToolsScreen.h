@@ -5,7 +5,3 @@
 
 // Runs until the user leaves with Esc.
 void ToolsScreen(ToolsSession& session);
-
-// The rows of the byte view (of each half while split): one fewer on a
-// 24-row terminal, which then leaves out row 18, the row under the view.
-int ViewRowsFor(bool split);

@@ -127,7 +127,7 @@ namespace {
 using PlaceToGo = std::optional<int64_t>;
 
 PlaceToGo NoMorePlaces(ToolsSession& session) {
-    ShowToolError(NoMoreMatches, session);
+    ShowToolError(ToolError::NoMoreMatches, session);
     return std::nullopt;
 }
 
@@ -161,7 +161,7 @@ PlaceToGo KeepPlacesFound(ToolsSession& session, const ChangeRule& rule, const S
     EndScanColours();
     if (outcome.StoppedByKey) return StoppedByKey();
     Remember(session.Game.ValueChanges, rule, places, out.Count);
-    if (!session.Game.ValueChanges.PlacesKept) ShowToolError(TooManyPlaces, session);
+    if (!session.Game.ValueChanges.PlacesKept) ShowToolError(ToolError::TooManyPlaces, session);
     if (!out.FirstAfter) return NoMorePlaces(session);
     return out.FirstAfter;
 }

@@ -1,3 +1,5 @@
+// The questions of V: what to do with the places kept, and the type, kind
+// and values of a new rule.
 #include "tools/ValueChangesDialog.h"
 
 #include <algorithm>
@@ -104,7 +106,7 @@ Outcome AskNumberIn(std::string_view line1, std::string_view line2, int64_t low,
     value.reset();
     if (entry.How == NumberEntry::Empty) return Outcome::Done;
     if (entry.How == NumberEntry::NotANumber || entry.Value < low || entry.Value > high)
-        return RefuseToolInput(InvalidValue, session);
+        return RefuseToolInput(ToolError::InvalidValue, session);
     value = entry.Value;
     return Outcome::Done;
 }

@@ -162,7 +162,7 @@ ToolOutcome ChangePickedReading(ToolsSession& session) {
     const int32_t offset = view.CursorOffset;
     const SaveWrite write = WriteSaveBytes(session.Game, offset, bytes->data(), std::ssize(*bytes));
     if (write.Status == WriteStatus::Written) RefreshValuesIn(session.Table, session.Game, offset, std::ssize(*bytes));
-    return TellRefusedWrite(session, write, false);
+    return TellRefusedWrite(session, write);
 }
 
 ToolOutcome MakeInspectedVariable(ToolsSession& session) {

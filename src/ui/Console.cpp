@@ -1,3 +1,5 @@
+// The text console: the 80 x 25 cells with their colours, the output window
+// and cursor, over the back-end that shows them.
 #include "ui/Console.h"
 
 #include <string>
@@ -133,6 +135,16 @@ void WriteNumber(long long n, int width) {
 KeyEvent ReadKeyEvent() { return BackendReadKey(); }
 
 KeyEvent ReadKeyEventWithin(int milliseconds) { return BackendReadKeyWithin(milliseconds); }
+
+KeyEvent ReadKeyEventChecking(int milliseconds, const std::function<bool()>& check) {
+    const int rows = ShownRows();
+    for (;;) {
+        const KeyEvent key = ReadKeyEventWithin(milliseconds);
+        if (IsKey(key)) return key;
+        const bool found = check();
+        if (found || ShownRows() != rows) return NoKey;
+    }
+}
 
 bool KeyWaiting() { return BackendKeyWaiting(); }
 

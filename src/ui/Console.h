@@ -8,6 +8,7 @@
 // that cursor positions and clearing refer to; writing past its right edge
 // wraps to the next row, and passing its bottom-right cell scrolls it up.
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "ui/Keys.h"
@@ -52,6 +53,12 @@ KeyEvent ReadKeyEvent();
 // The same, waiting at most milliseconds: NoKey when no key came in time, so
 // that a screen can look at something now and then while the user is idle.
 KeyEvent ReadKeyEventWithin(int milliseconds);
+// Waits for a key, calling the caller's check every milliseconds while none
+// comes (a screen looks at the files it shows while the user is idle).
+// Returns the key; NoKey when the check returned true or the rows shown
+// (ShownRows) changed meanwhile, for the screen to show what the check
+// found or to lay itself out again. Nothing is checked while keys come.
+KeyEvent ReadKeyEventChecking(int milliseconds, const std::function<bool()>& check);
 bool KeyWaiting(); // a key can be read without waiting
 
 void SetCursorHidden(bool hidden);

@@ -1,3 +1,5 @@
+// The line input editor: a field in white on red, edited in overwrite mode
+// and ended with Enter or Esc, and the number field built on it.
 #include "ui/LineEditor.h"
 
 #include "text/Text.h"

@@ -1,3 +1,5 @@
+// The list cursor's moves, its place after a delete, and its fit to a
+// window of another height.
 #include "ui/ListCursor.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
-// The highlight bar of a list seen through a window of rows: the games list,
-// the module file chooser and the file picker move it with the same keys and
+// The highlight bar of a list seen through a window of rows. Every list of
+// the program moves its bar through this one cursor, with the same keys and
 // the same rules.
 #include <cstdint>
 

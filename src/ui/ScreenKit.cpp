@@ -1,3 +1,5 @@
+// The screen kit: frames and titles, coloured text and key help, message
+// boxes, and yes/no questions.
 #include "ui/ScreenKit.h"
 
 void DrawFrame(int x1, int y1, int x2, int y2) {
@@ -93,9 +95,9 @@ void DrawYesNo(int x, int y) {
 
 bool ReadYesNo() {
     for (;;) {
-        switch (ReadKeyEvent().Char) {
-        case 'Y': case 'y': return true;
-        case 'N': case 'n': case KeyEsc: return false;
+        switch (FoldLetter(ReadKeyEvent().Char)) {
+        case 'Y': return true;
+        case 'N': case KeyEsc: return false;
         default: break;
         }
     }

@@ -1,3 +1,5 @@
+// The command line: what each one asks for, the backups switch, the help and
+// version texts, and the terminals refused.
 #include <gtest/gtest.h>
 
 #include <cerrno>

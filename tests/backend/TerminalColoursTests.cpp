@@ -1,3 +1,5 @@
+// DOS colours and attribute bytes as terminal colours, for terminals of 8,
+// 16 and more colours.
 #include <gtest/gtest.h>
 
 #include "backend/TerminalColours.h"

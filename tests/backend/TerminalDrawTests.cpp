@@ -1,3 +1,5 @@
+// Drawing on a terminal: blanks that borrow their neighbours' colours, the
+// console centred on a larger terminal, the spare row of a 24-row one.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Terminal keys as PC keys: typed characters, curses key codes, Alt and Ctrl,
+// modified escape sequences, and the decoding of the bytes typed.
 #include <gtest/gtest.h>
 
 #include <algorithm>

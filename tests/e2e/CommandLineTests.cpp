@@ -10,7 +10,7 @@
 #include "e2e/support/RunProgram.h"
 #include "e2e/support/TmuxSession.h"
 #include "fs/FileSystem.h"
-#include "games/GameFixtures.h"
+#include "support/GameFixtures.h"
 #include "support/ScratchDir.h"
 
 namespace {

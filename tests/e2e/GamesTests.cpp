@@ -8,7 +8,7 @@
 #include "e2e/support/TmuxSession.h"
 #include "fs/DosNames.h"
 #include "fs/FileSystem.h"
-#include "games/GameFixtures.h"
+#include "support/GameFixtures.h"
 
 namespace {
 constexpr int PickerX = 42, PickerY = 12, PickerRows = 13;

@@ -24,8 +24,8 @@
 
 #include "e2e/support/TmuxSession.h"
 #include "fs/FileSystem.h"
-#include "games/GameFixtures.h"
-#include "module/ModuleRecords.h"
+#include "support/GameFixtures.h"
+#include "support/ModuleRecords.h"
 #include "game/ValueCodec.h"
 
 namespace {

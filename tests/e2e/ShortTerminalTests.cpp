@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "e2e/support/TmuxSession.h"
-#include "games/GameFixtures.h"
-#include "module/ModuleRecords.h"
+#include "support/GameFixtures.h"
+#include "support/ModuleRecords.h"
 #include "game/ValueCodec.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "e2e/support/TerminalChecks.h"
 #include "e2e/support/TmuxSession.h"
-#include "games/GameFixtures.h"
-#include "module/ModuleRecords.h"
+#include "support/GameFixtures.h"
+#include "support/ModuleRecords.h"
 #include "game/ValueCodec.h"
 
 namespace {

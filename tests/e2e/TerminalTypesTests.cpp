@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "e2e/support/TmuxSession.h"
-#include "games/GameFixtures.h"
+#include "support/GameFixtures.h"
 
 namespace {
 struct TerminalCase {

@@ -1,52 +1,51 @@
-// The road of a discovery with V on two real saves of one game: health went
-// from 100 to 25 between them. The saves are read from the shared folder at
-// run time and copied into the test's scratch folder; they never enter the
+// The road of a discovery with V on the demo's two saves: the hit points
+// went from 120 to 86 between the older copy and the save. The pair is
+// written by the demo maker, so the test needs nothing from outside the
 // repository.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
 
+#include "e2e/support/RunProgram.h"
 #include "e2e/support/TmuxSession.h"
 #include "fs/FileSystem.h"
 #include "games/GameList.h"
 #include "game/VariableTable.h"
+#include "support/ScratchDir.h"
 
 namespace {
 constexpr int TermWhite = 15, TermBrown = 3;
 
-std::optional<std::string> ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The two saves: in SAVEGAM3 (earlier) health is 100, in SAVEGAM0 it is 25,
-// a signed word at offset 50; the score at 40 went from 100 to 1300.
-struct RealSaves {
+// The demo's saves: in OLDCROWN.SAV (earlier) the hit points are 120, in
+// CROWN.SAV 86, an unsigned word at offset 30. The byte 86 also stands at
+// offset 7, in the save's header.
+struct DemoSaves {
     std::string Before, After;
 };
-std::optional<RealSaves> ReadRealSaves() {
-    for (const std::string& folder :
-         {std::string("/work/shared/realsaves"), std::string(TESSALY_SOURCE_DIR) + "/../shared/realsaves"}) {
-        const auto before = ReadWhole(folder + "/wolf3d-savegam3/SAVEGAM3.WL6");
-        const auto after = ReadWhole(folder + "/wolf3d-savegam0/SAVEGAM0.WL6");
-        if (before && after) return RealSaves{*before, *after};
-    }
-    return std::nullopt;
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+DemoSaves MakeDemoSaves() {
+    ScratchDir folder;
+    ProgramStart start;
+    start.Arguments = {TESSALY_MAKE_DEMO, folder.Path()};
+    const ProgramRun run = RunProgram(start);
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    return {ReadWhole(folder / "OLDCROWN.SAV"), ReadWhole(folder / "CROWN.SAV")};
 }
 
 std::string GameListFor(const TmuxSession& s) {
     std::string dosDirectory;
     EXPECT_EQ(HostToDosPath(s.Directory(), dosDirectory), DosOk);
     GameRecord game{};
-    game.GameName.Set("Wolf Hunt");
+    game.GameName.Set("Copper Crown");
     game.SaveDirectory.Set(dosDirectory);
-    game.SaveFileName.Set("SAVEGAM0.WL6");
-    game.ModuleFileName.Set("WOLF.MDL");
+    game.SaveFileName.Set("CROWN.SAV");
+    game.ModuleFileName.Set("HUNT.MDL");
     return std::string(reinterpret_cast<const char*>(&game), sizeof game);
 }
 
@@ -96,74 +95,84 @@ void AnswerFromTo(const TmuxSession& s, std::string_view before, std::string_vie
     s.Press("Enter");
 }
 
+// V with no rule kept: the type offered (an unsigned byte), from x to y.
+void SearchUnsignedByte(const TmuxSession& s, std::string_view before, std::string_view after) {
+    s.Press("v");
+    ASSERT_TRUE(Shown(s, "Choose TYPE of the value."));
+    s.Press("Enter");
+    AnswerFromTo(s, before, after);
+}
+
 // V with no rule kept: a signed word (one up from the unsigned byte
-// offered), from x to y.
-void SearchSignedWord(const TmuxSession& s, std::string_view before, std::string_view after) {
+// offered) that went down.
+void SearchSignedWordThatWentDown(const TmuxSession& s) {
     s.Press("v");
     ASSERT_TRUE(Shown(s, "Choose TYPE of the value."));
     s.Press("Up");
     s.Press("Enter");
-    AnswerFromTo(s, before, after);
+    ASSERT_TRUE(Shown(s, "How did the value CHANGE?"));
+    s.Press("Down");
+    s.Press("Down");
+    s.Press("Enter");
 }
 } // namespace
 
-TEST(ValueChanges, FindTheHealthInTwoRealSavesNarrowItAndMakeItAVariable) {
-    const std::optional<RealSaves> saves = ReadRealSaves();
-    if (!saves) GTEST_SKIP() << "the real saves are not in /work/shared/realsaves: nothing to try them on";
+TEST(ValueChanges, FindTheHitPointsInTheDemoSavesNarrowThemAndMakeAVariable) {
+    const DemoSaves saves = MakeDemoSaves();
     TmuxSession s;
-    s.WriteFile("SAVEGAM0.WL6", saves->After);
-    s.WriteFile("SAVEGAM3.WL6", saves->Before);
+    s.WriteFile("CROWN.SAV", saves.After);
+    s.WriteFile("OLDCROWN.SAV", saves.Before);
     s.WriteFile("GAMEDAT.TSL", GameListFor(s));
     s.Start();
     ASSERT_TRUE(Shown(s, "Games Screen Help Window"));
-    ASSERT_TRUE(SplitWith(s, "savegam3.wl6"));
+    ASSERT_TRUE(SplitWith(s, "oldcrown.sav"));
 
-    // Among the 380 differing bytes, two signed words were 100 before.
-    SearchSignedWord(s, "100", "");
-    ASSERT_TRUE(Shown(s, "OFFSET=40 "));
-    ASSERT_TRUE(Shown(s, "\u2561 signed word 100 \u2192 any: 2 places \u255E"));
+    // Two bytes read 86 now: one in the header, and the hit points.
+    SearchUnsignedByte(s, "", "86");
+    ASSERT_TRUE(Shown(s, "OFFSET=7 "));
+    ASSERT_TRUE(Shown(s, "\u2561 unsigned byte any \u2192 86: 2 places \u255E"));
     s.Press("v");
     ASSERT_TRUE(Shown(s, "R)epeat: next place?"));
     s.Press("r");
-    ASSERT_TRUE(Shown(s, "OFFSET=50 "));
+    ASSERT_TRUE(Shown(s, "OFFSET=30 "));
     s.Press("v");
     s.Press("r");
     ASSERT_TRUE(Shown(s, "No more MATCHES were found..."));
     s.Press("x");
     ASSERT_TRUE(Shown(s, "Tools Help Window"));
 
-    // Narrowed down: the one that went to 25.
+    // Narrowed down: the one that was 120.
     s.Press("v");
     ASSERT_TRUE(Shown(s, "narrow the 2 P)laces"));
     s.Press("p");
-    AnswerFromTo(s, "100", "25");
-    ASSERT_TRUE(Shown(s, "signed word 100 \u2192 25: 1 place"));
-    ASSERT_TRUE(Shown(s, "OFFSET=50 "));
+    AnswerFromTo(s, "120", "86");
+    ASSERT_TRUE(Shown(s, "unsigned byte 120 \u2192 86: 1 place"));
+    ASSERT_TRUE(Shown(s, "OFFSET=30 "));
 
-    // M offers the signed word: a name and three Enters make the variable.
+    // M offers the unsigned byte: a name and three Enters make the variable.
     s.Press("m");
     ASSERT_TRUE(Shown(s, "Make A New Variable"));
-    s.Type("Health");
+    s.Type("Hit points");
     s.Press("Enter");
     ASSERT_TRUE(Shown(s, "Enter the OFFSET"));
     s.Press("Enter");
     ASSERT_TRUE(Shown(s, "Choose TYPE of variable."));
     s.Press("Enter");
     ASSERT_TRUE(Shown(s, "Tools Help Window"));
-    const std::string module = s.ReadFile("WOLF.MDL");
+    const std::string module = s.ReadFile("HUNT.MDL");
     ASSERT_EQ(module.size(), sizeof(VariableRecord));
-    VariableRecord health;
-    std::memcpy(&health, module.data(), sizeof health);
-    EXPECT_EQ(health.Name.Str(), "Health");
-    EXPECT_EQ(int32_t(health.Offset), 50);
-    EXPECT_EQ(health.Type, -2) << "a signed word";
+    VariableRecord hitPoints;
+    std::memcpy(&hitPoints, module.data(), sizeof hitPoints);
+    EXPECT_EQ(hitPoints.Name.Str(), "Hit points");
+    EXPECT_EQ(int32_t(hitPoints.Offset), 30);
+    EXPECT_EQ(hitPoints.Type, -1) << "an unsigned byte";
     s.Press("Escape");
-    ASSERT_TRUE(Shown(s, "Health                25 "));
+    ASSERT_TRUE(Shown(s, "Hit points            86 "));
 
     // Closing the game forgets the places: V asks for a new rule at once.
     s.Press("Escape");
     ASSERT_TRUE(Shown(s, "Games Screen Help Window"));
-    ASSERT_TRUE(SplitWith(s, "savegam3.wl6"));
+    ASSERT_TRUE(SplitWith(s, "oldcrown.sav"));
     s.Press("v");
     ASSERT_TRUE(Shown(s, "Choose TYPE of the value."));
     EXPECT_EQ(s.Screen().find("N)ew search"), std::string::npos) << s.Screen();
@@ -175,27 +184,27 @@ TEST(ValueChanges, FindTheHealthInTwoRealSavesNarrowItAndMakeItAVariable) {
     }
     s.Press("Escape");
     EXPECT_EQ(s.WaitForExit(), 0);
-    EXPECT_EQ(s.ReadFile("SAVEGAM0.WL6"), saves->After) << "searching changes neither file";
-    EXPECT_EQ(s.ReadFile("SAVEGAM3.WL6"), saves->Before);
+    EXPECT_EQ(s.ReadFile("CROWN.SAV"), saves.After) << "searching changes neither file";
+    EXPECT_EQ(s.ReadFile("OLDCROWN.SAV"), saves.Before);
 }
 
-// A second file that ends inside the health word: only values wholly inside
-// both files are places.
+// A second file that ends inside a word: only values wholly inside both
+// files are places. The signed words at 29, 30, 100 and 101 went down; a
+// copy of 31 bytes holds the first of them whole.
 TEST(ValueChanges, AShorterSecondFileEndsThePlaces) {
-    const std::optional<RealSaves> saves = ReadRealSaves();
-    if (!saves) GTEST_SKIP() << "the real saves are not in /work/shared/realsaves: nothing to try them on";
+    const DemoSaves saves = MakeDemoSaves();
     TmuxSession s;
-    s.WriteFile("SAVEGAM0.WL6", saves->After);
-    s.WriteFile("SHORT3.WL6", saves->Before.substr(0, 51));
+    s.WriteFile("CROWN.SAV", saves.After);
+    s.WriteFile("SHORT.SAV", saves.Before.substr(0, 31));
     s.WriteFile("GAMEDAT.TSL", GameListFor(s));
     s.Start();
     ASSERT_TRUE(Shown(s, "Games Screen Help Window"));
-    ASSERT_TRUE(SplitWith(s, "short3.wl6"));
-    ASSERT_TRUE(Shown(s, "FILESIZE=51 "));
+    ASSERT_TRUE(SplitWith(s, "short.sav"));
+    ASSERT_TRUE(Shown(s, "FILESIZE=31 "));
 
-    SearchSignedWord(s, "100", "");
-    ASSERT_TRUE(Shown(s, "OFFSET=40 "));
-    ASSERT_TRUE(Shown(s, "signed word 100 \u2192 any: 1 place"));
+    SearchSignedWordThatWentDown(s);
+    ASSERT_TRUE(Shown(s, "OFFSET=29 "));
+    ASSERT_TRUE(Shown(s, "signed word went down: 1 place"));
     s.Press("v");
     s.Press("r");
     ASSERT_TRUE(Shown(s, "No more MATCHES were found..."));

@@ -1,3 +1,5 @@
+// Files of fixed-size records: reads and writes at the position, DOS error
+// codes, read-only files, and the run-time error stops.
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>

@@ -1,3 +1,5 @@
+// 8.3 names of host names: the aliases, their levels, and that they hold
+// whatever other names come and go.
 #include "fs/DosNames.h"
 
 #include <gtest/gtest.h>

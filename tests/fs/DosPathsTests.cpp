@@ -1,3 +1,5 @@
+// DOS paths over host paths: aliases both ways, relative paths and the root,
+// special files, paths too long, and changing directory.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,3 +1,5 @@
+// Directory searches: the order of the entries, their attributes, sizes and
+// times, and what is never listed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>

@@ -1,3 +1,4 @@
+// Packed DOS dates and times, and host times clamped to the DOS years.
 #include <gtest/gtest.h>
 
 #include <ctime>

@@ -1,3 +1,5 @@
+// The run-time error stop: the terminal restored first, the message, and the
+// exit code; and running out of memory.
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// Whole-file saves: the old contents or the new, never a part, with the
+// mode, owner and links of the file kept.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>

@@ -17,7 +17,7 @@
 #include "fs/HostIo.h"
 #include "game/Backups.h"
 #include "game/OpenGame.h"
-#include "module/ModuleTest.h"
+#include "support/ModuleTest.h"
 
 TEST(BackupNames, FoldersCopiesAndWhichCopiesGo) {
     EXPECT_EQ(BackupFolderCandidate("CROWN.SAV", 0), "CROWN");

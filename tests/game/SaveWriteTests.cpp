@@ -11,7 +11,7 @@
 
 #include "game/OpenGame.h"
 #include "game/WatchFiles.h"
-#include "module/ModuleTest.h"
+#include "support/ModuleTest.h"
 
 namespace {
 class SaveWriteTest : public ModuleTest {
@@ -57,7 +57,8 @@ const char* Name(WriteStatus status) {
     case WriteStatus::BackupFailed: return "backup failed";
     case WriteStatus::NothingToUndo: return "nothing to undo";
     case WriteStatus::NothingToRedo: return "nothing to redo";
-    case WriteStatus::BytesDiffer: return "bytes differ";
+    case WriteStatus::BytesDifferOnUndo: return "bytes differ";
+    case WriteStatus::BytesDifferOnRedo: return "bytes differ";
     }
     return "?";
 }

@@ -1,6 +1,8 @@
+// The value codec: the range each type accepts, and the widths and labels
+// of the type table.
 #include <climits>
 
-#include "module/ModuleTest.h"
+#include "support/ModuleTest.h"
 
 TEST(CheckValueText, AcceptsExactlyEachTypesRange) {
     struct Case {

@@ -1,4 +1,6 @@
-#include "module/ModuleTest.h"
+// The variable table: the sort by offset, loading and saving the module
+// file, and reading and writing values in the saved game file.
+#include "support/ModuleTest.h"
 
 namespace {
 std::vector<int32_t> Offsets(const VariableTable& table) {

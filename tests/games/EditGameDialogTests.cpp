@@ -1,6 +1,8 @@
+// The Add/Edit game dialog and its module file chooser, on the headless
+// console.
 #include "fs/FileSystem.h"
 #include "games/EditGameDialog.h"
-#include "games/GameFixtures.h"
+#include "support/GameFixtures.h"
 #include "picker/Picker.h"
 #include "support/ScratchHome.h"
 #include "support/ScreenTest.h"

@@ -1,7 +1,9 @@
+// The game list file: the record's bytes, loading, saving and the limits of
+// 256 games and of a damaged file.
 #include <gtest/gtest.h>
 
 #include "fs/FileSystem.h"
-#include "games/GameFixtures.h"
+#include "support/GameFixtures.h"
 #include "support/ScratchHome.h"
 
 namespace {

@@ -1,12 +1,14 @@
+// The games screen on the headless console: its keys, boxes and commands,
+// and the list file they leave behind.
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include "fs/FileSystem.h"
-#include "games/GameFixtures.h"
+#include "support/GameFixtures.h"
 #include "support/ScratchHome.h"
 #include "support/ScreenTest.h"
 #include "games/GamesScreen.h"
-#include "module/ModuleRecords.h"
+#include "support/ModuleRecords.h"
 #include "game/ValueCodec.h"
 #include "text/Text.h"
 #include "backend/HeadlessConsole.h"

@@ -1,6 +1,8 @@
+// Module file names: what may be typed, the .MDL extension, and the next
+// free GAMEnnn.MDL.
 #include <gtest/gtest.h>
 
-#include "games/GameFixtures.h"
+#include "support/GameFixtures.h"
 #include "games/ModuleNames.h"
 #include <sys/stat.h>
 

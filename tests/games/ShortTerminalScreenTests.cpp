@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "fs/FileSystem.h"
-#include "games/GameFixtures.h"
+#include "support/GameFixtures.h"
 #include "games/GamesScreen.h"
-#include "module/ModuleRecords.h"
+#include "support/ModuleRecords.h"
 #include "module/ModuleScreen.h"
 #include "game/ValueCodec.h"
 #include "support/ScratchHome.h"

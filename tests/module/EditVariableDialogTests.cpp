@@ -1,5 +1,7 @@
+// The Edit Variable dialog: what it accepts, refuses and shows, and when the
+// module counts as changed.
 #include "module/EditVariableDialog.h"
-#include "module/ModuleTest.h"
+#include "support/ModuleTest.h"
 #include "ui/ScreenKit.h"
 
 class EditVariableDialogTest : public ModuleTest {

@@ -1,3 +1,4 @@
+// The module screen's message box: its lines and the key it swallows.
 #include "module/ModuleErrorBox.h"
 #include "support/ScreenTest.h"
 #include "ui/ScreenKit.h"

@@ -1,10 +1,14 @@
+// The module screen on the headless console, and the listing report it
+// writes.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <climits>
 #include <filesystem>
 
+#include "fs/HostIo.h"
 #include "module/ModuleScreen.h"
-#include "module/ModuleTest.h"
+#include "support/ModuleTest.h"
 #include "module/WriteListing.h"
 #include "picker/Country.h"
 #include "tools/ToolsState.h"
@@ -13,83 +17,19 @@
 
 namespace {
 // The module list as its rows show it: the first variable shown, the bar's
-// row and the rows in use.
+// row and the rows in use. How the bar moves and where it goes after a
+// delete, in this list as in every other, is in ListCursorTests.
 struct ModuleListState {
     int ListTop, BarRow, ListRows;
 };
 ListCursor AsCursor(const ModuleListState& l, int count) { return {l.ListTop, l.ListTop + l.BarRow, l.ListRows, count}; }
 ModuleListState AsRows(const ListCursor& c) { return {c.Top, c.Sel - c.Top, c.Shown}; }
 
-struct ListCase {
-    const char* what;
-    int count;
-    ModuleListState from;
-    uint8_t key;
-    ModuleListState to;
-};
-
-constexpr uint8_t Home = ScanHome, Up = ScanUp, PgUp = ScanPgUp;
-constexpr uint8_t End = ScanEnd, Down = ScanDown, PgDn = ScanPgDn;
-
 std::string Show(const ModuleListState& l) {
     return "top " + std::to_string(l.ListTop) + " bar " + std::to_string(l.BarRow) + " rows " +
            std::to_string(l.ListRows);
 }
 } // namespace
-
-TEST(ModuleList, MovesNeverWrap) {
-    const ListCase cases[] = {
-        {"End on 30", 30, {0, 0, 23}, End, {7, 22, 23}},
-        {"Down at the end of 30", 30, {7, 22, 23}, Down, {7, 22, 23}},
-        {"first PgUp goes to the top row", 30, {7, 22, 23}, PgUp, {7, 0, 23}},
-        {"second PgUp goes to the start", 30, {7, 0, 23}, PgUp, {0, 0, 23}},
-        {"PgUp a whole page", 60, {30, 0, 23}, PgUp, {7, 0, 23}},
-        {"PgDn on 5", 5, {0, 0, 5}, PgDn, {0, 4, 5}},
-        {"second PgDn on 5", 5, {0, 4, 5}, PgDn, {0, 4, 5}},
-        {"PgDn a whole page", 60, {0, 22, 23}, PgDn, {23, 22, 23}},
-        {"PgDn to the end", 60, {23, 22, 23}, PgDn, {37, 22, 23}},
-        {"Down scrolls", 30, {0, 22, 23}, Down, {1, 22, 23}},
-        {"Up scrolls", 30, {3, 0, 23}, Up, {2, 0, 23}},
-        {"Up at the start", 30, {0, 0, 23}, Up, {0, 0, 23}},
-        {"Home", 30, {5, 9, 23}, Home, {0, 0, 23}},
-        {"End on an empty list", 0, {0, 0, 0}, End, {0, 0, 0}},
-        {"Down on an empty list", 0, {0, 0, 0}, Down, {0, 0, 0}},
-        {"PgDn on an empty list", 0, {0, 0, 0}, PgDn, {0, 0, 0}},
-    };
-    for (const auto& c : cases) {
-        ListCursor list = AsCursor(c.from, c.count);
-        MoveListCursor(list, c.key);
-        EXPECT_EQ(Show(AsRows(list)), Show(c.to)) << c.what;
-    }
-}
-
-TEST(ModuleList, AfterADeleteTheBarStaysOnItsIndexOrTheNewLast) {
-    struct Case {
-        const char* what;
-        int countAfter;
-        ModuleListState from;
-        int current;
-        ModuleListState to;
-        int currentAfter;
-        bool shrunk;
-    };
-    const Case cases[] = {
-        {"the only variable", 0, {0, 0, 1}, 0, {0, 0, 0}, 0, true},
-        {"the last of 30", 29, {7, 22, 23}, 29, {6, 22, 23}, 28, false},
-        {"the middle of 5", 4, {0, 2, 5}, 2, {0, 2, 4}, 2, true},
-        {"the last of 5", 4, {0, 4, 5}, 4, {0, 3, 4}, 3, true},
-        {"near the end of 25", 24, {2, 0, 23}, 2, {1, 1, 23}, 2, false},
-        {"the first of 40", 39, {0, 0, 23}, 0, {0, 0, 23}, 0, false},
-        {"the last of 23", 22, {0, 22, 23}, 22, {0, 21, 22}, 21, true},
-    };
-    for (const auto& c : cases) {
-        ListCursor list = AsCursor(c.from, c.countAfter);
-        ASSERT_EQ(list.Sel, c.current) << c.what;
-        EXPECT_EQ(PlaceListCursorAfterDelete(list), c.shrunk) << c.what;
-        EXPECT_EQ(Show(AsRows(list)), Show(c.to)) << c.what;
-        EXPECT_EQ(list.Sel, c.currentAfter) << c.what;
-    }
-}
 
 TEST(ModuleList, TheToolsLeaveTheListCentredOnTheCurrentVariable) {
     struct Case {
@@ -438,6 +378,38 @@ TEST_F(ModuleScreenTest, AltPWithoutVariablesSaysSo) {
     EXPECT_FALSE(RunModuleScreen());
     EXPECT_EQ(TextAt(52, 11, 22), "No variables have been");
     EXPECT_FALSE(HostPathExists("GAME.LST"));
+}
+
+// A full disk while the listing is written: the box says so, no listing and
+// no part of one is left, and the screen goes on; the next try writes it.
+TEST_F(ModuleScreenTest, AListingThatCannotBeWrittenIsToldAndTheScreenGoesOn) {
+    WriteHostFile("SAVE.DAT", std::string(200, 'x'));
+    WriteModule({Var("Gold", 120, SignedLong), Var("Name", 130, 5)});
+    InjectFault(HostCall::Write, 1, ENOSPC);
+    PushScan(ScanAltP);
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_TRUE(Faults.Failed);
+    EXPECT_NE(RowText(11, 48, 78).find("The LISTING FILE cannot be"), std::string::npos) << ScreenDump();
+    EXPECT_NE(RowText(12, 48, 78).find("saved in this directory:"), std::string::npos);
+    EXPECT_NE(RowText(13, 48, 78).find(DosErrorMeaning(ErrDiskWrite) + "."), std::string::npos);
+    EXPECT_NE(RowText(16, 48, 78).find("No listing was written."), std::string::npos);
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        EXPECT_TRUE(entry.path().filename() == "SAVE.DAT" || entry.path().filename() == "GAME.MDL") << entry.path();
+
+    HeadlessReset();
+    InjectFault(HostCall::Write, 1, ENOSPC);
+    PushScan(ScanAltP);
+    PushKey('x'); // takes the box away and does nothing else
+    PushScan(ScanDown);
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_EQ(TextAt(49, 9, 29), "\xB5 Module Screen Help Window \xC6");
+    EXPECT_EQ(TextAt(48, 8, 25), "Showing line    2 of    2");
+
+    ResetFaults();
+    HeadlessReset();
+    PushScan(ScanAltP);
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_TRUE(HostPathExists("GAME.LST"));
 }
 
 TEST_F(ModuleScreenTest, AGameThatCannotBeEditedSafelyIsNotOpened) {

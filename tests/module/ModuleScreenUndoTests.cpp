@@ -2,8 +2,8 @@
 // another program writes while the screen shows it.
 #include "game/WatchFiles.h"
 #include "module/ModuleScreen.h"
-#include "module/ModuleTest.h"
-#include "tools/ToolsTest.h"
+#include "support/ModuleTest.h"
+#include "support/ToolsTest.h"
 
 namespace {
 class ModuleUndoTest : public ModuleTest {

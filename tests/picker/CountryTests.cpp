@@ -1,3 +1,4 @@
+// The country's date order and separators, and dates and times in them.
 #include <gtest/gtest.h>
 
 #include "picker/Country.h"
@@ -5,6 +6,16 @@
 class CountryTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetCountrySettings(); }
+    static void UseDateFormat(int form) {
+        CountrySettings country = CountryInUse();
+        country.DateFormat = static_cast<uint8_t>(form);
+        SetCountrySettings(country);
+    }
+    static void UseTimeFormat(int form) {
+        CountrySettings country = CountryInUse();
+        country.TimeFormat = static_cast<uint8_t>(form);
+        SetCountrySettings(country);
+    }
     static TimeRecord At(int h, int m, int s) {
         return {static_cast<uint8_t>(h), static_cast<uint8_t>(m), static_cast<uint8_t>(s)};
     }
@@ -21,13 +32,13 @@ TEST_F(CountryTest, DateOrderComesFromTheLocaleDateFormat) {
 
 TEST_F(CountryTest, OnlyDayFirstCountriesChangeTheSeparators) {
     ApplyDateOrder(2);
-    EXPECT_FALSE(Country.EuropeanDates);
-    EXPECT_EQ(Country.DateSeparator, '/');
-    EXPECT_EQ(Country.TimeSeparator, ':');
+    EXPECT_FALSE(CountryInUse().EuropeanDates);
+    EXPECT_EQ(CountryInUse().DateSeparator, '/');
+    EXPECT_EQ(CountryInUse().TimeSeparator, ':');
     ApplyDateOrder(1);
-    EXPECT_TRUE(Country.EuropeanDates);
-    EXPECT_EQ(Country.DateSeparator, '-');
-    EXPECT_EQ(Country.TimeSeparator, '.');
+    EXPECT_TRUE(CountryInUse().EuropeanDates);
+    EXPECT_EQ(CountryInUse().DateSeparator, '-');
+    EXPECT_EQ(CountryInUse().TimeSeparator, '.');
 }
 
 TEST_F(CountryTest, DatesInTheCountrysOrder) {
@@ -37,17 +48,17 @@ TEST_F(CountryTest, DatesInTheCountrysOrder) {
     EXPECT_EQ(FormatDate({1, 1, 2000}), " 1/01/00");
     ApplyDateOrder(1);
     EXPECT_EQ(FormatDate(july3), " 3-07-93");
-    Country.DateFormat = 1;
+    UseDateFormat(1);
     EXPECT_EQ(FormatDate(july3), " 3-JUL-93");
-    Country.DateFormat = 1 | 4;
+    UseDateFormat(1 | 4);
     EXPECT_EQ(FormatDate(july3), " 3-Jul-93");
-    Country.DateFormat = 1 | 8;
+    UseDateFormat(1 | 8);
     EXPECT_EQ(FormatDate(july3), "03-JUL-93");
-    Country.DateFormat = 1;
+    UseDateFormat(1);
     EXPECT_EQ(FormatDate({13, 3, 1993}), " 3--93") << "no month name for 13";
-    Country.DateFormat = 2;
+    UseDateFormat(2);
     EXPECT_EQ(FormatDate(july3), " 7-03-93");
-    Country.DateFormat = 3;
+    UseDateFormat(3);
     EXPECT_EQ(FormatDate(july3), " 3-07-93");
 }
 
@@ -57,7 +68,7 @@ TEST_F(CountryTest, TimesInAllEightForms) {
                    {2, "11:45", " 9:05"}, {3, "11:45:09", " 9:05:00"}, {4, "23:45", "09:05"},
                    {5, "23:45:09", "09:05:00"}, {6, "2345", "0905"}, {7, "23:45:09", "09:05:00"},
                    {9, "23:45:09", "09:05:00"}}) {
-        Country.TimeFormat = static_cast<uint8_t>(c.form);
+        UseTimeFormat(c.form);
         EXPECT_EQ(FormatTime(At(23, 45, 9)), c.late) << c.form;
         EXPECT_EQ(FormatTime(At(9, 5, 0)), c.early) << c.form;
     }
@@ -68,7 +79,7 @@ TEST_F(CountryTest, TwelveHourClockAroundNoonAndMidnight) {
     EXPECT_EQ(FormatTime(At(0, 0, 0)), "12:00 a.m.");
     EXPECT_EQ(FormatTime(At(12, 30, 0)), "12:30 p.m.");
     ApplyDateOrder(1);
-    Country.TimeFormat = 2;
+    UseTimeFormat(2);
     EXPECT_EQ(FormatTime(At(21, 5, 0)), " 9.05");
 }
 

@@ -1,5 +1,8 @@
+// The picker's listing: the sort, the line of an entry, the jump to a
+// letter, and the directory the picker goes to for a path.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <utility>
 
@@ -326,6 +329,16 @@ TEST_F(ChangeDirectoryTest, FallsBackToARoot) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ChangeDirectory(c.path), c.result) << c.path;
-        EXPECT_EQ(GetCurrentDir(), c.result.size() == 2 ? c.result + "\\" : c.result) << c.path;
+        EXPECT_EQ(GetCurrentDir(), HomeDirectory()) << c.path << ": the current directory stays";
     }
+}
+
+// A link is followed: the picker shows where it leads, as the current
+// directory would once changed to it.
+TEST_F(ChangeDirectoryTest, ShowsTheDirectoryALinkLeadsTo) {
+    dir.MakeDir("REAL/INNER");
+    std::filesystem::create_directory_symlink(dir / "REAL", dir / "LINK");
+    EXPECT_EQ(ChangeDirectory(HomeDirectory() + "\\LINK"), HomeDirectory() + "\\REAL");
+    EXPECT_EQ(ChangeDirectory(HomeDirectory() + "\\LINK\\INNER"), HomeDirectory() + "\\REAL\\INNER");
+    EXPECT_EQ(GetCurrentDir(), HomeDirectory());
 }

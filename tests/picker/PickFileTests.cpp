@@ -1,3 +1,5 @@
+// The file picker on the headless console: its list, keys and sorting, and
+// the path it returns.
 #include <sys/stat.h>
 #include <unistd.h>
 

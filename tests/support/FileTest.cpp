@@ -1,3 +1,5 @@
+// The fixture of the file tests (a scratch directory made current) and the
+// helpers that read and write host files.
 #include "support/FileTest.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// A scratch directory for one test, removed with all it holds.
 #include "support/ScratchDir.h"
 
 #include <stdlib.h>

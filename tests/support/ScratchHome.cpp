@@ -1,3 +1,4 @@
+// A scratch directory made the current and the start-up directory.
 #include "support/ScratchHome.h"
 
 #include <fcntl.h>

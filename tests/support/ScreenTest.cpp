@@ -1,3 +1,5 @@
+// The fixture of the screen tests on the headless console, and the helpers
+// that read its cells and rows.
 #include "support/ScreenTest.h"
 
 #include "app/Program.h"

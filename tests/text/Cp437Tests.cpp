@@ -1,3 +1,5 @@
+// The PC character set: its glyphs in Unicode, the codes of typed
+// characters, and the fall-backs without Unicode.
 #include <gtest/gtest.h>
 
 #include <set>

@@ -1,6 +1,9 @@
+// Typed numbers (TextToNumber) and the case changes of a to z only.
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "text/Text.h"
 
@@ -61,4 +64,29 @@ TEST(TextRoutines, ChangeOnlyAsciiLetters) {
     EXPECT_EQ(FitText("GOLDEN", 4), "GOLD");
     EXPECT_EQ(TrimRight("AB C  "), "AB C");
     EXPECT_EQ(TrimRight("   "), "");
+}
+
+TEST(WrapWords, FillsEachRowWithTheWordsThatFit) {
+    using Rows = std::vector<std::string>;
+    struct Case {
+        const char* text;
+        int width;
+        Rows rows;
+    };
+    const Case cases[] = {
+        {"", 10, {}},
+        {"one", 10, {"one"}},
+        {"one two three", 7, {"one two", "three"}}, // a row exactly as wide as allowed
+        {"one two three", 6, {"one", "two", "three"}},
+        {"one  two   three", 8, {"one  two", "three"}}, // blanks inside a row stay, at its end go
+        {"  one two  ", 20, {"one two"}},
+        {"a verylongword b", 4, {"a", "verylongword", "b"}}, // too wide: whole, alone
+        {"one\ntwo", 20, {"one", "two"}},
+        {"one\n\n\ntwo", 20, {"one", "", "", "two"}},
+        {"one two\n", 20, {"one two", ""}},
+        {"one two\xFFthree", 9, {"one", "two three"}}, // joined words move together
+        {"a\xFFverylongword", 4, {"a verylongword"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WrapWords(c.text, c.width), c.rows) << '"' << c.text << "\" in " << c.width;
 }

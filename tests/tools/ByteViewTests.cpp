@@ -1,5 +1,7 @@
+// The byte view: the status line, cells coloured by variables and cursor,
+// wide and narrow rows, and the scroll bar.
 #include "tools/ByteView.h"
-#include "tools/ToolsTest.h"
+#include "support/ToolsTest.h"
 
 class ByteViewTest : public ToolsTest {
 protected:

@@ -1,8 +1,10 @@
+// The rules of V over bytes, checked against a plain reference on random
+// blocks; their names and counts on the screen.
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "tools/ChangeReference.h"
+#include "support/ChangeReference.h"
 #include "tools/ChangeRule.h"
 
 // Each type reads its bytes as the module screen shows a variable of it, and

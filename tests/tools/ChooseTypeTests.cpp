@@ -1,3 +1,5 @@
+// The type chooser: where it opens, its position mark, its entries, and
+// what it returns.
 #include "tools/ChooseType.h"
 #include "support/ScreenTest.h"
 #include "ui/ScreenKit.h"
@@ -32,31 +34,6 @@ TEST(TypeChooser, PositionMarkFollowsTheSelection) {
     for (const auto& c : {Case{10, 1, 0}, {10, 13, 4}, {10, 25, 9}, {4, 1, 0}, {4, 25, 3}, {10, 24, 8}}) {
         const ListCursor chooser = Chooser(1, c.selected, c.rows);
         EXPECT_EQ(PositionMarkRow(chooser), c.row) << c.rows << " rows, entry " << c.selected;
-    }
-}
-
-TEST(TypeChooser, MovesNeverLeaveTheList) {
-    struct Case {
-        int rows;
-        ListCursor from;
-        int scan;
-        int top, selected;
-    };
-    const Case cases[] = {
-        {10, Chooser(1, 3, 10), ScanUp, 1, 2},         {10, Chooser(5, 5, 10), ScanUp, 4, 4},
-        {10, Chooser(1, 1, 10), ScanUp, 1, 1},         {10, Chooser(7, 12, 10), ScanPgUp, 7, 7},
-        {10, Chooser(12, 12, 10), ScanPgUp, 2, 2},     {10, Chooser(7, 7, 10), ScanPgUp, 1, 1},
-        {10, Chooser(16, 25, 10), ScanDown, 16, 25},   {10, Chooser(1, 10, 10), ScanDown, 2, 11},
-        {10, Chooser(1, 4, 10), ScanPgDn, 1, 10},      {10, Chooser(1, 10, 10), ScanPgDn, 11, 20},
-        {10, Chooser(11, 20, 10), ScanPgDn, 16, 25},   {10, Chooser(9, 12, 10), ScanHome, 1, 1},
-        {10, Chooser(1, 1, 10), ScanEnd, 16, 25},      {4, Chooser(20, 23, 4), ScanPgDn, 22, 25},
-        {10, Chooser(7, 12, 10), ScanLeft, 7, 12},
-    };
-    for (const auto& c : cases) {
-        ListCursor chooser = c.from;
-        MoveListCursor(chooser, static_cast<uint8_t>(c.scan));
-        EXPECT_EQ(chooser.Top + 1, c.top) << "from " << c.from.Top + 1 << "/" << c.from.Sel + 1 << " scan " << c.scan;
-        EXPECT_EQ(chooser.Sel + 1, c.selected) << "from " << c.from.Top + 1 << "/" << c.from.Sel + 1 << " scan " << c.scan;
     }
 }
 

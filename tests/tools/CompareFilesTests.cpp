@@ -1,8 +1,10 @@
+// Compare: the first differing byte, the steps from one difference to the
+// next, and a long scan stopped by a key.
 #include <algorithm>
 #include <random>
 
 #include "tools/CompareFiles.h"
-#include "tools/ToolsTest.h"
+#include "support/ToolsTest.h"
 
 // The first difference is found wherever it lies relative to the spans that
 // are compared at once, and nowhere past n.

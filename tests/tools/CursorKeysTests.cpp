@@ -1,3 +1,5 @@
+// The tools screen's cursor keys as arithmetic on the view, and the rule
+// that keeps the cursor in view.
 #include <gtest/gtest.h>
 
 #include "tools/CursorKeys.h"

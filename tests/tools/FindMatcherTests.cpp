@@ -1,10 +1,12 @@
+// Find's match table against the byte-at-a-time rule of the design, on
+// tables of cases and on random input.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
 #include "tools/FindMatcher.h"
-#include "tools/FindReference.h"
+#include "support/FindReference.h"
 
 namespace {
 using FileBytes = std::vector<uint8_t>;

@@ -1,7 +1,9 @@
+// Find: texts, numbers and byte groups sought as the byte rule seeks them,
+// across blocks, repeated, and stopped by a key.
 #include <random>
 
-#include "tools/FindReference.h"
-#include "tools/ToolsTest.h"
+#include "support/FindReference.h"
+#include "support/ToolsTest.h"
 
 class FindValueTest : public ToolsTest {
 protected:

@@ -1,5 +1,7 @@
+// The cluster of variables: the numbered names, the dialog, its refusals, and
+// what the next cluster offers.
 #include "tools/ClusterNames.h"
-#include "tools/ToolsTest.h"
+#include "support/ToolsTest.h"
 
 TEST(ClusterNames, TheNumberTakesThePlaceOfTheMarker) {
     const struct {

@@ -1,7 +1,9 @@
+// Make a new variable: from the cursor to the module file, with what is
+// offered, refused and cancelled.
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "tools/ToolsTest.h"
+#include "support/ToolsTest.h"
 
 class MakeVariableTest : public ToolsTest {
 protected:

@@ -1,4 +1,5 @@
-#include "tools/ToolsTest.h"
+// Display width, Goto offset and Alter a byte, on the headless console.
+#include "support/ToolsTest.h"
 
 class NavigationTest : public ToolsTest {
 protected:

@@ -1,4 +1,5 @@
-#include "tools/ToolsTest.h"
+// The type M offers after a Find or a V, and only at the place found.
+#include "support/ToolsTest.h"
 
 // What M offers as the type of a new variable: the type of the number the
 // last Find or V found at the cursor, so that Enter, Enter, Enter makes it.

@@ -1,7 +1,7 @@
 // The tools screen on a terminal of 24 rows: the byte view shows one row
 // fewer (each half of a split too), pages by the rows it shows, and every
 // move, Find and Compare keeps the cursor on a row the terminal shows.
-#include "tools/ToolsTest.h"
+#include "support/ToolsTest.h"
 
 namespace {
 // Whether the cursor's byte is in the view as it is drawn.

@@ -1,5 +1,7 @@
+// The tools' message box: every message in the red box, each waiting for
+// one key.
 #include "tools/ShowToolError.h"
-#include "tools/ToolsTest.h"
+#include "support/ToolsTest.h"
 
 class ShowToolErrorTest : public ToolsTest {};
 
@@ -14,16 +16,18 @@ TEST_F(ShowToolErrorTest, EachMessageInTheRedBoxWaitsForOneKey) {
         const char* row22;
         bool blinking;
     } cases[] = {
-        {SameAsPrimary, 20, "Second file may not be the same file as the", 23, "primary file.  Operation aborted.", false},
-        {NoMoreDifferences, 23, "No more DIFFERENCES were found...", 0, "", true},
-        {InvalidValue, 21, "INVALID VALUE or VALUE OUT OF RANGE.", 30, "Operation aborted.", false},
-        {PastEndOfFile, 12, "Variables extend beyond end of SAVEFILE.  No part of any", 10,
-         "variable may extend past OFFSET 334.  Operation aborted", false},
-        {TooManyVariables, 12, "Too many variables.  There may be up to 1000 variables.", 13,
-         "There are already 1000 variables.  Operation aborted.", false},
-        {NoMoreMatches, 25, "No more MATCHES were found...", 0, "", true},
-        {OffsetNotHigher, 12, "INVALID OFFSET.  The offset of the SECOND file must be", 9,
-         "higher than the offset of the FIRST file.  Operation aborted.", false},
+        {ToolError::SameAsPrimary, 20, "Second file may not be the same file as the", 23,
+         "primary file.  Operation aborted.", false},
+        {ToolError::NoMoreDifferences, 23, "No more DIFFERENCES were found...", 0, "", true},
+        {ToolError::InvalidValue, 21, "INVALID VALUE or VALUE OUT OF RANGE.", 30,
+         "Operation aborted.", false},
+        {ToolError::PastEndOfFile, 12, "Variables extend beyond end of SAVEFILE.  No part of any",
+         10, "variable may extend past OFFSET 334.  Operation aborted", false},
+        {ToolError::TooManyVariables, 12, "Too many variables.  There may be up to 1000 variables.",
+         13, "There are already 1000 variables.  Operation aborted.", false},
+        {ToolError::NoMoreMatches, 25, "No more MATCHES were found...", 0, "", true},
+        {ToolError::OffsetNotHigher, 12, "INVALID OFFSET.  The offset of the SECOND file must be",
+         9, "higher than the offset of the FIRST file.  Operation aborted.", false},
     };
     for (const auto& c : cases) {
         HeadlessReset();
@@ -31,7 +35,7 @@ TEST_F(ShowToolErrorTest, EachMessageInTheRedBoxWaitsForOneKey) {
         PushKey(KeyEsc);
         PushKey('x'); // must stay unread
         ASSERT_TRUE(RunScreen([&] { ShowToolError(c.code, *tools); }));
-        EXPECT_EQ(QueuedKeys(), 1) << c.code;
+        EXPECT_EQ(QueuedKeys(), 1) << int(c.code);
         EXPECT_EQ(TextAt(1, 19, 1), "\xC9") << "the frame stays";
         EXPECT_EQ(AttrAt(1, 19), Attr(LightGrey, Red));
         EXPECT_EQ(RowText(21, 2, 78), std::string(77, ' ')) << "the inside is cleared afterwards";
@@ -47,7 +51,8 @@ TEST_F(ShowToolErrorTest, EachMessageInTheRedBoxWaitsForOneKey) {
         if (c.x22) {
             EXPECT_TRUE(Shows(c.x22, 22, c.row22));
         }
-        EXPECT_EQ(AttrAt(c.x21, 21), Attr(c.blinking ? LightGrey + Blinking : LightGrey, Red)) << c.code;
+        EXPECT_EQ(AttrAt(c.x21, 21), Attr(c.blinking ? LightGrey + Blinking : LightGrey, Red))
+            << int(c.code);
         EXPECT_EQ(TextAt(27, 24, 24), "Hit any key to continue.");
     }
 }

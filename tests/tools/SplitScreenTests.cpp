@@ -1,3 +1,5 @@
+// The split screen: the second file proposed and picked, the smaller size
+// reached, the saved game file refused, and no file left open.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,7 +8,7 @@
 #include "fs/DosNames.h"
 #include "fs/FileSystem.h"
 #include "module/ModuleScreen.h"
-#include "tools/ToolsTest.h"
+#include "support/ToolsTest.h"
 
 namespace {
 // The picker of the split screen: 5 rows from column 43, row 21.

@@ -1,4 +1,6 @@
-#include "tools/ToolsTest.h"
+// The tools screen's loop: Esc, the keys that only redraw, the cursor keys,
+// and a command refused at once.
+#include "support/ToolsTest.h"
 
 class ToolsScreenTest : public ToolsTest {};
 

@@ -1,7 +1,7 @@
 // The tools screen with undo and redo of altered bytes, a saved game file
 // that may only be viewed, and one that another program changes while the
 // bytes are shown.
-#include "tools/ToolsTest.h"
+#include "support/ToolsTest.h"
 
 namespace {
 class ToolsUndoTest : public ToolsTest {};

@@ -1,8 +1,10 @@
+// V on the headless console: rules and types on small pairs of files,
+// values across blocks, stepping and narrowing the places.
 #include <random>
 
-#include "tools/ChangeReference.h"
+#include "support/ChangeReference.h"
 #include "tools/ChangeRule.h"
-#include "tools/ToolsTest.h"
+#include "support/ToolsTest.h"
 #include "tools/ValueChanges.h"
 
 namespace {

@@ -1,3 +1,5 @@
+// The text console: writing, wrapping and scrolling in the window, control
+// codes, colours, numbers and keys.
 #include "support/ScreenTest.h"
 #include "ui/ScreenKit.h"
 
@@ -91,4 +93,36 @@ TEST_F(ConsoleTest, OnlyKeysMarkedWaitingStopAScan) {
     HeadlessReset();
     PushWaitingKey('x');
     EXPECT_TRUE(KeyWaiting());
+}
+
+// The wait that looks at something while no key comes: the caller's check
+// runs once for each wait that timed out, and ends the wait when it finds
+// something or when the terminal's rows changed meanwhile.
+TEST_F(ConsoleTest, AWaitThatChecksEndsOnAKeyAFindingOrAChangeOfRows) {
+    struct Case {
+        const char* Name;
+        int Timeouts;      // waits that end with no key before the key 'k'
+        int FindsOnCheck;  // the check that finds something (1-based), 0: none does
+        int RowsMeanwhile; // the rows shown after the first timeout, 0: unchanged
+        bool ReturnsKey;
+        int Checks;
+    };
+    const Case cases[] = {
+        {"a key at once is not checked", 0, 0, 0, true, 0},
+        {"each timeout is checked, then the key", 3, 0, 0, true, 3},
+        {"a finding ends the wait", 3, 2, 0, false, 2},
+        {"a change of rows ends the wait", 3, 0, 24, false, 1},
+    };
+    for (const Case& c : cases) {
+        HeadlessReset();
+        for (int i = 0; i < c.Timeouts; ++i)
+            PushNoKeyInTime(i == 0 && c.RowsMeanwhile ? std::function<void()>([&c] { HeadlessSetRows(c.RowsMeanwhile); })
+                                                       : std::function<void()>());
+        PushKey('k');
+        int checks = 0;
+        const KeyEvent key = ReadKeyEventChecking(100, [&] { return ++checks == c.FindsOnCheck; });
+        EXPECT_EQ(key.Char, c.ReturnsKey ? 'k' : 0) << c.Name;
+        EXPECT_EQ(key.Scan, 0) << c.Name;
+        EXPECT_EQ(checks, c.Checks) << c.Name;
+    }
 }

@@ -1,3 +1,5 @@
+// The line input editor: its keys, the field's look and cursor, and the
+// number field.
 #include "support/ScreenTest.h"
 #include "ui/LineEditor.h"
 #include "ui/ScreenKit.h"

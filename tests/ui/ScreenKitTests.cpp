@@ -1,3 +1,5 @@
+// The screen kit: frames, cleared rectangles, titles, the yes/no question,
+// and the display form of stored texts.
 #include "support/ScreenTest.h"
 #include "ui/ScreenKit.h"
 

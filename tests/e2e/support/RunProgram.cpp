@@ -1,3 +1,5 @@
+// Runs a program without a terminal for the end-to-end tests: its
+// environment, its two outputs caught apart, and a time-out.
 #include "e2e/support/RunProgram.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// The real program in a tmux session: files in, keys in, and the screen
+// read back cell by cell with its colours.
 #include "e2e/support/TmuxSession.h"
 
 #include <sys/wait.h>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "module/ModuleTest.h"
+#include "support/ModuleTest.h"
 #include "tools/ByteView.h"
 #include "tools/CompareFiles.h"
 #include "tools/CursorKeys.h"

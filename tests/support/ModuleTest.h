@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/GameRecord.h"
-#include "module/ModuleRecords.h"
+#include "support/ModuleRecords.h"
 #include "game/OpenGame.h"
 #include "game/ValueCodec.h"
 #include "game/VariableTable.h"
@@ -31,6 +31,7 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         ASSERT_EQ(chdir(scratch.Path().c_str()), 0);
+        RecordHomeDirectory(); // where the module file is kept
         GameRecord record{};
         record.GameName.Set("Test Game");
         record.SaveDirectory.Set(GetCurrentDir());
