@@ -149,7 +149,7 @@ ToolOutcome ChangePickedReading(ToolsSession& session) {
     const Reading& reading = ReadingAt(session.Inspector.Picked);
     const ToolsView& view = session.View;
     const HeldBytes at = PrimaryBytes(view);
-    if (ReadingSpan(reading, at) == 0) return RefuseToolInput(PastEndOfFile, session);
+    if (ReadingSpan(reading, at) == 0) return RefuseToolInput(ToolError::PastEndOfFile, session);
     DrawToolDialog(33, "Change A Value");
     WriteAt(3, 21, "Enter the new value of " + std::string(reading.Name) + " at offset " +
                        std::to_string(view.CursorOffset) + ".");
@@ -158,7 +158,7 @@ ToolOutcome ChangePickedReading(ToolsSession& session) {
     if (!typed) return Outcome::Cancelled;
     if (typed->empty()) return {};
     const std::optional<std::string> bytes = ReadingBytes(reading, *typed, at);
-    if (!bytes) return RefuseToolInput(InvalidValue, session);
+    if (!bytes) return RefuseToolInput(ToolError::InvalidValue, session);
     const int32_t offset = view.CursorOffset;
     const SaveWrite write = WriteSaveBytes(session.Game, offset, bytes->data(), std::ssize(*bytes));
     if (write.Status == WriteStatus::Written) RefreshValuesIn(session.Table, session.Game, offset, std::ssize(*bytes));

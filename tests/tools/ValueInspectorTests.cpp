@@ -1,7 +1,7 @@
 #include <fstream>
 #include <optional>
 
-#include "tools/ToolsTest.h"
+#include "support/ToolsTest.h"
 #include "tools/ValueInspector.h"
 
 namespace {
