@@ -4,15 +4,15 @@
 #include "tools/ToolCommands.h"
 #include "tools/ToolDialog.h"
 
-namespace {
-// What a write of the saved game file that was not made tells the user; a
-// file that another program replaced has been opened again, so every value
-// is read again first.
+// A file that another program replaced has been opened again, so every
+// value is read again first.
 Outcome TellRefusedWrite(ToolsSession& session, const SaveWrite& write) {
     if (write.Status == WriteStatus::FileChanged) RereadValues(session.Table, session.Game);
     ShowWriteInBand(write);
     return write.Status == WriteStatus::Written ? Outcome::Done : Outcome::Refused;
 }
+
+namespace {
 
 // The cursor goes to the bytes that changed back, where the view can reach
 // them (a split may have cut the file short).

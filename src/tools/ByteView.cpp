@@ -27,28 +27,38 @@ uint8_t CellGlyph(uint8_t byte) {
 constexpr uint8_t MarkForeground[] = {LightGrey, LightRed, Yellow};
 
 void SetMarkColours(int mark) {
-    SetTextColor(mark >= CursorMark ? MarkForeground[mark - CursorMark] + Blinking : MarkForeground[mark]);
-    SetTextBackground(mark >= CursorMark ? Magenta : Black);
+    const int variableMark = mark & ~InspectedMark;
+    const bool cursor = variableMark >= CursorMark;
+    SetTextColor(cursor ? MarkForeground[variableMark - CursorMark] + Blinking : MarkForeground[variableMark]);
+    SetTextBackground(cursor ? Magenta : (mark & InspectedMark) ? Blue : Black);
 }
 
 int64_t RowStart(const ToolsView& view, int row) { return int64_t(view.ViewTop) + int64_t(row) * view.RowWidth; }
 
 // The bytes of one screen: one read covering the first cell of the first row
-// to the last shown cell of the last row, never past SaveFileSize.
-void ReadViewGrid(const ToolsSession& session, DosFile& file, ViewGrid& grid) {
+// to the last shown cell of the last row, and on to the bytes the inspector
+// reads from the cursor (the cursor is on screen), never past SaveFileSize.
+void ReadViewGrid(const ToolsSession& session, DosFile& file, ViewGrid& grid, uint8_t (&cursorBytes)[InspectedBytes],
+                  int& cursorBytesHeld) {
     const ToolsView& view = session.View;
     std::memset(grid, 0, sizeof grid);
+    std::memset(cursorBytes, 0, sizeof cursorBytes);
+    cursorBytesHeld = 0;
     const int64_t first = view.ViewTop;
-    const int64_t span = int64_t(view.RowsShown - 1) * view.RowWidth + view.ColumnsShown;
+    const int64_t cursor = int64_t(view.CursorOffset) - first;
+    const int64_t span = std::max(int64_t(view.RowsShown - 1) * view.RowWidth + view.ColumnsShown,
+                                  cursor + InspectedBytes);
     const int64_t count = std::min<int64_t>(span, int64_t(session.Game.SaveFileSize) - first);
     if (count <= 0) return;
-    uint8_t buffer[(MaxRowsShown - 1) * 255 + MaxColumnsShown];
+    uint8_t buffer[(MaxRowsShown - 1) * 255 + MaxColumnsShown + InspectedBytes];
     const int64_t got = ReadBytesAt(file, first, buffer, count);
     for (int r = 0; r < view.RowsShown; ++r)
         for (int c = 0; c < view.ColumnsShown; ++c) {
             int64_t at = int64_t(r) * view.RowWidth + c;
             if (at < got) grid[r][c] = buffer[at];
         }
+    cursorBytesHeld = static_cast<int>(std::clamp<int64_t>(got - cursor, 0, InspectedBytes));
+    if (cursorBytesHeld > 0) std::memcpy(cursorBytes, buffer + cursor, size_t(cursorBytesHeld));
 }
 
 void DrawStatusLine(int y, std::string_view name) {
@@ -118,7 +128,8 @@ void DrawScrollBar(const ToolsSession& session) {
 void DrawSecondFile(ToolsSession& session, const CellMarkGrid& marks) {
     const int rows = session.View.RowsShown;
     ViewGrid second;
-    ReadViewGrid(session, session.Game.SecondFile, second);
+    ReadViewGrid(session, session.Game.SecondFile, second, session.View.SecondCursorBytes,
+                 session.View.SecondCursorBytesHeld);
     DrawStatusLine(rows + 2, session.Game.SecondFileName);
     for (int r = 0; r < rows; ++r) DrawViewRow(session, r, rows + 3 + r, second, marks);
 }
@@ -153,6 +164,21 @@ void MarkVariableCells(const ToolsSession& session, CellMarkGrid& marks) {
     }
 }
 
+// The cells on screen that the inspector's picked reading spans from the
+// cursor on.
+void MarkInspectedCells(const ToolsSession& session, CellMarkGrid& marks) {
+    const ToolsView& view = session.View;
+    const InspectorState& inspector = session.Inspector;
+    if (!inspector.Open || inspector.Picked < 0) return;
+    const int span = ReadingSpan(ReadingAt(inspector.Picked), {view.CursorBytes, view.CursorBytesHeld});
+    for (int64_t p = view.CursorOffset; p < int64_t(view.CursorOffset) + span; ++p) {
+        const int64_t d = p - view.ViewTop;
+        const int64_t row = d / view.RowWidth, col = d % view.RowWidth;
+        if (row >= view.RowsShown) break;
+        if (col < view.ColumnsShown) marks[row][col] |= InspectedMark;
+    }
+}
+
 int ViewRowsFor(bool split) {
     const int rows = split ? SplitRowsShown : MaxRowsShown;
     return ShownRows() < ScreenRows ? rows - 1 : rows;
@@ -167,12 +193,13 @@ void DrawByteView(ToolsSession& session) {
     DrawPrimaryStatusLine(session);
     SetTextBackground(Black);
     SetTextColor(LightGrey);
-    ReadViewGrid(session, session.Game.SaveFile, view.ViewBytes);
+    ReadViewGrid(session, session.Game.SaveFile, view.ViewBytes, view.CursorBytes, view.CursorBytesHeld);
 
     CellMarkGrid marks;
     MarkVariableCells(session, marks);
     const int64_t d = int64_t(view.CursorOffset) - view.ViewTop;
     marks[d / view.RowWidth][d % view.RowWidth] += CursorMark;
+    MarkInspectedCells(session, marks);
 
     for (int r = 0; r < view.RowsShown; ++r) DrawViewRow(session, r, FirstRowOfView + r, view.ViewBytes, marks);
     if (session.Game.SplitScreen) DrawSecondFile(session, marks);

@@ -12,6 +12,7 @@ enum CellMark : uint8_t {
     NumericByte = 1, // light red: a byte of a numeric variable
     TextByte = 2,    // yellow: a byte of a text variable
     CursorMark = 3,  // added for the cursor cell: the same colour blinking on magenta
+    InspectedMark = 8, // set on a byte the inspector's picked reading spans: on blue
 };
 
 using ViewGrid = uint8_t[MaxRowsShown][MaxColumnsShown];
@@ -29,4 +30,6 @@ void HoldCursorCell(const ToolsSession& session);
 
 // The variable marks of the cells on screen, without the cursor.
 void MarkVariableCells(const ToolsSession& session, CellMarkGrid& marks);
+// Sets InspectedMark on the cells of the inspector's picked reading.
+void MarkInspectedCells(const ToolsSession& session, CellMarkGrid& marks);
 bool CursorCellOnScreen(const ToolsView& view);

@@ -23,6 +23,9 @@ ToolOutcome MakeVariableCluster(ToolsSession& session);
 ToolOutcome ChangeScreenWidth(ToolsSession& session);
 ToolOutcome GotoOffset(ToolsSession& session);
 ToolOutcome AlterByte(ToolsSession& session);
+// What a write of the saved game file that was not made tells the user;
+// Done when it was written.
+Outcome TellRefusedWrite(ToolsSession& session, const SaveWrite& write);
 // Z (or Alt-Backspace) and Y: the last change of the saved game file taken
 // back, or made again; the cursor goes to its bytes.
 ToolOutcome UndoWrite(ToolsSession& session);

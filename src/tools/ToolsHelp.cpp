@@ -30,6 +30,7 @@ void DrawToolsHelp(bool split) {
     WriteKeyHelp(3, 22, "M", ")ake a new VARIABLE.");
     WriteColoured(29, 22, {{Cyan, "Z"}, {LightGrey, " undo  "}, {Cyan, "Y"}, {LightGrey, " redo"}});
     WriteKeyHelp(3, 23, "D", ")isplay width adjustment.");
+    WriteKeyHelp(30, 23, "I", ")nspect bytes."); // in the blank cells between D and A
     if (split)
         WriteKeyHelp(3, 24, "U", ")nsplit screen.");
     else

@@ -10,6 +10,7 @@
 #include "tools/SplitScreen.h"
 #include "tools/ToolCommands.h"
 #include "tools/ToolsHelp.h"
+#include "tools/ValueInspector.h"
 #include "game/WatchFiles.h"
 #include "ui/Console.h"
 
@@ -33,7 +34,8 @@ int LayOutTools(ToolsSession& session) {
 }
 
 // The command keys (letters in either case), the command, and whether the
-// cursor is brought into view after it did its work.
+// cursor is brought into view after it did its work. Tab, Shift-Tab and
+// Enter act only while the inspector is open.
 struct ToolKey {
     KeyName Key;
     ToolOutcome (*Command)(ToolsSession&);
@@ -41,7 +43,7 @@ struct ToolKey {
 };
 constexpr ToolKey ToolKeys[] = {
     {LetterKey('F'), FindValue, true},
-    {LetterKey('M'), MakeVariable, false},
+    {LetterKey('M'), MakeInspectedVariable, false},
     {ScanKey(ScanIns), MakeVariableCluster, false},
     {LetterKey('D'), ChangeScreenWidth, true},
     {LetterKey('G'), GotoOffset, true},
@@ -53,6 +55,10 @@ constexpr ToolKey ToolKeys[] = {
     {LetterKey('U'), Unsplit, false},
     {LetterKey('C'), CompareFiles, true},
     {LetterKey('V'), ValueChanges, true},
+    {LetterKey('I'), ToggleInspector, false},
+    {CharKey(KeyTab), PickNextReading, false},
+    {ScanKey(ScanShiftTab), PickPreviousReading, false},
+    {CharKey(KeyEnter), ChangePickedReading, false},
 };
 
 // A command that was cancelled or refused its input leaves the view where it
@@ -61,7 +67,7 @@ void RunCommand(ToolsSession& session, const ToolKey& key) {
     const ToolOutcome outcome = key.Command(session);
     if (outcome.Cursor) session.View.CursorOffset = *outcome.Cursor;
     if (key.KeepsCursorInView && outcome.How == Outcome::Done) KeepCursorInView(session);
-    DrawToolsHelp(session.Game);
+    DrawBottomWindow(session);
 }
 
 // The second file of a split left on by an earlier visit is opened afresh;
@@ -93,13 +99,13 @@ bool FollowDiskChange(ToolsSession& session, const DiskChange& change) {
 }
 
 // The whole screen laid out for the rows the terminal shows: cleared, and
-// the help drawn; returns the rows.
+// the help or the inspector drawn; returns the rows.
 int DrawWholeToolsScreen(ToolsSession& session) {
     const int rows = LayOutTools(session);
     SetTextBackground(Black);
     SetTextColor(LightGrey);
     ClearWindow();
-    DrawToolsHelp(session.Game);
+    DrawBottomWindow(session);
     return rows;
 }
 
@@ -127,6 +133,7 @@ void ToolsScreen(ToolsSession& session) {
             noticeShown = false;
         }
         DrawByteView(session);
+        if (session.Inspector.Open && !noticeShown) DrawValueInspector(session);
         DiskChange change;
         const KeyEvent key =
             ReadKeyEventChecking(WatchIntervalMs, [&] { return LookForDiskChange(session.Game, change); });
@@ -134,9 +141,14 @@ void ToolsScreen(ToolsSession& session) {
             noticeShown = FollowDiskChange(session, change) || noticeShown;
             continue;
         }
-        if (noticeShown) DrawToolsHelp(session.Game);
+        if (noticeShown) DrawBottomWindow(session);
         noticeShown = false;
         HoldCursorCell(session);
+        if (key.Char == KeyEsc && session.Inspector.Open) {
+            CloseInspector(session);
+            DrawBottomWindow(session);
+            continue;
+        }
         if (key.Char == KeyEsc) break;
         DoToolsKey(session, key);
     }

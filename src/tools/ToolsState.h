@@ -8,6 +8,7 @@
 #include "game/ClusterState.h"
 #include "game/OpenGame.h"
 #include "game/VariableTable.h"
+#include "tools/ValueReadings.h"
 
 constexpr int MaxRowsShown = 17;   // rows of the view when not split
 constexpr int SplitRowsShown = 8;  // rows of each half while split
@@ -21,6 +22,9 @@ constexpr int MaxColumnsShown = 12;
 // column is below ColumnsShown and that row below RowsShown. ViewBytes holds
 // the primary file's bytes of the cells on screen, read afresh by every
 // draw; the cursor cell is repainted from it while a dialog is open.
+// CursorBytes holds the bytes from the cursor on, read by the same draw
+// (CursorBytesHeld of them, fewer than InspectedBytes only at the end of
+// the file); SecondCursorBytes the same of the second file while split.
 struct ToolsView {
     int32_t CursorOffset = 0;
     int32_t ViewTop = 0;
@@ -28,6 +32,18 @@ struct ToolsView {
     int ColumnsShown = 12;
     int RowsShown = MaxRowsShown;
     uint8_t ViewBytes[MaxRowsShown][MaxColumnsShown]{};
+    uint8_t CursorBytes[InspectedBytes]{};
+    int CursorBytesHeld = 0;
+    uint8_t SecondCursorBytes[InspectedBytes]{};
+    int SecondCursorBytesHeld = 0;
+};
+
+// The value inspector in the bottom window. Invariants: -1 <= Picked <
+// ReadingCount; Picked is -1 until Tab picks a reading and stays while the
+// inspector is closed, so I brings back the same pick.
+struct InspectorState {
+    bool Open = false;
+    int Picked = -1;
 };
 
 // One visit of the tools screen: the open game and its variables, which the
@@ -41,5 +57,6 @@ struct ToolsSession {
     VariableTable& Table;
     ClusterStateRecord& Cluster;
     ToolsView View;
+    InspectorState Inspector;
     int MadeVariable = -1;
 };

@@ -17,12 +17,14 @@ constexpr bool IsExtended(KeyEvent key) { return key.Char == 0; }
 
 enum KeyChar : uint8_t {
     KeyBackspace = 8,
+    KeyTab = 9,
     KeyEnter = 13,
     KeyEsc = 27,
 };
 
 enum ScanCode : uint8_t {
     ScanAltBackspace = 0x0E, // undo
+    ScanShiftTab = 0x0F,
     ScanAltP = 0x19,
     ScanHome = 0x47,
     ScanUp = 0x48,

@@ -74,3 +74,19 @@ TEST_F(ShortTerminalToolsTest, TheSplitHalvesShowOneRowFewerAndCompareStaysInVie
     EXPECT_EQ(Faults(), "");
     EXPECT_EQ(tools->View.RowsShown, MaxRowsShown - 1) << "unsplit on 24 rows";
 }
+
+// The inspector follows the cursor over the sixteen rows; a picked reading
+// that runs on past the last of them marks no byte on the row left out.
+TEST_F(ShortTerminalToolsTest, TheInspectorFollowsTheRowsShown) {
+    OpenSave(4000); // each byte is its offset's low byte
+    PushKey('I');
+    for (int i = 0; i < 24; ++i) PushKey(KeyTab); // the signed 64-bit reading: 8 bytes
+    Push({Scan(ScanPgDn)});
+    ASSERT_TRUE(ToolsStillRunning());
+    EXPECT_EQ(tools->View.CursorOffset, 16 * 12 - 1);
+    EXPECT_TRUE(Shows(17, 20, "191 ")) << ShownDump();
+    EXPECT_TRUE(Shows(56, 19, "\xB5 Value Inspector \xC6"));
+    Push({{KeyEsc, 0}, Scan(ScanDown), Scan(ScanPgDn)});
+    ASSERT_TRUE(RunTools());
+    EXPECT_EQ(Faults(), "");
+}
