@@ -36,7 +36,7 @@ struct ModalList {
     // A chooser with keys of its own gets every key but Enter and Esc first;
     // it may change the entries and the cursor, and returns whether it took
     // the key (else the list keys move the bar).
-    std::function<bool(ModalList&, const KeyEvent&)> OtherKeys;
+    std::function<bool(ModalList&, const KeyEvent&)> OtherKeys = nullptr;
 };
 
 // The mark goes down the rows in proportion to the bar's place in the list:
@@ -49,6 +49,7 @@ void DrawModalList(const ModalList& list);
 
 // Draws the list and reads keys until Enter, which returns the highlighted
 // entry, or Esc, which returns nothing and leaves light grey on black set.
-// Other keys go to OtherKeys, when given, or do nothing. The cursor stays where the user left it, so that a
-// caller that refuses the choice can run the list again.
+// Other keys go to OtherKeys, when given, or do nothing. The cursor stays
+// where the user left it, so that a caller that refuses the choice can run
+// the list again.
 std::optional<int> RunModalList(ModalList& list);
