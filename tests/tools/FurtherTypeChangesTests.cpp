@@ -67,7 +67,9 @@ TEST(FurtherTypeChanges, FloatsWentUpDownOrChanged) {
     EXPECT_TRUE(RuleHoldsAt(rule, reinterpret_cast<const uint8_t*>(realAfter.data()),
                             reinterpret_cast<const uint8_t*>(realBefore.data())));
 
-    // Over two blocks: the places where a little-endian float went up.
+    // The places where a little-endian float went up: 1 became 3 at offset
+    // 4, and every reading that overlaps those bytes (3, 5, 6, 7: -0 to 2,
+    // then denormals) went up too; the untouched readings did not.
     std::string older(12, '\0'), newer(12, '\0');
     older.replace(4, 4, ValueBytes(Float32, "1"));
     newer.replace(4, 4, ValueBytes(Float32, "3"));
@@ -78,7 +80,7 @@ TEST(FurtherTypeChanges, FloatsWentUpDownOrChanged) {
     out.Places = &places;
     CollectPlaces(rule, reinterpret_cast<const uint8_t*>(newer.data()), reinterpret_cast<const uint8_t*>(older.data()),
                   9, 0, out);
-    EXPECT_EQ(places, std::vector<int32_t>{4});
+    EXPECT_EQ(places, (std::vector<int32_t>{3, 4, 5, 6, 7}));
 }
 
 TEST(FurtherTypeChanges, ReadRangesOfTheFurtherIntegers) {
