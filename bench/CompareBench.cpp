@@ -46,20 +46,9 @@ const std::vector<uint8_t>& RandomCopy() {
 }
 
 // Two equal 1 GiB files in a scratch directory, removed when the run ends.
-class EqualFiles {
+class EqualFiles : public ScratchPair {
 public:
-    EqualFiles() {
-        path_ = MakeScratchDirectory("/tmp/TCXXXXXX");
-        for (const char* name : {"SAVE.DAT", "SECOND.DAT"})
-            WriteScratchFile(path_ + "/" + name, RandomBuffer(), FileBytes / MemoryBytes);
-        OpenSaveAndSecond(path_, Save, Second);
-    }
-    ~EqualFiles() {
-        CloseFile(Save);
-        CloseFile(Second);
-        std::filesystem::remove_all(path_);
-    }
-    std::string HostPath(const char* name) const { return path_ + "/" + name; }
+    EqualFiles() : ScratchPair("/tmp/TCXXXXXX", RandomBuffer(), RandomBuffer(), FileBytes / MemoryBytes) {}
 
     // Drops the two files' pages from the page cache, so that the next
     // reads come from the disk.
@@ -69,11 +58,6 @@ public:
             posix_fadvise(f->Handle, 0, 0, POSIX_FADV_DONTNEED);
         }
     }
-
-    DosFile Save, Second;
-
-private:
-    std::string path_;
 };
 
 EqualFiles& TheEqualFiles() {

@@ -36,29 +36,10 @@ std::vector<uint8_t> RandomBytes() {
 
 // The random save and a copy (the split's second file, unused here) in a
 // scratch directory, removed when the run ends.
-class InspectedFiles {
-public:
-    InspectedFiles() {
-        path_ = MakeScratchDirectory("/tmp/TSXXXXXX");
-        const std::vector<uint8_t> save = RandomBytes();
-        WriteScratchFile(path_ + "/SAVE.DAT", save);
-        WriteScratchFile(path_ + "/SECOND.DAT", save);
-        OpenSaveAndSecond(path_, Save, Second);
-    }
-    ~InspectedFiles() {
-        CloseFile(Save);
-        CloseFile(Second);
-        std::filesystem::remove_all(path_);
-    }
 
-    DosFile Save, Second;
-
-private:
-    std::string path_;
-};
-
-InspectedFiles& TheInspectedFiles() {
-    static InspectedFiles files;
+ScratchPair& TheInspectedFiles() {
+    static const std::vector<uint8_t> save = RandomBytes();
+    static ScratchPair files("/tmp/TSXXXXXX", save, save);
     return files;
 }
 

@@ -38,6 +38,20 @@ void OpenSaveAndSecond(const std::string& directory, DosFile& save, DosFile& sec
     std::filesystem::current_path(saved);
 }
 
+ScratchPair::ScratchPair(const char* form, const std::vector<uint8_t>& save, const std::vector<uint8_t>& second,
+                         int64_t times)
+    : path_(MakeScratchDirectory(form)) {
+    WriteScratchFile(path_ + "/SAVE.DAT", save, times);
+    WriteScratchFile(path_ + "/SECOND.DAT", second, times);
+    OpenSaveAndSecond(path_, Save, Second);
+}
+
+ScratchPair::~ScratchPair() {
+    CloseFile(Save);
+    CloseFile(Second);
+    std::filesystem::remove_all(path_);
+}
+
 void LendSplitFiles(OpenGame& game, const DosFile& save, const DosFile& second, int64_t saveSize) {
     HeadlessReset();
     game.SaveFile = save;

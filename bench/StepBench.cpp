@@ -52,28 +52,22 @@ std::vector<uint8_t> RandomBytes() {
 // The saved game file (with the pattern every 4 KiB) and the second file
 // (the saved game with one byte changed every 4 KiB) in a scratch
 // directory, removed when the run ends.
-class StepFiles {
+class StepFiles : public ScratchPair {
 public:
-    StepFiles() {
-        path_ = MakeScratchDirectory("/tmp/TSXXXXXX");
-        std::vector<uint8_t> save = RandomBytes();
-        for (int64_t at = FirstAt; at + 4 <= FileBytes; at += StepBytes) std::memcpy(&save[size_t(at)], Pattern, 4);
-        std::vector<uint8_t> second = save;
-        for (int64_t at = FirstAt; at < FileBytes; at += StepBytes) second[size_t(at)] ^= 0x40;
-        WriteScratchFile(path_ + "/SAVE.DAT", save);
-        WriteScratchFile(path_ + "/SECOND.DAT", second);
-        OpenSaveAndSecond(path_, Save, Second);
-    }
-    ~StepFiles() {
-        CloseFile(Save);
-        CloseFile(Second);
-        std::filesystem::remove_all(path_);
-    }
-
-    DosFile Save, Second;
+    StepFiles() : StepFiles(StepSave()) {}
 
 private:
-    std::string path_;
+    explicit StepFiles(const std::vector<uint8_t>& save) : ScratchPair("/tmp/TSXXXXXX", save, StepSecond(save)) {}
+
+    static std::vector<uint8_t> StepSave() {
+        std::vector<uint8_t> save = RandomBytes();
+        for (int64_t at = FirstAt; at + 4 <= FileBytes; at += StepBytes) std::memcpy(&save[size_t(at)], Pattern, 4);
+        return save;
+    }
+    static std::vector<uint8_t> StepSecond(std::vector<uint8_t> second) {
+        for (int64_t at = FirstAt; at < FileBytes; at += StepBytes) second[size_t(at)] ^= 0x40;
+        return second;
+    }
 };
 
 StepFiles& TheStepFiles() {

@@ -42,28 +42,22 @@ std::vector<uint8_t> RandomBytes(uint64_t seed) {
 
 // The saved game file (after) and the second file (before), in a scratch
 // directory removed when the run ends.
-class ChangedFiles {
+class ChangedFiles : public ScratchPair {
 public:
-    ChangedFiles() {
-        path_ = MakeScratchDirectory("/tmp/TVXXXXXX");
-        std::vector<uint8_t> after = RandomBytes(7), before = after;
-        for (int64_t at = ChangeEvery / 2; at < MemoryBytes; at += ChangeEvery) {
-            after[size_t(at)] = 25, after[size_t(at) + 1] = 0;
-            before[size_t(at)] = 100, before[size_t(at) + 1] = 0;
-        }
-        WriteScratchFile(path_ + "/SAVE.DAT", after, FileBytes / MemoryBytes);
-        WriteScratchFile(path_ + "/SECOND.DAT", before, FileBytes / MemoryBytes);
-        OpenSaveAndSecond(path_, Save, Second);
-    }
-    ~ChangedFiles() {
-        CloseFile(Save);
-        CloseFile(Second);
-        std::filesystem::remove_all(path_);
-    }
-    DosFile Save, Second;
+    ChangedFiles() : ChangedFiles(RandomBytes(7)) {}
 
 private:
-    std::string path_;
+    explicit ChangedFiles(std::vector<uint8_t> after)
+        : ChangedFiles(Planted(after, 25), Planted(after, 100)) {}
+    ChangedFiles(const std::vector<uint8_t>& after, const std::vector<uint8_t>& before)
+        : ScratchPair("/tmp/TVXXXXXX", after, before, FileBytes / MemoryBytes) {}
+
+    // The random bytes with the word `value` at every change.
+    static std::vector<uint8_t> Planted(std::vector<uint8_t> bytes, uint8_t value) {
+        for (int64_t at = ChangeEvery / 2; at < MemoryBytes; at += ChangeEvery)
+            bytes[size_t(at)] = value, bytes[size_t(at) + 1] = 0;
+        return bytes;
+    }
 };
 
 ChangedFiles& TheFiles() {
