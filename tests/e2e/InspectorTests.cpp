@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "e2e/support/OneGameList.h"
 #include "e2e/support/TmuxSession.h"
 #include "fs/FileSystem.h"
 #include "games/GameList.h"
@@ -20,16 +21,7 @@ std::string SaveWithGold() {
     return save;
 }
 
-std::string GameListFor(const TmuxSession& s) {
-    std::string dosDirectory;
-    EXPECT_EQ(HostToDosPath(s.Directory(), dosDirectory), DosOk);
-    GameRecord game{};
-    game.GameName.Set("Dragon Saga");
-    game.SaveDirectory.Set(dosDirectory);
-    game.SaveFileName.Set("SAVE.DAT");
-    game.ModuleFileName.Set("DRAGON.MDL");
-    return std::string(reinterpret_cast<const char*>(&game), sizeof game);
-}
+std::string GameListFor(const TmuxSession& s) { return OneGameList(s, "Dragon Saga", "SAVE.DAT", "DRAGON.MDL"); }
 
 constexpr int TermBlue = 4;
 

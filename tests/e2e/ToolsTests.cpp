@@ -9,6 +9,7 @@
 #include <ctime>
 #include <string>
 
+#include "e2e/support/OneGameList.h"
 #include "e2e/support/TmuxSession.h"
 #include "fs/FileSystem.h"
 #include "games/GameList.h"
@@ -29,16 +30,7 @@ std::string SaveWithGold() {
 }
 
 // GAMEDAT.TSL with one game whose saved game file is SAVE.DAT beside it.
-std::string GameListFor(const TmuxSession& s) {
-    std::string dosDirectory;
-    EXPECT_EQ(HostToDosPath(s.Directory(), dosDirectory), DosOk);
-    GameRecord game{};
-    game.GameName.Set("Dragon Saga");
-    game.SaveDirectory.Set(dosDirectory);
-    game.SaveFileName.Set("SAVE.DAT");
-    game.ModuleFileName.Set("DRAGON.MDL");
-    return std::string(reinterpret_cast<const char*>(&game), sizeof game);
-}
+std::string GameListFor(const TmuxSession& s) { return OneGameList(s, "Dragon Saga", "SAVE.DAT", "DRAGON.MDL"); }
 
 // Terminal colour numbers of the DOS colours used here.
 constexpr int TermLightRed = 9, TermMagenta = 5, TermWhite = 15, TermBlue = 4, TermCyan = 6, TermBrown = 3;

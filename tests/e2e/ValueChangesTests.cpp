@@ -10,6 +10,7 @@
 #include <string>
 
 #include "e2e/support/RunProgram.h"
+#include "e2e/support/OneGameList.h"
 #include "e2e/support/TmuxSession.h"
 #include "fs/FileSystem.h"
 #include "games/GameList.h"
@@ -38,16 +39,7 @@ DemoSaves MakeDemoSaves() {
     return {ReadWhole(folder / "OLDCROWN.SAV"), ReadWhole(folder / "CROWN.SAV")};
 }
 
-std::string GameListFor(const TmuxSession& s) {
-    std::string dosDirectory;
-    EXPECT_EQ(HostToDosPath(s.Directory(), dosDirectory), DosOk);
-    GameRecord game{};
-    game.GameName.Set("Copper Crown");
-    game.SaveDirectory.Set(dosDirectory);
-    game.SaveFileName.Set("CROWN.SAV");
-    game.ModuleFileName.Set("HUNT.MDL");
-    return std::string(reinterpret_cast<const char*>(&game), sizeof game);
-}
+std::string GameListFor(const TmuxSession& s) { return OneGameList(s, "Copper Crown", "CROWN.SAV", "HUNT.MDL"); }
 
 ::testing::AssertionResult Shown(const TmuxSession& s, std::string_view text) {
     if (s.WaitForText(text)) return ::testing::AssertionSuccess();
