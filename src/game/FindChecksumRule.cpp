@@ -43,19 +43,36 @@ constexpr int ClassCount = int(FamilyCount) * int(RangeClassCount) * int(Constan
 
 int SizeIndex(int size) { return size == 1 ? 0 : size == 2 ? 1 : 2; }
 
-// The bytes at the store place read as one size and byte order.
-struct StoreShape {
-    int Size = 1;
-    bool BigEndian = false;
-    uint32_t Stored[2] = {};
-};
-
 // A final step that closes a sum into the stored value.
 struct Closing {
     FinalStep Step = FinalStep::None;
     uint32_t Value = 0;
     bool AsInitial = false; // Value is the sum's starting value, no final step
     ConstantClass Class = NoConstant;
+};
+
+constexpr int MostClosings = 6;
+
+enum KindGroup { Additive, Xoring, Crc };
+
+// The bytes at the store place read as one size and byte order, with what
+// a sum must be to match them under each closing tried without a solved
+// constant.
+// Invariants: Mask keeps Size bytes; Target[f][c] is the sum that
+// Closings[c] turns into Stored[f]; Count[k] is how many of the closings
+// are of constant class k; SecondBits as SecondSaveBits gives it.
+struct StoreShape {
+    int Size = 1;
+    bool BigEndian = false;
+    uint32_t Mask = 0xFF;
+    uint32_t Stored[2] = {};
+    int SecondBits = 0;
+    KindGroup Group = Additive;
+    bool SolvesInitial = false; // the sum's starting value may be solved
+    int ClosingCount = 0;
+    Closing Closings[MostClosings] = {};
+    uint32_t Target[2][MostClosings] = {};
+    int Count[ConstantClassCount] = {};
 };
 
 // A range and kind that matched the stored bytes in every file.
@@ -98,7 +115,6 @@ struct SearchState {
 
 int64_t SizeOf(const SearchState& s, int file) { return static_cast<int64_t>(s.Bytes[file].size()); }
 
-enum KindGroup { Additive, Xoring, Crc };
 KindGroup GroupOf(SumKind kind) {
     switch (kind) {
     case SumKind::ByteXor:
@@ -269,21 +285,18 @@ void AddHit(SearchState& s, const Site& site, const StoreShape& shape, const Clo
 bool IsCommon(uint32_t value, uint32_t mask) { return value == 0 || value == mask || value == 0xFF || value == 0xFFFF; }
 
 // Solves a constant on the first file and checks it on the second.
-void TrySolved(SearchState& s, const Site& site, KindGroup group, const StoreShape& shape, const uint32_t sum[2],
-               int bits) {
-    const int size = shape.Size;
-    const uint32_t mask = KeptToStore(~0u, size);
-    const int classIndex = ClassIndexOf(site.From, site.Where, SolvedConstant, size);
+void TrySolved(SearchState& s, const Site& site, const StoreShape& shape, const uint32_t sum[2]) {
+    const uint32_t mask = shape.Mask;
+    const int classIndex = ClassIndexOf(site.From, site.Where, SolvedConstant, shape.Size);
     const uint32_t v0 = shape.Stored[0], v1 = shape.Stored[1];
-    const bool rotating = s.Variants[static_cast<size_t>(site.Variant)].Kind == SumKind::RotateAdd ||
-                          s.Variants[static_cast<size_t>(site.Variant)].Kind == SumKind::AddRotate;
-    if (group == Additive && !rotating) {
+    const int bits = shape.SecondBits;
+    if (shape.SolvesInitial) {
         ++s.Tries[classIndex];
         const uint32_t initial = (v0 - sum[0]) & mask;
         if (initial != 0 && ((sum[1] + initial) & mask) == v1)
             AddHit(s, site, shape, {FinalStep::None, initial, true, SolvedConstant}, classIndex, bits);
     }
-    if (group == Additive) {
+    if (shape.Group == Additive) {
         ++s.Tries[classIndex];
         const uint32_t from = (v0 + sum[0]) & mask;
         if (!IsCommon(from, mask) && ((from - sum[1]) & mask) == v1)
@@ -298,27 +311,36 @@ void TrySolved(SearchState& s, const Site& site, KindGroup group, const StoreSha
 // How much a second save tells beyond the first: a match in it can be
 // chance only in the bits where the two stored values differ. Saves a small
 // change apart share the rest, and so do the sums over most ranges.
-int SecondSaveBits(const StoreShape& shape) { return std::bit_width(shape.Stored[0] ^ shape.Stored[1]); }
+int SecondSaveBits(uint32_t first, uint32_t second) { return std::bit_width(first ^ second); }
 
 // Every closing of the sums over one range against one store shape.
 void TryClosings(SearchState& s, const Site& site, const StoreShape& shape, const uint32_t sum[2]) {
-    const KindGroup group = GroupOf(s.Variants[static_cast<size_t>(site.Variant)].Kind);
-    const int size = shape.Size;
-    const int secondBits = s.FileCount == 2 ? SecondSaveBits(shape) : 0;
-    for (const Closing& close : s.Fixed[group][SizeIndex(size)]) {
-        const int classIndex = ClassIndexOf(site.From, site.Where, close.Class, size);
-        ++s.Tries[classIndex];
-        bool holds = true;
-        for (int f = 0; f < s.FileCount && holds; ++f)
-            holds = KeptToStore(ApplyFinal(close.Step, close.Value, sum[f]), size) == shape.Stored[f];
-        if (holds) AddHit(s, site, shape, close, classIndex, 8 * size + secondBits);
-    }
+    const int noConstant = ClassIndexOf(site.From, site.Where, NoConstant, shape.Size);
+    const int classStep = SizeClassCount; // from one constant class to the next
+    for (int k = NoConstant; k < SolvedConstant; ++k) s.Tries[static_cast<size_t>(noConstant + k * classStep)] += shape.Count[k];
+    const uint32_t first = sum[0] & shape.Mask, second = sum[1] & shape.Mask;
+    for (int c = 0; c < shape.ClosingCount; ++c)
+        if (first == shape.Target[0][c] && (s.FileCount == 1 || second == shape.Target[1][c]))
+            AddHit(s, site, shape, shape.Closings[c], noConstant + shape.Closings[c].Class * classStep,
+                   8 * shape.Size + shape.SecondBits);
     // A constant solved on the first save leaves only the second to judge.
-    if (secondBits > 0) TrySolved(s, site, group, shape, sum, secondBits);
+    if (shape.SecondBits > 0) TrySolved(s, site, shape, sum);
 }
 
-// The store shapes of one size that lie inside every file.
-std::vector<StoreShape> ShapesOf(const SearchState& s, int size) {
+// The sum that a closing turns into the stored value.
+uint32_t SumThatGives(const Closing& close, uint32_t stored, uint32_t mask) {
+    switch (close.Step) {
+    case FinalStep::None: return stored & mask;
+    case FinalStep::Not: return ~stored & mask;
+    case FinalStep::Negate: return (0u - stored) & mask;
+    case FinalStep::XorWith: return (stored ^ close.Value) & mask;
+    case FinalStep::SubtractFrom: return (close.Value - stored) & mask;
+    }
+    return stored & mask;
+}
+
+// The store shapes of one size that lie inside every file, for a kind.
+std::vector<StoreShape> ShapesOf(const SearchState& s, const ChecksumRule& v, int size) {
     std::vector<StoreShape> shapes;
     for (int f = 0; f < s.FileCount; ++f)
         if (s.Store + size > SizeOf(s, f)) return shapes;
@@ -327,11 +349,21 @@ std::vector<StoreShape> ShapesOf(const SearchState& s, int size) {
         StoreShape shape;
         shape.Size = size;
         shape.BigEndian = big;
+        shape.Mask = KeptToStore(~0u, size);
         ChecksumRule reader;
         reader.StoreAt = {false, s.Store};
         reader.StoreSize = size;
         reader.StoreBigEndian = big;
         for (int f = 0; f < s.FileCount; ++f) shape.Stored[f] = StoredValueInMemory(reader, s.Bytes[f]);
+        shape.SecondBits = s.FileCount == 2 ? SecondSaveBits(shape.Stored[0], shape.Stored[1]) : 0;
+        shape.Group = GroupOf(v.Kind);
+        shape.SolvesInitial = shape.Group == Additive && v.Kind != SumKind::RotateAdd && v.Kind != SumKind::AddRotate;
+        for (const Closing& close : s.Fixed[shape.Group][SizeIndex(size)]) {
+            const int c = shape.ClosingCount++;
+            shape.Closings[c] = close;
+            for (int f = 0; f < s.FileCount; ++f) shape.Target[f][c] = SumThatGives(close, shape.Stored[f], shape.Mask);
+            ++shape.Count[close.Class];
+        }
         shapes.push_back(shape);
     }
     return shapes;
@@ -340,7 +372,7 @@ std::vector<StoreShape> ShapesOf(const SearchState& s, int size) {
 std::vector<StoreShape> AllShapesOf(const SearchState& s, const ChecksumRule& v) {
     std::vector<StoreShape> all;
     for (int size : StoreSizesOf(v))
-        for (const StoreShape& shape : ShapesOf(s, size)) all.push_back(shape);
+        for (const StoreShape& shape : ShapesOf(s, v, size)) all.push_back(shape);
     return all;
 }
 
@@ -455,7 +487,7 @@ void SearchPrefixVariant(SearchState& s, int variant) {
     const std::vector<StoreShape> all = AllShapesOf(s, v);
     if (s.Store > 0 && !all.empty()) SearchPrefixBefore(s, variant, layout, prefix, all);
     for (int size : StoreSizesOf(v)) {
-        const std::vector<StoreShape> shapes = ShapesOf(s, size);
+        const std::vector<StoreShape> shapes = ShapesOf(s, v, size);
         if (shapes.empty()) continue;
         SearchPrefixAfter(s, variant, layout, prefix, shapes);
         SearchWholeByReading(s, variant, shapes);
@@ -532,7 +564,7 @@ void SearchRunsAfter(SearchState& s, int variant, const std::vector<StoreShape>&
 template <class Step, class Finish>
 void SearchRuns(SearchState& s, int variant, uint32_t start, const Step& step, const Finish& finish) {
     const ChecksumRule& v = s.Variants[static_cast<size_t>(variant)];
-    const std::vector<StoreShape> shapes = ShapesOf(s, StoreSizesOf(v).front());
+    const std::vector<StoreShape> shapes = ShapesOf(s, v, StoreSizesOf(v).front());
     if (shapes.empty()) return;
     SearchRunsFromZero(s, variant, shapes, start, step, finish);
     SearchRunsBefore(s, variant, shapes, start, step, finish);
