@@ -73,6 +73,10 @@ struct StoreShape {
     Closing Closings[MostClosings] = {};
     uint32_t Target[2][MostClosings] = {};
     int Count[ConstantClassCount] = {};
+    // With two saves: the closings tried with a solved constant, and how the
+    // stored value went from the first save to the second.
+    int SolvedCount = 0;
+    uint32_t StoredGained = 0, StoredFlipped = 0;
 };
 
 // A range and kind that matched the stored bytes in every file.
@@ -256,7 +260,7 @@ std::vector<Closing> FixedClosings(KindGroup group, int size) {
     return closings;
 }
 
-int ClassIndexOf(Family from, RangeClass where, ConstantClass constant, int size) {
+inline int ClassIndexOf(Family from, RangeClass where, ConstantClass constant, int size) {
     return ((int(from) * int(RangeClassCount) + int(where)) * int(ConstantClassCount) + int(constant)) * SizeClassCount +
            SizeIndex(size);
 }
@@ -291,18 +295,15 @@ void TrySolved(SearchState& s, const Site& site, const StoreShape& shape, const 
     const uint32_t v0 = shape.Stored[0], v1 = shape.Stored[1];
     const int bits = shape.SecondBits;
     if (shape.SolvesInitial) {
-        ++s.Tries[classIndex];
         const uint32_t initial = (v0 - sum[0]) & mask;
         if (initial != 0 && ((sum[1] + initial) & mask) == v1)
             AddHit(s, site, shape, {FinalStep::None, initial, true, SolvedConstant}, classIndex, bits);
     }
     if (shape.Group == Additive) {
-        ++s.Tries[classIndex];
         const uint32_t from = (v0 + sum[0]) & mask;
         if (!IsCommon(from, mask) && ((from - sum[1]) & mask) == v1)
             AddHit(s, site, shape, {FinalStep::SubtractFrom, from, false, SolvedConstant}, classIndex, bits);
     }
-    ++s.Tries[classIndex];
     const uint32_t with = (v0 ^ sum[0]) & mask;
     if (with != 0 && with != mask && ((sum[1] ^ with) & mask) == v1)
         AddHit(s, site, shape, {FinalStep::XorWith, with, false, SolvedConstant}, classIndex, bits);
@@ -313,18 +314,36 @@ void TrySolved(SearchState& s, const Site& site, const StoreShape& shape, const 
 // change apart share the rest, and so do the sums over most ranges.
 int SecondSaveBits(uint32_t first, uint32_t second) { return std::bit_width(first ^ second); }
 
+// Whether any closing may match: most ranges match nothing, and this says so
+// in a few compares.
+inline bool MayMatch(const SearchState& s, const StoreShape& shape, const uint32_t sum[2]) {
+    const uint32_t first = sum[0] & shape.Mask;
+    bool matches = false;
+    for (int c = 0; c < shape.ClosingCount; ++c) matches |= first == shape.Target[0][c];
+    if (matches || s.FileCount == 1 || shape.SecondBits == 0) return matches;
+    const uint32_t second = sum[1] & shape.Mask;
+    return ((second - first) & shape.Mask) == shape.StoredGained || ((first - second) & shape.Mask) == shape.StoredGained ||
+           (first ^ second) == shape.StoredFlipped;
+}
+
 // Every closing of the sums over one range against one store shape.
 void TryClosings(SearchState& s, const Site& site, const StoreShape& shape, const uint32_t sum[2]) {
     const int noConstant = ClassIndexOf(site.From, site.Where, NoConstant, shape.Size);
-    const int classStep = SizeClassCount; // from one constant class to the next
-    for (int k = NoConstant; k < SolvedConstant; ++k) s.Tries[static_cast<size_t>(noConstant + k * classStep)] += shape.Count[k];
     const uint32_t first = sum[0] & shape.Mask, second = sum[1] & shape.Mask;
     for (int c = 0; c < shape.ClosingCount; ++c)
         if (first == shape.Target[0][c] && (s.FileCount == 1 || second == shape.Target[1][c]))
-            AddHit(s, site, shape, shape.Closings[c], noConstant + shape.Closings[c].Class * classStep,
+            AddHit(s, site, shape, shape.Closings[c], noConstant + shape.Closings[c].Class * SizeClassCount,
                    8 * shape.Size + shape.SecondBits);
     // A constant solved on the first save leaves only the second to judge.
     if (shape.SecondBits > 0) TrySolved(s, site, shape, sum);
+}
+
+// Each closing tried counts in its class, whether it matched or not.
+inline void CountTries(SearchState& s, const Site& site, const StoreShape& shape) {
+    const int noConstant = ClassIndexOf(site.From, site.Where, NoConstant, shape.Size);
+    s.Tries[static_cast<size_t>(noConstant)] += shape.Count[NoConstant];
+    s.Tries[static_cast<size_t>(noConstant + SizeClassCount)] += shape.Count[CommonConstant];
+    if (shape.SecondBits > 0) s.Tries[static_cast<size_t>(noConstant + 2 * SizeClassCount)] += shape.SolvedCount;
 }
 
 // The sum that a closing turns into the stored value.
@@ -364,6 +383,9 @@ std::vector<StoreShape> ShapesOf(const SearchState& s, const ChecksumRule& v, in
             for (int f = 0; f < s.FileCount; ++f) shape.Target[f][c] = SumThatGives(close, shape.Stored[f], shape.Mask);
             ++shape.Count[close.Class];
         }
+        shape.SolvedCount = 1 + (shape.Group == Additive) + shape.SolvesInitial;
+        shape.StoredGained = (shape.Stored[1] - shape.Stored[0]) & shape.Mask;
+        shape.StoredFlipped = (shape.Stored[1] ^ shape.Stored[0]) & shape.Mask;
         shapes.push_back(shape);
     }
     return shapes;
@@ -376,8 +398,11 @@ std::vector<StoreShape> AllShapesOf(const SearchState& s, const ChecksumRule& v)
     return all;
 }
 
-void TryShapes(SearchState& s, const Site& site, const std::vector<StoreShape>& shapes, const uint32_t sum[2]) {
-    for (const StoreShape& shape : shapes) TryClosings(s, site, shape, sum);
+inline void TryShapes(SearchState& s, const Site& site, const std::vector<StoreShape>& shapes, const uint32_t sum[2]) {
+    for (const StoreShape& shape : shapes) {
+        CountTries(s, site, shape);
+        if (MayMatch(s, shape, sum)) TryClosings(s, site, shape, sum);
+    }
 }
 
 // The file with the store's bytes as 0, as a whole-file rule reads it.
@@ -571,21 +596,42 @@ void SearchRuns(SearchState& s, int variant, uint32_t start, const Step& step, c
     SearchRunsAfter(s, variant, shapes, start, step, finish);
 }
 
+template <int Width>
+uint32_t Rotated(uint32_t value, int by) {
+    if constexpr (Width == 32) {
+        return std::rotl(value, by);
+    } else {
+        constexpr uint32_t mask = (1u << Width) - 1;
+        return ((value << by) | (value >> (Width - by))) & mask;
+    }
+}
+
+// The rotating kinds with their width fixed, so the compiler keeps the
+// rotation to a few instructions.
+template <int Width>
+void SearchRotating(SearchState& s, int variant, const ChecksumRule& v) {
+    constexpr uint32_t mask = Width == 32 ? 0xFFFFFFFFu : (1u << Width) - 1;
+    const int by = v.RotateBy;
+    const auto same = [](uint32_t acc) { return acc; };
+    if (v.Kind == SumKind::RotateAdd)
+        SearchRuns(s, variant, v.Initial, [by](uint32_t acc, uint8_t b) { return (Rotated<Width>(acc, by) + b) & mask; }, same);
+    else
+        SearchRuns(s, variant, v.Initial, [by](uint32_t acc, uint8_t b) { return Rotated<Width>((acc + b) & mask, by); }, same);
+}
+
 void SearchRunVariant(SearchState& s, int variant) {
     const ChecksumRule v = s.Variants[static_cast<size_t>(variant)];
-    const auto same = [](uint32_t acc) { return acc; };
-    if (v.Kind == SumKind::RotateAdd) {
-        const uint32_t mask = WidthMask(v.Width);
-        SearchRuns(s, variant, v.Initial, [&](uint32_t acc, uint8_t b) { return (RotateLeft(acc, v.RotateBy, v.Width) + b) & mask; }, same);
-    } else if (v.Kind == SumKind::AddRotate) {
-        SearchRuns(s, variant, v.Initial, [&](uint32_t acc, uint8_t b) { return RotateLeft(acc + b, v.RotateBy, v.Width); }, same);
-    } else {
-        const CrcTable table = MakeCrcTable(v);
-        const bool reflected = v.Kind == SumKind::Crc32 || v.Reflect;
-        const int width = v.Kind == SumKind::Crc32 ? 32 : 16;
-        SearchRuns(s, variant, CrcStart(v), [&](uint32_t crc, uint8_t b) { return CrcStep(table, reflected, width, crc, b); },
-                   [&](uint32_t crc) { return CrcFinish(v, crc); });
+    if (v.Kind == SumKind::RotateAdd || v.Kind == SumKind::AddRotate) {
+        if (v.Width == 8) SearchRotating<8>(s, variant, v);
+        if (v.Width == 16) SearchRotating<16>(s, variant, v);
+        if (v.Width == 32) SearchRotating<32>(s, variant, v);
+        return;
     }
+    const CrcTable table = MakeCrcTable(v);
+    const bool reflected = v.Kind == SumKind::Crc32 || v.Reflect;
+    const int width = v.Kind == SumKind::Crc32 ? 32 : 16;
+    SearchRuns(s, variant, CrcStart(v), [&](uint32_t crc, uint8_t b) { return CrcStep(table, reflected, width, crc, b); },
+               [&](uint32_t crc) { return CrcFinish(v, crc); });
 }
 
 // --- Choosing what to offer ---
