@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/FoundRuleValue.h"
+#include "game/ChecksumSearchSteps.h"
 
 // What the search tries, at the store place P of S bytes (1, 2 or 4, both
 // byte orders):
@@ -118,6 +118,19 @@ struct SearchState {
 };
 
 int64_t SizeOf(const SearchState& s, int file) { return static_cast<int64_t>(s.Bytes[file].size()); }
+
+// The bytes must outlive the source.
+ByteSource SourceOf(const std::vector<uint8_t>& bytes) {
+    ByteSource source;
+    source.Size = static_cast<int64_t>(bytes.size());
+    source.Read = [&bytes](int64_t offset, uint8_t* into, int64_t count) {
+        if (offset < 0 || offset >= static_cast<int64_t>(bytes.size())) return int64_t(0);
+        const int64_t n = std::min(count, static_cast<int64_t>(bytes.size()) - offset);
+        std::copy_n(bytes.begin() + offset, n, into);
+        return n;
+    };
+    return source;
+}
 
 KindGroup GroupOf(SumKind kind) {
     switch (kind) {
@@ -358,6 +371,15 @@ uint32_t SumThatGives(const Closing& close, uint32_t stored, uint32_t mask) {
     return stored & mask;
 }
 
+uint32_t StoredAt(const std::vector<uint8_t>& bytes, int64_t store, int size, bool bigEndian) {
+    uint32_t value = 0;
+    for (int k = 0; k < size; ++k) {
+        const uint32_t byte = bytes[static_cast<size_t>(store + k)];
+        value |= byte << (8 * (bigEndian ? size - 1 - k : k));
+    }
+    return value;
+}
+
 // The store shapes of one size that lie inside every file, for a kind.
 std::vector<StoreShape> ShapesOf(const SearchState& s, const ChecksumRule& v, int size) {
     std::vector<StoreShape> shapes;
@@ -369,11 +391,7 @@ std::vector<StoreShape> ShapesOf(const SearchState& s, const ChecksumRule& v, in
         shape.Size = size;
         shape.BigEndian = big;
         shape.Mask = KeptToStore(~0u, size);
-        ChecksumRule reader;
-        reader.StoreAt = {false, s.Store};
-        reader.StoreSize = size;
-        reader.StoreBigEndian = big;
-        for (int f = 0; f < s.FileCount; ++f) shape.Stored[f] = StoredValueInMemory(reader, s.Bytes[f]);
+        for (int f = 0; f < s.FileCount; ++f) shape.Stored[f] = StoredAt(s.Bytes[f], s.Store, size, big);
         shape.SecondBits = s.FileCount == 2 ? SecondSaveBits(shape.Stored[0], shape.Stored[1]) : 0;
         shape.Group = GroupOf(v.Kind);
         shape.SolvesInitial = shape.Group == Additive && v.Kind != SumKind::RotateAdd && v.Kind != SumKind::AddRotate;
@@ -490,7 +508,8 @@ void SearchPrefixAfter(SearchState& s, int variant, const Layout& layout, const 
     }
 }
 
-// The whole file's sum with the store's bytes as 0, read plainly.
+// The whole file's sum with the store's bytes as 0, read as a rules file's
+// rule reads it.
 void SearchWholeByReading(SearchState& s, int variant, const std::vector<StoreShape>& shapes) {
     const Layout layout = LayoutOf(s.Variants[static_cast<size_t>(variant)]);
     uint32_t sum[2] = {};
@@ -498,8 +517,10 @@ void SearchWholeByReading(SearchState& s, int variant, const std::vector<StoreSh
         if (!Fits(layout, 0, SizeOf(s, f) - 1)) return;
         ChecksumRule probe = s.Variants[static_cast<size_t>(variant)];
         probe.Ranges = {{{false, 0}, {false, SizeOf(s, f) - 1}}};
-        probe.StoreSize = 4;
-        sum[f] = RuleValueInMemory(probe, Zeroed(s.Bytes[f], s.Store, shapes.front().Size));
+        probe.StoredAsZero = true;
+        probe.StoreAt = {false, s.Store};
+        probe.StoreSize = shapes.front().Size;
+        sum[f] = RuleSum(probe, SourceOf(s.Bytes[f]));
     }
     TryShapes(s, {variant, Whole, 0, SizeOf(s, 0) - 1, Natural}, shapes, sum);
 }
@@ -596,16 +617,6 @@ void SearchRuns(SearchState& s, int variant, uint32_t start, const Step& step, c
     SearchRunsAfter(s, variant, shapes, start, step, finish);
 }
 
-template <int Width>
-uint32_t Rotated(uint32_t value, int by) {
-    if constexpr (Width == 32) {
-        return std::rotl(value, by);
-    } else {
-        constexpr uint32_t mask = (1u << Width) - 1;
-        return ((value << by) | (value >> (Width - by))) & mask;
-    }
-}
-
 // The rotating kinds with their width fixed, so the compiler keeps the
 // rotation to a few instructions.
 template <int Width>
@@ -663,7 +674,7 @@ bool SameFinding(const Hit& a, const Hit& b) {
 
 FilePlace PlaceOf(const SearchState& s, int64_t offset, bool fromEnd) {
     if (!fromEnd) return {false, offset};
-    return {true, offset - SizeOf(s, 0)};
+    return {true, SizeOf(s, 0) - offset};
 }
 
 ChecksumRule RuleOf(const SearchState& s, const Hit& hit, int number) {
@@ -686,9 +697,11 @@ ChecksumRule RuleOf(const SearchState& s, const Hit& hit, int number) {
     return rule;
 }
 
+// The search's fast steps and the rules' own reading agree; this makes sure
+// of it for every rule offered.
 bool HoldsInEvery(const SearchState& s, const ChecksumRule& rule) {
     for (int f = 0; f < s.FileCount; ++f)
-        if (RuleValueInMemory(rule, s.Bytes[f]) != StoredValueInMemory(rule, s.Bytes[f])) return false;
+        if (!CheckRule(rule, SourceOf(s.Bytes[f])).Holds) return false;
     return true;
 }
 
