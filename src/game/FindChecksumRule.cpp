@@ -30,7 +30,7 @@ constexpr int64_t RunStartStep = 16;
 // Each class of tries (which ranges, which constant, which store size) may
 // match by chance; a match is offered only when chance would give fewer than
 // this many of them in its class.
-constexpr double ChanceLimit = 1.0 / 16;
+constexpr double ChanceLimit = 1.0 / 8;
 // Matches kept per class while searching; a class that finds more is noise
 // or one rule seen over many equal ranges, of which the first (longest) do.
 constexpr int KeptPerClass = 64;
@@ -60,13 +60,15 @@ enum KindGroup { Additive, Xoring, Crc };
 // constant.
 // Invariants: Mask keeps Size bytes; Target[f][c] is the sum that
 // Closings[c] turns into Stored[f]; Count[k] is how many of the closings
-// are of constant class k; SecondBits as SecondSaveBits gives it.
+// are of constant class k; the bits as SecondSaveBits gives them.
 struct StoreShape {
     int Size = 1;
     bool BigEndian = false;
     uint32_t Mask = 0xFF;
     uint32_t Stored[2] = {};
-    int SecondBits = 0;
+    int SecondBits = 0;  // any closing: the fewer of the two below, 0 when the stored values agree
+    int FlippedBits = 0; // an XOR relation: the bits that differ
+    int GainedBits = 0;  // an additive relation: the size of the difference
     KindGroup Group = Additive;
     bool SolvesInitial = false; // the sum's starting value may be solved
     int ClosingCount = 0;
@@ -273,7 +275,10 @@ std::vector<Closing> FixedClosings(KindGroup group, int size) {
     return closings;
 }
 
+// The natural ranges (from the start, to the end, the whole file) are one
+// class: a game uses one of them as readily as another.
 inline int ClassIndexOf(Family from, RangeClass where, ConstantClass constant, int size) {
+    if (where == Natural) from = Before;
     return ((int(from) * int(RangeClassCount) + int(where)) * int(ConstantClassCount) + int(constant)) * SizeClassCount +
            SizeIndex(size);
 }
@@ -306,7 +311,7 @@ void TrySolved(SearchState& s, const Site& site, const StoreShape& shape, const 
     const uint32_t mask = shape.Mask;
     const int classIndex = ClassIndexOf(site.From, site.Where, SolvedConstant, shape.Size);
     const uint32_t v0 = shape.Stored[0], v1 = shape.Stored[1];
-    const int bits = shape.SecondBits;
+    const int bits = shape.GainedBits;
     if (shape.SolvesInitial) {
         const uint32_t initial = (v0 - sum[0]) & mask;
         if (initial != 0 && ((sum[1] + initial) & mask) == v1)
@@ -319,13 +324,22 @@ void TrySolved(SearchState& s, const Site& site, const StoreShape& shape, const 
     }
     const uint32_t with = (v0 ^ sum[0]) & mask;
     if (with != 0 && with != mask && ((sum[1] ^ with) & mask) == v1)
-        AddHit(s, site, shape, {FinalStep::XorWith, with, false, SolvedConstant}, classIndex, bits);
+        AddHit(s, site, shape, {FinalStep::XorWith, with, false, SolvedConstant}, classIndex, shape.FlippedBits);
 }
 
 // How much a second save tells beyond the first: a match in it can be
 // chance only in the bits where the two stored values differ. Saves a small
-// change apart share the rest, and so do the sums over most ranges.
-int SecondSaveBits(uint32_t first, uint32_t second) { return std::bit_width(first ^ second); }
+// change apart share the rest, and so do the sums over most ranges. The
+// pattern of a change passes through XORs, rotations and sums almost
+// whole, so a wrong kind that sees the same changed bytes often shows the
+// same pattern: a match tells only as much as the change is large.
+void SecondSaveBits(StoreShape& shape) {
+    const uint32_t gained = (shape.Stored[1] - shape.Stored[0]) & shape.Mask;
+    const uint32_t size = std::min(gained, (0u - gained) & shape.Mask);
+    shape.FlippedBits = std::popcount(shape.Stored[0] ^ shape.Stored[1]);
+    shape.GainedBits = std::bit_width(size);
+    shape.SecondBits = std::min(shape.FlippedBits, shape.GainedBits);
+}
 
 // Whether any closing may match: most ranges match nothing, and this says so
 // in a few compares.
@@ -392,7 +406,7 @@ std::vector<StoreShape> ShapesOf(const SearchState& s, const ChecksumRule& v, in
         shape.BigEndian = big;
         shape.Mask = KeptToStore(~0u, size);
         for (int f = 0; f < s.FileCount; ++f) shape.Stored[f] = StoredAt(s.Bytes[f], s.Store, size, big);
-        shape.SecondBits = s.FileCount == 2 ? SecondSaveBits(shape.Stored[0], shape.Stored[1]) : 0;
+        if (s.FileCount == 2) SecondSaveBits(shape);
         shape.Group = GroupOf(v.Kind);
         shape.SolvesInitial = shape.Group == Additive && v.Kind != SumKind::RotateAdd && v.Kind != SumKind::AddRotate;
         for (const Closing& close : s.Fixed[shape.Group][SizeIndex(size)]) {
