@@ -550,7 +550,10 @@ void SearchPrefixVariant(SearchState& s, int variant) {
         const std::vector<StoreShape> shapes = ShapesOf(s, v, size);
         if (shapes.empty()) continue;
         SearchPrefixAfter(s, variant, layout, prefix, shapes);
-        SearchWholeByReading(s, variant, shapes);
+        // With the store at either end of the file, a sum or XOR of the
+        // whole file with the store as 0 is the plain range beside it.
+        const bool atAnEdge = s.Store == 0 || (s.Store + size == SizeOf(s, 0) && s.Shift == 0);
+        if (!atAnEdge || v.Kind == SumKind::NeighbourXor) SearchWholeByReading(s, variant, shapes);
     }
 }
 

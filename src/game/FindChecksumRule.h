@@ -9,7 +9,8 @@
 
 #include "game/ChecksumRules.h"
 
-// Called as the search goes; returns false when the user stops it.
+// Called as the search goes; returns false when the user stops it, and the
+// search then offers what it found so far.
 using SearchGoOn = std::function<bool(int64_t done, int64_t total)>;
 
 // The rules that hold with their store at storeOffset; second may be null.
