@@ -59,6 +59,8 @@ const char* Name(WriteStatus status) {
     case WriteStatus::NothingToRedo: return "nothing to redo";
     case WriteStatus::BytesDifferOnUndo: return "bytes differ";
     case WriteStatus::BytesDifferOnRedo: return "bytes differ";
+    case WriteStatus::FileBeingWritten: return "being written";
+    case WriteStatus::WriteFailed: return "write failed";
     }
     return "?";
 }
