@@ -11,12 +11,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "fs/HostIo.h"
 #include "game/Backups.h"
 #include "game/OpenGame.h"
+#include "game/WatchFiles.h"
 #include "support/ModuleTest.h"
 
 TEST(BackupNames, FoldersCopiesAndWhichCopiesGo) {
@@ -176,4 +178,93 @@ TEST_F(BackupTest, WhicheverCallFailsTheSaveIsOldOrWrittenAndACopyWholeOrAbsent)
     }
     EXPECT_GE(refused, 10) << "too few of the calls failed the backup";
     std::printf("[ faults   ] backup before a write: %d failed calls refused the change\n", refused);
+}
+
+namespace {
+// What the game does to its file while Tessaly copies it: cut it to this size.
+volatile sig_atomic_t cutTo = 0;
+void CutSave(int) { truncate("SAVE.DAT", cutTo); }
+
+// Runs the write in a child process with the plan set, the game's cut at
+// the planned call: the status it ended in, or the run-time error's code
+// had it stopped the program.
+int StatusInChild(const std::function<SaveWrite()>& write, const std::function<void()>& plan) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGUSR1, CutSave);
+        plan();
+        _exit(static_cast<int>(write().Status));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+} // namespace
+
+// A backup is a file that existed: one taken while another program writes
+// the file (it changed since last seen, or while it was read) is no backup,
+// and the change waits; a file that shrank before the write is a refused
+// write, never a stop of the program.
+TEST_F(BackupTest, AFileAnotherProgramIsWritingIsNeitherBackedUpNorWritten) {
+    struct Case {
+        const char* What;
+        HostCall Call; // the game cuts the file as this call of the write is made
+        int Nth;
+        int CutTo;
+        WriteStatus Status;
+        const char* SaveAfter;
+        bool Copy;
+    };
+    const Case cases[] = {
+        {"cut short as the bytes to change are read", HostCall::Read, 1, 4, WriteStatus::FileBeingWritten, "0123",
+         false},
+        {"cut short while being copied", HostCall::Read, 2, 4, WriteStatus::FileBeingWritten, "0123", false},
+        {"emptied while being copied", HostCall::Read, 2, 0, WriteStatus::FileBeingWritten, "", false},
+        {"emptied after the copy was read", HostCall::Open, 1, 0, WriteStatus::FileChanged, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Fresh();
+        Open("0123456789");
+        cutTo = c.CutTo;
+        const int status = StatusInChild([&] { return Write(6, "AB"); }, [&] { InjectSignal(c.Call, c.Nth, SIGUSR1); });
+        EXPECT_EQ(status, int(c.Status)) << "a status, never a stop";
+        EXPECT_EQ(ReadHostFile("SAVE.DAT"), c.SaveAfter) << "nothing written";
+        EXPECT_EQ(HostPathExists("BACKUPS/SAVE/00000001.DAT"), c.Copy);
+        if (c.Copy) {
+            EXPECT_EQ(ReadHostFile("BACKUPS/SAVE/00000001.DAT"), "0123456789") << "the file as it stood";
+        }
+    }
+
+    // The game has begun its save since Tessaly last looked: 4 of 10 bytes.
+    Fresh();
+    Open("0123456789");
+    WriteHostFile("SAVE.DAT", "wxyz");
+    EXPECT_EQ(Write(0, "AB").Status, WriteStatus::FileBeingWritten);
+    EXPECT_EQ(ReadHostFile("SAVE.DAT"), "wxyz");
+    EXPECT_FALSE(HostPathExists("BACKUPS/SAVE/00000001.DAT")) << "no copy of a half-written file";
+    // Once the watch has seen the file as it now stands, the change goes ahead.
+    CheckGameFilesOnDisk(*game);
+    EXPECT_EQ(Write(0, "AB").Status, WriteStatus::Written);
+    EXPECT_EQ(ReadHostFile("BACKUPS/SAVE/00000001.DAT"), "wxyz");
+}
+
+// A failed look at or read of the file while backing it up is told, and the
+// program goes on.
+TEST_F(BackupTest, AFailedReadOrLookInTheBackupRefusesTheChangeWithItsReason) {
+    // The second read copies the file; the second and third looks are the
+    // stamps before and after the copy.
+    const std::pair<HostCall, int> calls[] = {{HostCall::Read, 2}, {HostCall::Stat, 2}, {HostCall::Stat, 3}};
+    for (const auto& [call, nth] : calls) {
+        SCOPED_TRACE(nth);
+        Fresh();
+        Open("0123456789");
+        InjectFault(call, nth, EIO);
+        const SaveWrite w = Write(0, "AB");
+        ResetFaults();
+        EXPECT_EQ(w.Status, WriteStatus::BackupFailed);
+        EXPECT_EQ(w.DosError, ErrDiskRead);
+        EXPECT_EQ(ReadHostFile("SAVE.DAT"), "0123456789");
+    }
 }
