@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/FoundRuleValue.h"
+#include "game/ChecksumSearchSteps.h"
 
 // What the search tries, at the store place P of S bytes (1, 2 or 4, both
 // byte orders):
@@ -30,7 +30,7 @@ constexpr int64_t RunStartStep = 16;
 // Each class of tries (which ranges, which constant, which store size) may
 // match by chance; a match is offered only when chance would give fewer than
 // this many of them in its class.
-constexpr double ChanceLimit = 1.0 / 16;
+constexpr double ChanceLimit = 1.0 / 8;
 // Matches kept per class while searching; a class that finds more is noise
 // or one rule seen over many equal ranges, of which the first (longest) do.
 constexpr int KeptPerClass = 64;
@@ -60,13 +60,15 @@ enum KindGroup { Additive, Xoring, Crc };
 // constant.
 // Invariants: Mask keeps Size bytes; Target[f][c] is the sum that
 // Closings[c] turns into Stored[f]; Count[k] is how many of the closings
-// are of constant class k; SecondBits as SecondSaveBits gives it.
+// are of constant class k; the bits as SecondSaveBits gives them.
 struct StoreShape {
     int Size = 1;
     bool BigEndian = false;
     uint32_t Mask = 0xFF;
     uint32_t Stored[2] = {};
-    int SecondBits = 0;
+    int SecondBits = 0;  // any closing: the fewer of the two below, 0 when the stored values agree
+    int FlippedBits = 0; // an XOR relation: the bits that differ
+    int GainedBits = 0;  // an additive relation: the size of the difference
     KindGroup Group = Additive;
     bool SolvesInitial = false; // the sum's starting value may be solved
     int ClosingCount = 0;
@@ -118,6 +120,19 @@ struct SearchState {
 };
 
 int64_t SizeOf(const SearchState& s, int file) { return static_cast<int64_t>(s.Bytes[file].size()); }
+
+// The bytes must outlive the source.
+ByteSource SourceOf(const std::vector<uint8_t>& bytes) {
+    ByteSource source;
+    source.Size = static_cast<int64_t>(bytes.size());
+    source.Read = [&bytes](int64_t offset, uint8_t* into, int64_t count) {
+        if (offset < 0 || offset >= static_cast<int64_t>(bytes.size())) return int64_t(0);
+        const int64_t n = std::min(count, static_cast<int64_t>(bytes.size()) - offset);
+        std::copy_n(bytes.begin() + offset, n, into);
+        return n;
+    };
+    return source;
+}
 
 KindGroup GroupOf(SumKind kind) {
     switch (kind) {
@@ -260,7 +275,10 @@ std::vector<Closing> FixedClosings(KindGroup group, int size) {
     return closings;
 }
 
+// The natural ranges (from the start, to the end, the whole file) are one
+// class: a game uses one of them as readily as another.
 inline int ClassIndexOf(Family from, RangeClass where, ConstantClass constant, int size) {
+    if (where == Natural) from = Before;
     return ((int(from) * int(RangeClassCount) + int(where)) * int(ConstantClassCount) + int(constant)) * SizeClassCount +
            SizeIndex(size);
 }
@@ -293,7 +311,7 @@ void TrySolved(SearchState& s, const Site& site, const StoreShape& shape, const 
     const uint32_t mask = shape.Mask;
     const int classIndex = ClassIndexOf(site.From, site.Where, SolvedConstant, shape.Size);
     const uint32_t v0 = shape.Stored[0], v1 = shape.Stored[1];
-    const int bits = shape.SecondBits;
+    const int bits = shape.GainedBits;
     if (shape.SolvesInitial) {
         const uint32_t initial = (v0 - sum[0]) & mask;
         if (initial != 0 && ((sum[1] + initial) & mask) == v1)
@@ -306,13 +324,22 @@ void TrySolved(SearchState& s, const Site& site, const StoreShape& shape, const 
     }
     const uint32_t with = (v0 ^ sum[0]) & mask;
     if (with != 0 && with != mask && ((sum[1] ^ with) & mask) == v1)
-        AddHit(s, site, shape, {FinalStep::XorWith, with, false, SolvedConstant}, classIndex, bits);
+        AddHit(s, site, shape, {FinalStep::XorWith, with, false, SolvedConstant}, classIndex, shape.FlippedBits);
 }
 
 // How much a second save tells beyond the first: a match in it can be
 // chance only in the bits where the two stored values differ. Saves a small
-// change apart share the rest, and so do the sums over most ranges.
-int SecondSaveBits(uint32_t first, uint32_t second) { return std::bit_width(first ^ second); }
+// change apart share the rest, and so do the sums over most ranges. The
+// pattern of a change passes through XORs, rotations and sums almost
+// whole, so a wrong kind that sees the same changed bytes often shows the
+// same pattern: a match tells only as much as the change is large.
+void SecondSaveBits(StoreShape& shape) {
+    const uint32_t gained = (shape.Stored[1] - shape.Stored[0]) & shape.Mask;
+    const uint32_t size = std::min(gained, (0u - gained) & shape.Mask);
+    shape.FlippedBits = std::popcount(shape.Stored[0] ^ shape.Stored[1]);
+    shape.GainedBits = std::bit_width(size);
+    shape.SecondBits = std::min(shape.FlippedBits, shape.GainedBits);
+}
 
 // Whether any closing may match: most ranges match nothing, and this says so
 // in a few compares.
@@ -358,6 +385,15 @@ uint32_t SumThatGives(const Closing& close, uint32_t stored, uint32_t mask) {
     return stored & mask;
 }
 
+uint32_t StoredAt(const std::vector<uint8_t>& bytes, int64_t store, int size, bool bigEndian) {
+    uint32_t value = 0;
+    for (int k = 0; k < size; ++k) {
+        const uint32_t byte = bytes[static_cast<size_t>(store + k)];
+        value |= byte << (8 * (bigEndian ? size - 1 - k : k));
+    }
+    return value;
+}
+
 // The store shapes of one size that lie inside every file, for a kind.
 std::vector<StoreShape> ShapesOf(const SearchState& s, const ChecksumRule& v, int size) {
     std::vector<StoreShape> shapes;
@@ -369,12 +405,8 @@ std::vector<StoreShape> ShapesOf(const SearchState& s, const ChecksumRule& v, in
         shape.Size = size;
         shape.BigEndian = big;
         shape.Mask = KeptToStore(~0u, size);
-        ChecksumRule reader;
-        reader.StoreAt = {false, s.Store};
-        reader.StoreSize = size;
-        reader.StoreBigEndian = big;
-        for (int f = 0; f < s.FileCount; ++f) shape.Stored[f] = StoredValueInMemory(reader, s.Bytes[f]);
-        shape.SecondBits = s.FileCount == 2 ? SecondSaveBits(shape.Stored[0], shape.Stored[1]) : 0;
+        for (int f = 0; f < s.FileCount; ++f) shape.Stored[f] = StoredAt(s.Bytes[f], s.Store, size, big);
+        if (s.FileCount == 2) SecondSaveBits(shape);
         shape.Group = GroupOf(v.Kind);
         shape.SolvesInitial = shape.Group == Additive && v.Kind != SumKind::RotateAdd && v.Kind != SumKind::AddRotate;
         for (const Closing& close : s.Fixed[shape.Group][SizeIndex(size)]) {
@@ -490,7 +522,8 @@ void SearchPrefixAfter(SearchState& s, int variant, const Layout& layout, const 
     }
 }
 
-// The whole file's sum with the store's bytes as 0, read plainly.
+// The whole file's sum with the store's bytes as 0, read as a rules file's
+// rule reads it.
 void SearchWholeByReading(SearchState& s, int variant, const std::vector<StoreShape>& shapes) {
     const Layout layout = LayoutOf(s.Variants[static_cast<size_t>(variant)]);
     uint32_t sum[2] = {};
@@ -498,8 +531,10 @@ void SearchWholeByReading(SearchState& s, int variant, const std::vector<StoreSh
         if (!Fits(layout, 0, SizeOf(s, f) - 1)) return;
         ChecksumRule probe = s.Variants[static_cast<size_t>(variant)];
         probe.Ranges = {{{false, 0}, {false, SizeOf(s, f) - 1}}};
-        probe.StoreSize = 4;
-        sum[f] = RuleValueInMemory(probe, Zeroed(s.Bytes[f], s.Store, shapes.front().Size));
+        probe.StoredAsZero = true;
+        probe.StoreAt = {false, s.Store};
+        probe.StoreSize = shapes.front().Size;
+        sum[f] = RuleSum(probe, SourceOf(s.Bytes[f]));
     }
     TryShapes(s, {variant, Whole, 0, SizeOf(s, 0) - 1, Natural}, shapes, sum);
 }
@@ -596,16 +631,6 @@ void SearchRuns(SearchState& s, int variant, uint32_t start, const Step& step, c
     SearchRunsAfter(s, variant, shapes, start, step, finish);
 }
 
-template <int Width>
-uint32_t Rotated(uint32_t value, int by) {
-    if constexpr (Width == 32) {
-        return std::rotl(value, by);
-    } else {
-        constexpr uint32_t mask = (1u << Width) - 1;
-        return ((value << by) | (value >> (Width - by))) & mask;
-    }
-}
-
 // The rotating kinds with their width fixed, so the compiler keeps the
 // rotation to a few instructions.
 template <int Width>
@@ -663,7 +688,7 @@ bool SameFinding(const Hit& a, const Hit& b) {
 
 FilePlace PlaceOf(const SearchState& s, int64_t offset, bool fromEnd) {
     if (!fromEnd) return {false, offset};
-    return {true, offset - SizeOf(s, 0)};
+    return {true, SizeOf(s, 0) - offset};
 }
 
 ChecksumRule RuleOf(const SearchState& s, const Hit& hit, int number) {
@@ -686,9 +711,11 @@ ChecksumRule RuleOf(const SearchState& s, const Hit& hit, int number) {
     return rule;
 }
 
+// The search's fast steps and the rules' own reading agree; this makes sure
+// of it for every rule offered.
 bool HoldsInEvery(const SearchState& s, const ChecksumRule& rule) {
     for (int f = 0; f < s.FileCount; ++f)
-        if (RuleValueInMemory(rule, s.Bytes[f]) != StoredValueInMemory(rule, s.Bytes[f])) return false;
+        if (!CheckRule(rule, SourceOf(s.Bytes[f])).Holds) return false;
     return true;
 }
 

@@ -7,23 +7,14 @@
 #include <random>
 
 #include "game/FindChecksumRule.h"
-#include "game/FoundRuleValue.h"
+#include "game/ChecksumSearchSteps.h"
 
 namespace {
 const std::vector<uint8_t> Check = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
 
-ChecksumRule Over(SumKind kind, int64_t first, int64_t last) {
-    ChecksumRule rule;
-    rule.Name = "test";
-    rule.Kind = kind;
-    rule.Ranges = {{{false, first}, {false, last}}};
-    rule.StoreAt = {false, 0};
-    rule.StoreSize = 4;
-    return rule;
-}
-
 ChecksumRule Crc16(uint32_t poly, uint32_t init, bool reflect, uint32_t xorOut) {
-    ChecksumRule rule = Over(SumKind::Crc16, 0, 8);
+    ChecksumRule rule;
+    rule.Kind = SumKind::Crc16;
     rule.Poly = poly;
     rule.Initial = init;
     rule.Reflect = reflect;
@@ -31,37 +22,29 @@ ChecksumRule Crc16(uint32_t poly, uint32_t init, bool reflect, uint32_t xorOut) 
     return rule;
 }
 
-ChecksumRule Rotating(SumKind kind, int width, int by) {
-    ChecksumRule rule = Over(kind, 0, 8);
-    rule.Width = width;
-    rule.RotateBy = by;
+ChecksumRule Crc32() {
+    ChecksumRule rule;
+    rule.Kind = SumKind::Crc32;
     return rule;
 }
 
-ChecksumRule Words(SumKind kind, bool bigEndian) {
-    ChecksumRule rule = Over(kind, 0, 8);
-    rule.BigEndian = bigEndian;
-    return rule;
+// The search's CRC steps over the check string.
+uint32_t CrcOfCheck(const ChecksumRule& rule) {
+    const CrcTable table = MakeCrcTable(rule);
+    const bool crc32 = rule.Kind == SumKind::Crc32;
+    uint32_t crc = CrcStart(rule);
+    for (uint8_t b : Check) crc = CrcStep(table, crc32 || rule.Reflect, crc32 ? 32 : 16, crc, b);
+    return CrcFinish(rule, crc);
 }
 
-TEST(FoundRuleValueTest, EveryKindGivesItsKnownAnswerForTheCheckString) {
+TEST(ChecksumSearchStepsTest, EveryCrcGivesTheCataloguesCheckValue) {
     struct Case {
         const char* What;
         ChecksumRule Rule;
         uint32_t Expected;
     };
     const Case cases[] = {
-        {"byte sum", Over(SumKind::ByteSum, 0, 8), 0x1DD},
-        {"byte xor", Over(SumKind::ByteXor, 0, 8), 0x31},
-        {"16-bit sum, little-endian, part word at the end", Words(SumKind::WordSum16, false), 0xD509},
-        {"16-bit sum, big-endian, part word at the end", Words(SumKind::WordSum16, true), 0x109D4},
-        {"neighbour xor", Over(SumKind::NeighbourXor, 0, 8), 0x20},
-        {"rotate-and-add 8 by 1", Rotating(SumKind::RotateAdd, 8, 1), 0x18},
-        {"rotate-and-add 16 by 3", Rotating(SumKind::RotateAdd, 16, 3), 0x3E3},
-        {"rotate-and-add 32 by 7", Rotating(SumKind::RotateAdd, 32, 7), 0x8832A9DC},
-        {"add-and-rotate 8 by 1", Rotating(SumKind::AddRotate, 8, 1), 0x30},
-        {"add-and-rotate 16 by 5", Rotating(SumKind::AddRotate, 16, 5), 0x2848},
-        {"CRC-32", Over(SumKind::Crc32, 0, 8), 0xCBF43926},
+        {"CRC-32", Crc32(), 0xCBF43926},
         {"CRC-16/CCITT-FALSE", Crc16(0x1021, 0xFFFF, false, 0), 0x29B1},
         {"CRC-16/ARC", Crc16(0x8005, 0, true, 0), 0xBB3D},
         {"CRC-16/XMODEM", Crc16(0x1021, 0, false, 0), 0x31C3},
@@ -75,26 +58,29 @@ TEST(FoundRuleValueTest, EveryKindGivesItsKnownAnswerForTheCheckString) {
         {"CRC-16/AUG-CCITT", Crc16(0x1021, 0x1D0F, false, 0), 0xE5CC},
         {"CRC-16/MCRF4XX", Crc16(0x1021, 0xFFFF, true, 0), 0x6F91},
     };
-    for (const Case& c : cases) EXPECT_EQ(RuleValueInMemory(c.Rule, Check), c.Expected) << c.What;
+    for (const Case& c : cases) EXPECT_EQ(CrcOfCheck(c.Rule), c.Expected) << c.What;
 }
 
-TEST(FoundRuleValueTest, FinalStepsAndTheStoredBytesAsZero) {
-    ChecksumRule rule = Over(SumKind::ByteSum, 0, 8);
-    rule.StoreSize = 1;
-    rule.Final = FinalStep::SubtractFrom;
-    rule.FinalValue = 0xFF;
-    EXPECT_EQ(RuleValueInMemory(rule, Check), 0xFFu - 0xDD);
-    rule.Final = FinalStep::Negate;
-    EXPECT_EQ(RuleValueInMemory(rule, Check), 0x23u);
-    rule.StoreSize = 2;
-    rule.Final = FinalStep::Not;
-    EXPECT_EQ(RuleValueInMemory(rule, Check), 0xFE22u);
-    // Bytes 7 and 8 ("89") hold the sum and count as 0.
-    rule.Final = FinalStep::None;
-    rule.StoreAt = {true, -2};
-    rule.StoredAsZero = true;
-    EXPECT_EQ(RuleValueInMemory(rule, Check), 0x1DDu - '8' - '9');
-    EXPECT_EQ(StoredValueInMemory(rule, Check), uint32_t('9') << 8 | '8');
+TEST(ChecksumSearchStepsTest, RotationsKeepToTheirWidth) {
+    struct Case {
+        uint32_t Value;
+        int By;
+        uint32_t Expected8, Expected16, Expected32;
+    };
+    const Case cases[] = {
+        {0x81, 1, 0x03, 0x0102, 0x00000102},
+        {0x8001, 4, 0x10, 0x0018, 0x00080010},
+        {0x80000001, 31, 0x80, 0x8000, 0xC0000000},
+    };
+    for (const Case& c : cases) {
+        if (c.By < 8) {
+            EXPECT_EQ(Rotated<8>(c.Value & 0xFF, c.By), c.Expected8) << c.Value;
+        }
+        if (c.By < 16) {
+            EXPECT_EQ(Rotated<16>(c.Value & 0xFFFF, c.By), c.Expected16) << c.Value;
+        }
+        EXPECT_EQ(Rotated<32>(c.Value, c.By), c.Expected32) << c.Value;
+    }
 }
 
 std::vector<uint8_t> RandomBytes(size_t size, unsigned seed) {
@@ -102,15 +88,6 @@ std::vector<uint8_t> RandomBytes(size_t size, unsigned seed) {
     std::vector<uint8_t> bytes(size);
     for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
     return bytes;
-}
-
-void Plant(const ChecksumRule& rule, std::vector<uint8_t>& bytes) {
-    const uint32_t value = RuleValueInMemory(rule, bytes);
-    const int64_t at = PlaceInFile(rule.StoreAt, static_cast<int64_t>(bytes.size()));
-    for (int k = 0; k < rule.StoreSize; ++k) {
-        const int shift = 8 * (rule.StoreBigEndian ? rule.StoreSize - 1 - k : k);
-        bytes[static_cast<size_t>(at + k)] = static_cast<uint8_t>(value >> shift);
-    }
 }
 
 ByteSource SourceOf(const std::vector<uint8_t>& bytes) {
@@ -123,12 +100,36 @@ ByteSource SourceOf(const std::vector<uint8_t>& bytes) {
     return source;
 }
 
+// Writes the rule's value into its store, as the rules keep a save.
+void Plant(const ChecksumRule& rule, std::vector<uint8_t>& bytes) {
+    const ByteSource source = SourceOf(bytes);
+    const std::string stored = StoredBytes(rule, FinishedSum(rule, RuleSum(rule, source)));
+    std::copy(stored.begin(), stored.end(), bytes.begin() + StoreOffset(rule, source.Size));
+}
+
+// Every rule offered holds, as the rules file's own reading checks it.
+void ExpectAllHold(const std::vector<ChecksumRule>& offered, const std::vector<uint8_t>& first,
+                   const std::vector<uint8_t>* second) {
+    for (const ChecksumRule& rule : offered) {
+        EXPECT_TRUE(CheckRule(rule, SourceOf(first)).Holds) << RuleLine(rule);
+        if (second) {
+            EXPECT_TRUE(CheckRule(rule, SourceOf(*second)).Holds) << RuleLine(rule);
+        }
+    }
+}
+
 std::vector<ChecksumRule> Search(const std::vector<uint8_t>& first, const std::vector<uint8_t>* second,
                                  int64_t store) {
     const ByteSource one = SourceOf(first);
-    if (!second) return FindChecksumRules(one, nullptr, store, {});
-    const ByteSource two = SourceOf(*second);
-    return FindChecksumRules(one, &two, store, {});
+    std::vector<ChecksumRule> offered;
+    if (second) {
+        const ByteSource two = SourceOf(*second);
+        offered = FindChecksumRules(one, &two, store, {});
+    } else {
+        offered = FindChecksumRules(one, nullptr, store, {});
+    }
+    ExpectAllHold(offered, first, second);
+    return offered;
 }
 
 bool SameRule(const ChecksumRule& a, const ChecksumRule& b, int64_t size) {
@@ -137,10 +138,10 @@ bool SameRule(const ChecksumRule& a, const ChecksumRule& b, int64_t size) {
     if (a.Final == FinalStep::XorWith || a.Final == FinalStep::SubtractFrom)
         if (KeptToStore(a.FinalValue, a.StoreSize) != KeptToStore(b.FinalValue, b.StoreSize)) return false;
     if (a.StoreSize > 1 && a.StoreBigEndian != b.StoreBigEndian) return false;
-    if (PlaceInFile(a.StoreAt, size) != PlaceInFile(b.StoreAt, size) || a.StoredAsZero != b.StoredAsZero) return false;
+    if (PlaceOffset(a.StoreAt, size) != PlaceOffset(b.StoreAt, size) || a.StoredAsZero != b.StoredAsZero) return false;
     for (size_t k = 0; k < a.Ranges.size(); ++k)
-        if (PlaceInFile(a.Ranges[k].First, size) != PlaceInFile(b.Ranges[k].First, size) ||
-            PlaceInFile(a.Ranges[k].Last, size) != PlaceInFile(b.Ranges[k].Last, size))
+        if (PlaceOffset(a.Ranges[k].First, size) != PlaceOffset(b.Ranges[k].First, size) ||
+            PlaceOffset(a.Ranges[k].Last, size) != PlaceOffset(b.Ranges[k].Last, size))
             return false;
     switch (a.Kind) {
     case SumKind::WordSum16:
@@ -156,12 +157,7 @@ bool SameRule(const ChecksumRule& a, const ChecksumRule& b, int64_t size) {
 
 std::string Described(const std::vector<ChecksumRule>& rules, int64_t size) {
     std::string text;
-    for (const ChecksumRule& r : rules)
-        text += r.Name + " kind " + std::to_string(int(r.Kind)) + " " +
-                std::to_string(PlaceInFile(r.Ranges[0].First, size)) + ".." +
-                std::to_string(PlaceInFile(r.Ranges[0].Last, size)) + " final " + std::to_string(int(r.Final)) + " " +
-                std::to_string(r.FinalValue) + " initial " + std::to_string(r.Initial) + " store " +
-                std::to_string(r.StoreSize) + (r.StoreBigEndian ? "be" : "le") + (r.StoredAsZero ? " as 0" : "") + "\n";
+    for (const ChecksumRule& r : rules) text += RuleLine(r) + " (last byte " + std::to_string(PlaceOffset(r.Ranges[0].Last, size)) + ")\n";
     return text;
 }
 
@@ -215,7 +211,7 @@ TEST(FindChecksumRuleTest, FindsPlantedRulesFromTwoSaves) {
                           Case{"CRC-32 of everything before", crc}, Case{"whole-file rotate-and-add", rotate}}) {
         const PlantedPair pair = PairWith(c.Rule, Size);
         const std::vector<ChecksumRule> offered =
-            Search(pair.First, &pair.Second, PlaceInFile(c.Rule.StoreAt, Size));
+            Search(pair.First, &pair.Second, PlaceOffset(c.Rule.StoreAt, Size));
         EXPECT_LE(offered.size(), 6u) << c.What;
         EXPECT_TRUE(std::any_of(offered.begin(), offered.end(),
                                 [&](const ChecksumRule& r) { return SameRule(r, c.Rule, Size); }))
@@ -235,7 +231,7 @@ TEST(FindChecksumRuleTest, FindsAFourByteRuleInOneSave) {
 }
 
 TEST(FindChecksumRuleTest, RangesToTheEndAreCountedFromItWhenTheSavesDifferInSize) {
-    ChecksumRule sum = Planted(SumKind::ByteSum, 8, {true, -1}, {false, 4}, 4);
+    ChecksumRule sum = Planted(SumKind::ByteSum, 8, {true, 1}, {false, 4}, 4);
     std::vector<uint8_t> shorter = RandomBytes(2000, 11), longer = RandomBytes(2600, 12);
     Plant(sum, shorter);
     Plant(sum, longer);
@@ -243,7 +239,7 @@ TEST(FindChecksumRuleTest, RangesToTheEndAreCountedFromItWhenTheSavesDifferInSiz
     ASSERT_FALSE(offered.empty());
     EXPECT_TRUE(SameRule(offered[0], sum, 2000)) << Described(offered, 2000);
     EXPECT_TRUE(offered[0].Ranges[0].Last.FromEnd);
-    EXPECT_EQ(PlaceInFile(offered[0].Ranges[0].Last, 2600), 2599);
+    EXPECT_EQ(PlaceOffset(offered[0].Ranges[0].Last, 2600), 2599);
 }
 
 TEST(FindChecksumRuleTest, OffersNothingOnRandomBytes) {
