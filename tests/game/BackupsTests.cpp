@@ -80,19 +80,21 @@ TEST_F(BackupTest, NumberedCopiesNewestHighestTheNewestTenKept) {
     EXPECT_EQ(HostDirNames("BACKUPS/SAVE"), expected);
     EXPECT_EQ(ReadHostFile("BACKUPS/SAVE/00000002.DAT"), "run 2");
     EXPECT_EQ(ReadHostFile("BACKUPS/SAVE/00000011.DAT"), "run 11");
-    EXPECT_EQ(ReadHostFile("BACKUPS/SAVE/ORIGIN.TXT"), save + "\r\n");
+    EXPECT_EQ(ReadHostFile("BACKUPS/SAVE/ORIGIN.TXT"), save + "\r\n" + scratch.Path() + "/SAVE.DAT\r\n");
 }
 
 // Saved game files of one name in two folders each get a folder of their own.
 TEST_F(BackupTest, TwoSavesOfOneNameKeepTheirCopiesApart) {
     const std::string a = GetCurrentDir() + "\\A\\SAVE.DAT", b = GetCurrentDir() + "\\B\\SAVE.DAT";
+    ASSERT_EQ(mkdir("A", 0755), 0);
+    ASSERT_EQ(mkdir("B", 0755), 0);
     std::string copy;
     ASSERT_EQ(MakeBackup(Settings(), a, "a1", copy), DosOk);
     ASSERT_EQ(MakeBackup(Settings(), b, "b1", copy), DosOk);
     EXPECT_EQ(copy, GetCurrentDir() + "\\BACKUPS\\SAVE_2\\00000001.DAT");
     ASSERT_EQ(MakeBackup(Settings(), a, "a2", copy), DosOk);
     EXPECT_EQ(HostDirNames("BACKUPS/SAVE"), (std::vector<std::string>{"00000001.DAT", "00000002.DAT", "ORIGIN.TXT"}));
-    EXPECT_EQ(ReadHostFile("BACKUPS/SAVE_2/ORIGIN.TXT"), b + "\r\n");
+    EXPECT_EQ(ReadHostFile("BACKUPS/SAVE_2/ORIGIN.TXT"), b + "\r\n" + scratch.Path() + "/B/SAVE.DAT\r\n");
     EXPECT_EQ(ReadHostFile("BACKUPS/SAVE_2/00000001.DAT"), "b1");
     // A folder left without ORIGIN.TXT by a killed run is taken while empty.
     ASSERT_EQ(mkdir("BACKUPS/OTHER", 0755), 0);
@@ -266,5 +268,29 @@ TEST_F(BackupTest, AFailedReadOrLookInTheBackupRefusesTheChangeWithItsReason) {
         EXPECT_EQ(w.Status, WriteStatus::BackupFailed);
         EXPECT_EQ(w.DosError, ErrDiskRead);
         EXPECT_EQ(ReadHostFile("SAVE.DAT"), "0123456789");
+    }
+}
+
+// ORIGIN.TXT: the DOS path, then the host path. A folder of an earlier run
+// with the first line alone is still the same file's; one whose ORIGIN.TXT
+// cannot be read refuses the backup with the reason, and never sends the
+// copy into a folder of its own.
+TEST_F(BackupTest, OriginOfEitherFormClaimsTheFolderAndOneThatCannotBeReadRefuses) {
+    const std::string save = GetCurrentDir() + "\\SAVE.DAT";
+    std::string copy;
+    ASSERT_EQ(mkdir("BACKUPS", 0755), 0);
+    ASSERT_EQ(mkdir("BACKUPS/SAVE", 0755), 0);
+    WriteHostFile("BACKUPS/SAVE/ORIGIN.TXT", save + "\r\n");
+    ASSERT_EQ(MakeBackup(Settings(), save, "old form", copy), DosOk);
+    EXPECT_EQ(copy, GetCurrentDir() + "\\BACKUPS\\SAVE\\00000001.DAT");
+    EXPECT_EQ(ReadHostFile("BACKUPS/SAVE/ORIGIN.TXT"), save + "\r\n") << "left as it was";
+
+    for (int err : {EIO, EACCES}) {
+        InjectFault(HostCall::Read, 1, err);
+        const int e = MakeBackup(Settings(), save, "unread origin", copy);
+        ResetFaults();
+        EXPECT_EQ(e, err == EIO ? ErrDiskRead : ErrAccessDenied);
+        EXPECT_FALSE(HostPathExists("BACKUPS/SAVE_2")) << "no second folder for the same file";
+        EXPECT_EQ(HostDirNames("BACKUPS/SAVE"), (std::vector<std::string>{"00000001.DAT", "ORIGIN.TXT"}));
     }
 }
