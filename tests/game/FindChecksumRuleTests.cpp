@@ -281,6 +281,19 @@ TEST(FindChecksumRuleTest, AStopKeepsTheRulesFoundSoFar) {
     EXPECT_TRUE(SameRule(offered[0], sum, Size)) << Described(offered, Size);
 }
 
+TEST(FindChecksumRuleTest, AFileTooLargeIsNotRead) {
+    ByteSource large;
+    large.Size = LargestSearchedFile + 1;
+    large.Read = [](int64_t, uint8_t*, int64_t) -> int64_t {
+        ADD_FAILURE() << "read";
+        return 0;
+    };
+    const std::vector<uint8_t> small = RandomBytes(64, 1);
+    const ByteSource smallSource = SourceOf(small);
+    EXPECT_TRUE(FindChecksumRules(large, nullptr, 10, {}).empty());
+    EXPECT_TRUE(FindChecksumRules(smallSource, &large, 10, {}).empty());
+}
+
 TEST(FindChecksumRuleTest, AStoreOutsideTheFileFindsNothing) {
     const std::vector<uint8_t> save = RandomBytes(64, 5);
     EXPECT_TRUE(Search(save, nullptr, 64).empty());
