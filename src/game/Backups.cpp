@@ -61,7 +61,8 @@ int ReadOrigin(const std::string& folder, std::string& text) {
 
 int WriteOrigin(const std::string& folder, std::string_view saveDosPath) {
     const std::string text = OriginText(saveDosPath);
-    return TrySaveNewFile(Child(folder, BackupOriginName), text.data(), text.size());
+    const int e = TrySaveNewFile(Child(folder, BackupOriginName), text.data(), text.size());
+    return e == ErrNotFlushed ? DosOk : e; // it stands there now
 }
 
 std::vector<std::string> FileNamesIn(const std::string& folder) {
@@ -119,7 +120,8 @@ int WriteCopy(const std::string& folder, std::string_view saveName, const std::s
     for (int tries = 0;; ++tries, ++number) {
         const std::string name = BackupCopyName(number, saveName);
         copyPath = Child(folder, name);
-        const int e = TrySaveNewFile(copyPath, bytes.data(), bytes.size());
+        int e = TrySaveNewFile(copyPath, bytes.data(), bytes.size());
+        if (e == ErrNotFlushed) e = DosOk; // the copy stands; the save's own flush comes next
         if (e == ErrFileExists && tries < BackupsKept) continue;
         if (e == DosOk) names.push_back(name);
         return e;
