@@ -21,7 +21,9 @@ std::string_view Extension(std::string_view fileName) {
     return dot == std::string_view::npos ? std::string_view() : fileName.substr(dot);
 }
 
-std::string_view FileNameOf(std::string_view dosPath) { return dosPath.substr(dosPath.find_last_of('\\') + 1); }
+// A crafted game list may put a '/' into the name: the name is what follows
+// the last separator of either kind.
+std::string_view FileNameOf(std::string_view dosPath) { return dosPath.substr(dosPath.find_last_of("\\/") + 1); }
 
 std::string Child(std::string_view folder, std::string_view name) {
     return std::string(folder) + (folder.ends_with('\\') ? "" : "\\") + std::string(name);
