@@ -64,6 +64,10 @@ std::string DosErrorMeaning(int code);
 using CleanupHook = void (*)();
 void SetRunErrorCleanup(CleanupHook hook);
 [[noreturn]] void RunError(int code, std::string_view dosPath);
+// A program that promises its callers a few exit statuses (the commands for
+// scripts) ends a run-time error stop with status instead of the error code;
+// 0 restores the code.
+void SetRunErrorStatus(int status);
 // Makes a failed memory reservation stop the program with run-time error 203
 // (the terminal restored first), like every other untested failure.
 void InstallOutOfMemoryStop();
