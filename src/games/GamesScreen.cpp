@@ -108,12 +108,19 @@ std::vector<MessageLine> MessageLinesOf(GamesMessage message, int dosError) {
         lines.insert(lines.end(), {{0, 14, "game and choose the"}, {0, 15, "SAVED GAME FILE again."}});
         break;
     case GamesMessage::ListNotSaved:
+    case GamesMessage::ListLostOnLeaving:
+        if (dosError == ErrNotFlushed) {
+            lines = {{0, 6, "The list of games is saved,"}, {0, 7, "but the disk did not"}, {0, 8, "confirm it."},
+                     {0, 12, "It may not survive"}, {0, 13, "a power failure."}};
+            break;
+        }
+        if (message == GamesMessage::ListLostOnLeaving) {
+            lines = {{0, 6, "The list of games cannot be"}, {0, 7, "saved in this directory:"},
+                     ReasonLine(8, dosError), {0, 12, "The changes made to it"}, {0, 13, "in this run are lost."}};
+            break;
+        }
         lines = {{0, 6, "The list of games cannot be"}, {0, 7, "saved in this directory:"}, ReasonLine(8, dosError),
                  {0, 12, "It is kept until you leave."}};
-        break;
-    case GamesMessage::ListLostOnLeaving:
-        lines = {{0, 6, "The list of games cannot be"}, {0, 7, "saved in this directory:"}, ReasonLine(8, dosError),
-                 {0, 12, "The changes made to it"}, {0, 13, "in this run are lost."}};
         break;
     case GamesMessage::BadModuleName:
         lines = {{0, 6, "The MODULE FILE NAME"}, {0, 7, "of this game is not valid!"}};

@@ -33,6 +33,12 @@ std::vector<MessageLine> MessageLines(ModuleMessage message, int32_t saveFileSiz
                 {49, 18, "renamed before this list may"},
                 {58, 19, "be OUTPUT."}};
     case ModuleMessage::ListingNotWritten:
+        if (dosError == ErrNotFlushed)
+            return {{0, 11, "The LISTING FILE is written,"},
+                    {0, 12, "but the disk did not"},
+                    {0, 13, "confirm it."},
+                    {0, 16, "It may not survive"},
+                    {0, 17, "a power failure."}};
         return {{0, 11, "The LISTING FILE cannot be"},
                 {0, 12, "saved in this directory:"},
                 {0, 13, DosErrorMeaning(dosError) + "."},
@@ -60,6 +66,12 @@ std::vector<MessageLine> MessageLines(ModuleMessage message, int32_t saveFileSiz
                 {49, 17, "variable with the FILESIZE."},
                 {54, 20, "Operation aborted"}};
     case ModuleMessage::ModuleNotSaved:
+        if (dosError == ErrNotFlushed)
+            return {{0, 11, "The MODULE FILE is saved,"},
+                    {0, 12, "but the disk did not"},
+                    {0, 13, "confirm it."},
+                    {0, 16, "It may not survive"},
+                    {0, 17, "a power failure."}};
         return {{0, 11, "The MODULE FILE cannot be"},
                 {0, 12, "saved in this directory:"},
                 {0, 13, DosErrorMeaning(dosError) + "."},

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "fs/HostIo.h"
 #include "fs/FileSystem.h"
 #include "support/GameFixtures.h"
 #include "support/ScratchHome.h"
@@ -575,4 +576,20 @@ TEST_F(GamesScreenTest, AListThatCannotBeSavedIsKeptAndTheUserIsTold) {
     if (status == -1) GTEST_SKIP() << "cannot run as an ordinary user";
     EXPECT_EQ(status, 0);
     EXPECT_EQ(ReadHostFile("GAMEDAT.TSL"), before);
+}
+
+// The list took its name but the disk did not confirm the directory: it is
+// saved, and the box says so, not that the changes are lost.
+TEST_F(GamesScreenTest, AListSavedButNotConfirmedIsToldAsSaved) {
+    dir.MakeFile("SAVE.DAT", "data");
+    dir.MakeFile("GAME001.MDL");
+    games.GameList[0] = MakeGame("Quest", HomeDirectory(), "SAVE.DAT", "GAME001.MDL");
+    games.GameCount = 1;
+    InjectFault(HostCall::Fsync, 2, EIO); // the directory's, after the rename
+    EXPECT_FALSE(Run({Esc})) << "the box waits for a key";
+    ResetFaults();
+    EXPECT_NE(RowText(6, 42, 78).find("The list of games is saved,"), std::string::npos) << ScreenDump();
+    EXPECT_NE(RowText(12, 42, 78).find("It may not survive"), std::string::npos);
+    EXPECT_EQ(RowText(12, 42, 78).find("lost"), std::string::npos);
+    EXPECT_EQ(ReadHostFile("GAMEDAT.TSL"), RecordBytes(games.GameList[0]));
 }
