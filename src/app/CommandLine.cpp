@@ -148,21 +148,6 @@ std::string TerminalRefusal(const TerminalFacts& facts) {
     return "";
 }
 
-std::string PrintableText(std::string_view text) {
-    std::string shown;
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte >= 32 && byte < 127) {
-            shown += c;
-            continue;
-        }
-        char escaped[5];
-        std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-        shown += escaped;
-    }
-    return shown;
-}
-
 std::string DirectoryRefusal(std::string_view directory, int error) {
     std::string dir = PrintableText(directory);
     switch (error) {

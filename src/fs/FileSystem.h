@@ -61,6 +61,10 @@ std::string DosErrorMeaning(int code);
 using CleanupHook = void (*)();
 void SetRunErrorCleanup(CleanupHook hook);
 [[noreturn]] void RunError(int code, std::string_view dosPath);
+// A program that promises its callers a few exit statuses (the commands for
+// scripts) ends a run-time error stop with status instead of the error code;
+// 0 restores the code.
+void SetRunErrorStatus(int status);
 // Makes a failed memory reservation stop the program with run-time error 203
 // (the terminal restored first), like every other untested failure.
 void InstallOutOfMemoryStop();
@@ -176,6 +180,9 @@ int64_t FileSizeInRecords(DosFile& f);
 int64_t FileSizeInBytes(DosFile& f);
 bool AtEndOfFile(DosFile& f);
 void CloseFile(DosFile& f); // one that is not open stops with 103
+// Closes an open file whatever happens (the handle is gone after a failed
+// close too): 0, or the DOS code of the failure.
+int TryCloseFile(DosFile& f);
 // Both files open and the same file on disk, whatever names reached it (a
 // link, another alias or another case of the same name).
 bool IsSameOpenFile(const DosFile& a, const DosFile& b);
@@ -188,6 +195,15 @@ void EraseFile(DosFile& f);
 // would make the file longer).
 int64_t ReadBytesAt(DosFile& f, int64_t offset, void* buffer, int64_t count);
 void WriteBytesAt(DosFile& f, int64_t offset, const void* buffer, int64_t count);
+// The same, for the saved game file's road, where a failure is told in a box
+// and the program goes on: 0 or the DOS code of the failure (101 for a write
+// that would make the file longer, as one that shrank meanwhile).
+int TryFileSizeInBytes(const DosFile& f, int64_t& size);
+int TryReadBytesAt(const DosFile& f, int64_t offset, void* buffer, int64_t count, int64_t& read);
+int TryWriteBytesAt(DosFile& f, int64_t offset, const void* buffer, int64_t count);
+// Makes the bytes written so far reach the disk: 0 or the DOS code of why
+// the disk did not confirm them (the bytes are written all the same).
+int TryFlushFileData(DosFile& f);
 
 // Writes a whole file so that a failure or a killed program leaves either the
 // old contents or the new, never a part: a temporary file beside it, flushed,

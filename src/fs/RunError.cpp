@@ -7,6 +7,7 @@
 
 namespace {
 CleanupHook RunErrorCleanup = nullptr;
+int RunErrorStatus = 0; // 0: the error code itself
 
 // Plain texts, so that the stop needs no memory when memory has run out.
 const char* MeaningText(int code) {
@@ -44,6 +45,8 @@ std::string DosErrorMeaning(int code) {
     return MeaningText(code);
 }
 
+void SetRunErrorStatus(int status) { RunErrorStatus = status; }
+
 void SetRunErrorCleanup(CleanupHook hook) {
     RunErrorCleanup = hook;
 }
@@ -58,7 +61,7 @@ void RunError(int code, std::string_view dosPath) {
     else
         std::fprintf(stderr, "Runtime error %03d: %s (%.*s)\n", code, MeaningText(code),
                      static_cast<int>(dosPath.size()), dosPath.data());
-    std::exit(code);
+    std::exit(RunErrorStatus ? RunErrorStatus : code);
 }
 
 void InstallOutOfMemoryStop() {

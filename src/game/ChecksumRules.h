@@ -83,7 +83,13 @@ struct RulesFile {
     std::vector<ChecksumRule> Rules;
     std::vector<RuleProblem> Problems;
     std::vector<std::string> UnknownKinds; // one entry a kind, first line it was seen
+    std::vector<int> UnknownKindLines;     // that first line, one for each entry of UnknownKinds
 };
+
+// A rules file holds at most this many rules, and a line at most this many
+// characters; what lies beyond is reported, not read.
+constexpr int MostRules = 1000;
+constexpr int LongestRuleLine = 2000;
 
 // NAME.RUL for the module file NAME.MDL (any extension, or none).
 std::string RulesFileNameFor(std::string_view moduleFileName);
@@ -118,3 +124,17 @@ std::string StoredBytes(const ChecksumRule& rule, uint32_t computed);
 int64_t StoreOffset(const ChecksumRule& rule, int64_t fileSize);
 // Whether a write of count bytes at offset touches one of the rule's ranges.
 bool RangesTouch(const ChecksumRule& rule, int64_t fileSize, int64_t offset, int64_t count);
+
+// The sum before its final step: the rule's accumulator over its ranges
+// (or its variables). The rule must be placed in the file (CheckRule).
+uint32_t RuleSum(const ChecksumRule& rule, const ByteSource& bytes, const VariableValue& values = {});
+// The final step and the cut to StoreSize bytes: the value to store.
+uint32_t FinishedSum(const ChecksumRule& rule, uint32_t sum);
+// Whether the sum can be brought up to date from the changed bytes alone
+// (sums, XORs and the neighbour XOR); the others are computed again.
+bool SumFollowsChanges(const ChecksumRule& rule);
+// The sum after the bytes at offset changed from `before` to what `after`
+// (the file as it now is) holds there. Rules that cannot follow a change
+// are computed again over `after`.
+uint32_t SumAfterChange(const ChecksumRule& rule, uint32_t sum, const ByteSource& after, int64_t offset,
+                        const std::string& before, const VariableValue& values = {});

@@ -42,19 +42,28 @@ void EmptyFirstSlot(VariableTable& table) {
     table.Records[0].Type = UnsignedByte;
 }
 
-// The whole file, open, in one read; its length is checked first so that
-// nothing is read past the table.
+// Whether a module file of that many bytes can be loaded whole.
+ModuleFileCheck CheckModuleFileSize(int64_t bytes) {
+    if (bytes % int64_t(sizeof(VariableRecord)) != 0) return ModuleFilePartialRecord;
+    if (bytes / int64_t(sizeof(VariableRecord)) > MaxVariables) return ModuleFileTooLong;
+    return ModuleFileSound;
+}
+
+// The whole file in one read; its length is checked first so that nothing
+// is read past the table. False when the read came short.
+bool ReadRecordsOf(VariableTable& table, DosFile& file, ModuleFileCheck& check) {
+    const int64_t bytes = FileSizeInBytes(file);
+    check = CheckModuleFileSize(bytes);
+    if (check != ModuleFileSound || bytes == 0) return true;
+    if (ReadBytesAt(file, 0, table.Records, bytes) != bytes) return false;
+    table.VariableCount = static_cast<int>(bytes / int64_t(sizeof(VariableRecord)));
+    return true;
+}
+
+// The module file, open, read whole and closed.
 ModuleFileCheck ReadModuleFile(VariableTable& table, DosFile& file) {
-    int64_t bytes = FileSizeInBytes(file);
     ModuleFileCheck check = ModuleFileSound;
-    if (bytes % int64_t(sizeof(VariableRecord)) != 0)
-        check = ModuleFilePartialRecord;
-    else if (bytes / int64_t(sizeof(VariableRecord)) > MaxVariables)
-        check = ModuleFileTooLong;
-    if (check == ModuleFileSound && bytes > 0) {
-        if (ReadBytesAt(file, 0, table.Records, bytes) != bytes) RunError(ErrDiskRead, file.Name);
-        table.VariableCount = static_cast<int>(bytes / int64_t(sizeof(VariableRecord)));
-    }
+    if (!ReadRecordsOf(table, file, check)) RunError(ErrDiskRead, file.Name);
     CloseFile(file);
     return check;
 }
@@ -77,6 +86,19 @@ ModuleFileCheck LoadModule(VariableTable& table, OpenGame& game) {
     ModuleFileCheck check = ReadModuleFile(table, file);
     RereadValues(table, game);
     return check;
+}
+
+int ReadModuleFileAt(VariableTable& table, std::string_view dosPath, ModuleFileCheck& check) {
+    table.VariableCount = 0;
+    check = ModuleFileSound;
+    DosFile file;
+    AssignFile(file, dosPath);
+    if (const int error = TryOpenFileForReading(file, 1)) return error;
+    const bool whole = ReadRecordsOf(table, file, check);
+    CloseFile(file);
+    if (whole) return DosOk;
+    table.VariableCount = 0;
+    return ErrDiskRead;
 }
 
 // An empty module has no file. One already gone is what was wanted.

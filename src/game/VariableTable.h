@@ -66,6 +66,11 @@ enum ModuleFileCheck {
 // missing file is an empty module. A damaged file leaves the table empty.
 // One that may only be read is loaded all the same (ModuleReadOnly).
 ModuleFileCheck LoadModule(VariableTable& table, OpenGame& game);
+// The module file at a DOS path, for the commands that draw nothing: 0, or
+// the DOS code of why it could not be opened or read (one that may only be
+// read is read all the same); check says whether it was sound, the table
+// then holding its records. Values are not read (RereadValues does).
+int ReadModuleFileAt(VariableTable& table, std::string_view dosPath, ModuleFileCheck& check);
 // Writes the module file whole (or erases it when the table is empty).
 // Returns 0, or the DOS code of why it could not be done, the old file then
 // standing as it was: the start-up directory may refuse it.

@@ -40,3 +40,8 @@ struct ConvertedNumber {
     bool Ok() const { return ConversionCode == 0; }
 };
 ConvertedNumber TextToNumber(std::string_view text);
+
+// A text from outside (a TERM value, a path) made safe to print: control
+// bytes and bytes above 126 become \xNN, so no escape sequence reaches the
+// terminal through a message.
+std::string PrintableText(std::string_view text);

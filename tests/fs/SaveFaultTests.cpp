@@ -86,6 +86,8 @@ const char* CallName(HostCall call) {
     case HostCall::Chmod: return "chmod";
     case HostCall::Truncate: return "truncate";
     case HostCall::ReadDir: return "readdir";
+    case HostCall::Read: return "read";
+    case HostCall::Stat: return "stat";
     }
     return "?";
 }
