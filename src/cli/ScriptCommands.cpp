@@ -191,6 +191,10 @@ ScriptFailure WriteFailure(const ScriptGame& game, const SaveWrite& write) {
     case WriteStatus::BackupFailed:
         return {ScriptFileError, file + "no backup could be made (" + DosErrorMeaning(write.DosError) +
                                      "), so nothing was written; --no-backup writes without one"};
+    case WriteStatus::FileBeingWritten:
+        return {ScriptFileError, file + "another program is writing the saved game file; nothing was written: try again"};
+    case WriteStatus::WriteFailed:
+        return {ScriptFileError, file + "the saved game file cannot be written (" + DosErrorMeaning(write.DosError) + ")"};
     default: return {ScriptFileError, file + "the value was not written"};
     }
 }

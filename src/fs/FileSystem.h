@@ -38,6 +38,9 @@ enum DosError : int {
 // Run-time error codes beyond the DOS ones.
 enum RunErrorCode : int {
     ErrDiskSeek = 156,     // a negative record number or byte offset
+    // A whole-file save that took its name, but whose directory the disk did
+    // not confirm: the file is the new one, and may not survive a power failure.
+    ErrNotFlushed = 157,
     ErrHeapOverflow = 203, // out of memory
 };
 
@@ -87,6 +90,9 @@ std::string InHomeDirectory(std::string_view name);
 // True when the file can be opened for reading and writing; a read-only file
 // counts as missing. Never stops the program.
 bool FileExists(std::string_view name);
+// The file is there and may be read, but its permission bits refuse a
+// write: a refused save is then the file's doing, not the directory's.
+bool IsReadOnlyFile(std::string_view name);
 // Makes a new directory (mode 0777 less the umask). ErrFileExists when
 // anything stands under the name already; the name must be a valid 8.3 name.
 int TryMakeDirectory(std::string_view dosPath);
@@ -208,7 +214,8 @@ int TryFlushFileData(DosFile& f);
 // changed) where that cannot be done: a target marked read-only, a directory
 // that refuses new files or cannot be opened to be flushed, and a file whose
 // owner or group the replacement could not keep. Every failed step is
-// reported, also one after the rename (the file is then the new one). The
+// reported, also one after the rename: ErrNotFlushed, the file then being
+// the new one. The
 // temporary file never outlives a failure, only a killed program.
 int TrySaveWholeFile(std::string_view dosName, const void* data, size_t size);
 void SaveWholeFile(std::string_view dosName, const void* data, size_t size);

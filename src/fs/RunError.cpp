@@ -15,6 +15,7 @@ const char* MeaningText(int code) {
     case DosOk: return "No error";
     case ErrFileNotFound: return "File not found";
     case ErrPathNotFound: return "Path not found";
+    case ErrNotFlushed: return "Saved, but not confirmed by the disk";
     case ErrTooManyOpenFiles: return "Too many open files";
     case ErrAccessDenied: return "File access denied";
     case ErrInvalidHandle: return "Invalid file handle";

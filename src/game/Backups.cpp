@@ -21,7 +21,9 @@ std::string_view Extension(std::string_view fileName) {
     return dot == std::string_view::npos ? std::string_view() : fileName.substr(dot);
 }
 
-std::string_view FileNameOf(std::string_view dosPath) { return dosPath.substr(dosPath.find_last_of('\\') + 1); }
+// A crafted game list may put a '/' into the name: the name is what follows
+// the last separator of either kind.
+std::string_view FileNameOf(std::string_view dosPath) { return dosPath.substr(dosPath.find_last_of("\\/") + 1); }
 
 std::string Child(std::string_view folder, std::string_view name) {
     return std::string(folder) + (folder.ends_with('\\') ? "" : "\\") + std::string(name);
@@ -61,7 +63,8 @@ int ReadOrigin(const std::string& folder, std::string& text) {
 
 int WriteOrigin(const std::string& folder, std::string_view saveDosPath) {
     const std::string text = OriginText(saveDosPath);
-    return TrySaveNewFile(Child(folder, BackupOriginName), text.data(), text.size());
+    const int e = TrySaveNewFile(Child(folder, BackupOriginName), text.data(), text.size());
+    return e == ErrNotFlushed ? DosOk : e; // it stands there now
 }
 
 std::vector<std::string> FileNamesIn(const std::string& folder) {
@@ -119,7 +122,8 @@ int WriteCopy(const std::string& folder, std::string_view saveName, const std::s
     for (int tries = 0;; ++tries, ++number) {
         const std::string name = BackupCopyName(number, saveName);
         copyPath = Child(folder, name);
-        const int e = TrySaveNewFile(copyPath, bytes.data(), bytes.size());
+        int e = TrySaveNewFile(copyPath, bytes.data(), bytes.size());
+        if (e == ErrNotFlushed) e = DosOk; // the copy stands; the save's own flush comes next
         if (e == ErrFileExists && tries < BackupsKept) continue;
         if (e == DosOk) names.push_back(name);
         return e;

@@ -60,12 +60,10 @@ bool ReadRecordsOf(VariableTable& table, DosFile& file, ModuleFileCheck& check) 
     return true;
 }
 
-ModuleFileCheck ReadModuleFile(VariableTable& table, const std::string& name) {
-    DosFile file;
-    AssignFile(file, name);
-    OpenFile(file, sizeof(VariableRecord));
+// The module file, open, read whole and closed.
+ModuleFileCheck ReadModuleFile(VariableTable& table, DosFile& file) {
     ModuleFileCheck check = ModuleFileSound;
-    if (!ReadRecordsOf(table, file, check)) RunError(ErrDiskRead, name);
+    if (!ReadRecordsOf(table, file, check)) RunError(ErrDiskRead, file.Name);
     CloseFile(file);
     return check;
 }
@@ -73,13 +71,19 @@ ModuleFileCheck ReadModuleFile(VariableTable& table, const std::string& name) {
 
 ModuleFileCheck LoadModule(VariableTable& table, OpenGame& game) {
     table.VariableCount = 0;
-    std::string name = ModuleFilePath(game);
-    if (!FileExists(name)) {
-        // A new module: no file is created until the first variable is added.
-        EmptyFirstSlot(table);
-        return ModuleFileSound;
+    game.ModuleReadOnly = false;
+    DosFile file;
+    AssignFile(file, ModuleFilePath(game));
+    if (TryOpenFile(file, sizeof(VariableRecord)) != DosOk) {
+        // One that may only be read is shown all the same.
+        game.ModuleReadOnly = TryOpenFileForReading(file, sizeof(VariableRecord)) == DosOk;
+        if (!game.ModuleReadOnly) {
+            // A new module: no file is created until the first variable is added.
+            EmptyFirstSlot(table);
+            return ModuleFileSound;
+        }
     }
-    ModuleFileCheck check = ReadModuleFile(table, name);
+    ModuleFileCheck check = ReadModuleFile(table, file);
     RereadValues(table, game);
     return check;
 }
@@ -191,6 +195,16 @@ void RefreshValuesIn(VariableTable& table, OpenGame& game, int64_t offset, int64
         if (int64_t(int32_t(v.Offset)) + TypeSize(v.Type) - 1 >= offset)
             table.ValueTexts[i].Set(ReadValueText(game, v));
     }
+}
+
+int FirstVariableIn(const VariableTable& table, int64_t offset, int64_t count) {
+    const int64_t last = offset + count - 1;
+    for (int i = 0; i < table.VariableCount; ++i) {
+        const VariableRecord& v = table.Records[i];
+        const int64_t start = int32_t(v.Offset);
+        if (start <= last && start + TypeSize(v.Type) - 1 >= offset) return i;
+    }
+    return -1;
 }
 
 void RereadValues(VariableTable& table, OpenGame& game) {

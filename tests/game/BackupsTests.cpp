@@ -294,3 +294,12 @@ TEST_F(BackupTest, OriginOfEitherFormClaimsTheFolderAndOneThatCannotBeReadRefuse
         EXPECT_EQ(HostDirNames("BACKUPS/SAVE"), (std::vector<std::string>{"00000001.DAT", "ORIGIN.TXT"}));
     }
 }
+
+// A save name with a '/' from a crafted game list: its backups go into the
+// folder of the name after the last separator, and are made.
+TEST_F(BackupTest, ASlashInTheSaveNameTakesTheNameAfterIt) {
+    std::string copy;
+    ASSERT_EQ(MakeBackup(Settings(), GetCurrentDir() + "\\DIR/SAVE.DAT", "slash", copy), DosOk);
+    EXPECT_EQ(copy, GetCurrentDir() + "\\BACKUPS\\SAVE\\00000001.DAT");
+    EXPECT_EQ(ReadHostFile("BACKUPS/SAVE/00000001.DAT"), "slash");
+}
