@@ -123,7 +123,6 @@ std::string HelpText() {
            "  --export GAME [--format text|csv|json|hexpat|ksy]   tessaly --export 1\n"
            "  --import GAME FILE (text, csv, \"@ OFFSET\" table)  tessaly --import 1 u5.txt\n"
            "  --check GAME | --fix GAME  checksum rules of NAME.RUL  tessaly --check 1\n"
-           "  exit status 0 done, 1 a check failed, 2 refused, 3 not found, 4 file error\n"
            "Environment: TERM, LC_ALL/LC_CTYPE/LANG (UTF-8: PC glyphs), LC_TIME (date\n"
            "order), TESSALY_NO_BACKUP (as --no-backup). More in tessaly(1).\n";
 }
