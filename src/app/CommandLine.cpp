@@ -121,11 +121,10 @@ std::string HelpText() {
            "  --get [--json|--csv] GAME [NAME...]          tessaly --get \"Ultima V\" Gold\n"
            "  --set GAME NAME VALUE [NAME VALUE...]        tessaly --set 1 Gold 30000\n"
            "  --export GAME [--format text|csv|json|hexpat|ksy]   tessaly --export 1\n"
-           "  --import GAME FILE (--export's text or csv, or \"@ OFFSET\" then TYPE NAME)\n"
-           "  exit status 0 done, 2 refused, 3 not found, 4 a file error\n"
-           "Environment: TERM (it must move the cursor); LC_ALL, LC_CTYPE, LANG: UTF-8\n"
-           "shows the PC character set; LC_TIME: date order; TESSALY_NO_BACKUP: as\n"
-           "--no-backup. More in tessaly(1).\n";
+           "  --import GAME FILE (text, csv, \"@ OFFSET\" table)  tessaly --import 1 u5.txt\n"
+           "  --check GAME | --fix GAME  checksum rules of NAME.RUL  tessaly --check 1\n"
+           "Environment: TERM, LC_ALL/LC_CTYPE/LANG (UTF-8: PC glyphs), LC_TIME (date\n"
+           "order), TESSALY_NO_BACKUP (as --no-backup). More in tessaly(1).\n";
 }
 
 bool BackupsWanted(const CommandLine& line, const char* noBackupValue) {

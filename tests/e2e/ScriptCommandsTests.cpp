@@ -197,3 +197,49 @@ TEST_F(ScriptCommandsTest, DamagedImportFilesAreRefusedAndWriteNothing) {
     EXPECT_NE(partly.Out.find("line 1: added 'Fine' at 600"), std::string::npos) << partly.Out;
     ExpectRefused(Tessaly({"--import", "Ultima V", "NOFILE.TXT"}), 3, "NOFILE.TXT: the file is not there");
 }
+
+TEST(ScriptChecksums, CheckAndFixTheFirstDirectoryFrameOfAMemoryCard) {
+    const std::string card = ReadWhole("/work/shared/realsaves/ps1-card-pair/USA.MCR");
+    const std::string deleted = ReadWhole("/work/shared/realsaves/ps1-card-pair/DELSLOT2.MCR");
+    if (card.empty() || deleted.empty()) GTEST_SKIP() << "the memory card pair is not here";
+    ScratchDir dir;
+    const std::string copy = dir.MakeFile("USA.MCR", card);
+    chmod(copy.c_str(), 0644);
+    dir.MakeFile("CARD.MDL", "");
+    dir.MakeFile("CARD.RUL", "checksum frame1 xor8 over 128..254 store 1 at 255\n");
+    auto run = [&](const char* command) {
+        ProgramStart start;
+        start.Arguments = {TESSALY_BINARY, command, "--save", "USA.MCR", "--module", "CARD.MDL"};
+        start.Directory = dir.Path();
+        return RunProgram(start);
+    };
+    const ProgramRun holds = run("--check");
+    EXPECT_EQ(holds.Status, 0) << holds.Err;
+    EXPECT_EQ(holds.Out, "frame1: holds ($1F)\n");
+
+    std::string changed = card;
+    changed[128] = char(161); // as dd would write it
+    {
+        std::ofstream out(copy, std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(128);
+        out.put(char(161));
+    }
+    EXPECT_EQ(ReadWhole(copy), changed);
+    const ProgramRun broken = run("--check");
+    EXPECT_EQ(broken.Status, 1);
+    EXPECT_EQ(broken.Out, "frame1: does not hold: stored $1F, computed $EF\n");
+    EXPECT_NE(broken.Err.find("1 of 1 checksum rules do not hold"), std::string::npos) << broken.Err;
+
+    const ProgramRun fixed = run("--fix");
+    EXPECT_EQ(fixed.Status, 0) << fixed.Err;
+    EXPECT_EQ(fixed.Out, "frame1: fixed, $1F -> $EF\nframe1: holds ($EF)\n");
+    EXPECT_EQ(ReadWhole(copy), deleted);
+    EXPECT_EQ(ReadWhole(dir / "BACKUPS/USA/00000001.MCR"), changed);
+    EXPECT_EQ(run("--check").Status, 0);
+
+    dir.MakeFile("CARD.RUL", "checksum frame1 xor8 over 128..254 store 1 at 255\nchecksum bad nosuchkind over 1..2 store 1 at 3\n");
+    const ProgramRun unknown = run("--check");
+    EXPECT_EQ(unknown.Status, 2) << unknown.Err;
+    std::remove((dir / "CARD.RUL").c_str());
+    EXPECT_EQ(run("--check").Status, 3);
+}
