@@ -3,6 +3,7 @@
 // user about it on the module screen and the tools screen.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // How a change of the saved game file ended. Every one but Written changed
 // nothing. A new status goes at the end, WriteStatusCount following it, and
@@ -24,12 +25,19 @@ constexpr int WriteStatusCount = int(WriteStatus::BytesDifferOnRedo) + 1;
 // Offset and Count: where the bytes went (for an undo or redo, where they
 // were to go). TooLargeForBackup: written without a backup, the file being
 // larger than a backup takes; said once a run.
+// AlsoWritten: the further bytes written in the same step (checksums kept
+// with the change), as offset and count.
+struct WrittenSpan {
+    int64_t Offset = 0;
+    int64_t Count = 0;
+};
 struct SaveWrite {
     WriteStatus Status = WriteStatus::Written;
     int DosError = 0;
     bool TooLargeForBackup = false;
     int64_t Offset = 0;
     int64_t Count = 0;
+    std::vector<WrittenSpan> AlsoWritten = {};
 };
 
 // The screens that tell of a write, each in its own words: the module
