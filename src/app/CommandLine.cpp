@@ -103,26 +103,29 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 std::string HelpText() {
     return "Usage: tessaly [--no-backup] [DIR]   edit saved game files on an 80 x 25 screen\n"
            "       tessaly --help | --version\n"
-           "Tessaly works in DIR (default: the current directory): GAMEDAT.TSL lists\n"
-           "the games, NAME.MDL holds a game's variables, NAME.LST is a listing.\n"
-           "Every accepted change is written at once, after a copy of the saved game\n"
-           "file goes to DIR/BACKUPS (the last 10 of each; --no-backup: none).\n"
-           "\n"
+           "In DIR (default: .) GAMEDAT.TSL lists the games, NAME.MDL holds a game's\n"
+           "variables, NAME.LST is a listing; changes are written at once, after a copy\n"
+           "of the saved game file goes to DIR/BACKUPS (the last 10; --no-backup: none).\n"
            "Games   arrows PgUp PgDn Home End move   Enter open   A add   M modify\n"
            "        Del delete   Ctrl-PgUp/PgDn (or Alt-) move the game   Esc quit\n"
            "Module  Enter change the value   M modify   Del delete   Alt-P listing\n"
            "        T tools   Alt-Backspace or Z undo   Y redo   Esc back\n"
-           "Tools   arrows PgUp PgDn Home End Ctrl-Left/Right move   F find   R repeat\n"
+           "Tools   arrows PgUp PgDn Home End Ctrl-Left/Right move   F find   R repeat F/V\n"
            "        M make a variable   Ins a cluster   D width   G go to   A alter\n"
            "        S split   U unsplit   C next difference   Z/Y undo/redo   Esc back\n"
+           "        V while split: where a number changed (R steps on)   I inspect bytes\n"
            "Picker  Enter choose   N/S/T sort by name/size/time   C drive   Esc cancel\n"
            "Fields  Enter accept   Esc cancel   Home End Left Right Del Backspace edit\n"
-           "\n"
-           "Environment: TERM names the terminal (it must move the cursor);\n"
-           "LC_ALL, LC_CTYPE, LANG: a UTF-8 locale shows the PC character set, others\n"
-           "ASCII and line drawing; LC_TIME: the picker's date order;\n"
-           "TESSALY_NO_BACKUP set and not empty: as --no-backup.\n"
-           "More in tessaly(1).\n";
+           "Scripts, no terminal (GAME: name or number in --list, or --save F --module F):\n"
+           "  --list [--json|--csv]                        tessaly --list --csv\n"
+           "  --get [--json|--csv] GAME [NAME...]          tessaly --get \"Ultima V\" Gold\n"
+           "  --set GAME NAME VALUE [NAME VALUE...]        tessaly --set 1 Gold 30000\n"
+           "  --export GAME [--format text|csv|json|hexpat|ksy]   tessaly --export 1\n"
+           "  --import GAME FILE (--export's text or csv, or \"@ OFFSET\" then TYPE NAME)\n"
+           "  exit status 0 done, 2 refused, 3 not found, 4 a file error\n"
+           "Environment: TERM (it must move the cursor); LC_ALL, LC_CTYPE, LANG: UTF-8\n"
+           "shows the PC character set; LC_TIME: date order; TESSALY_NO_BACKUP: as\n"
+           "--no-backup. More in tessaly(1).\n";
 }
 
 bool BackupsWanted(const CommandLine& line, const char* noBackupValue) {
@@ -145,21 +148,6 @@ std::string TerminalRefusal(const TerminalFacts& facts) {
     if (!facts.CanMoveCursor)
         return "tessaly: the terminal type " + type + " cannot move the cursor" + std::string(Needs);
     return "";
-}
-
-std::string PrintableText(std::string_view text) {
-    std::string shown;
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte >= 32 && byte < 127) {
-            shown += c;
-            continue;
-        }
-        char escaped[5];
-        std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-        shown += escaped;
-    }
-    return shown;
 }
 
 std::string DirectoryRefusal(std::string_view directory, int error) {

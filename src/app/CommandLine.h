@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/Text.h" // PrintableText
+
 // The program's version: the one place that names it.
 constexpr std::string_view TessalyVersion = "1.0";
 
@@ -62,10 +64,6 @@ struct TerminalFacts {
 // empty when it can.
 std::string TerminalRefusal(const TerminalFacts& facts);
 
-// A text from outside (a TERM value, a path) made safe to print: control
-// bytes and bytes above 126 become \xNN, so no escape sequence reaches the
-// terminal through a message.
-std::string PrintableText(std::string_view text);
 
 // Why DIR cannot be the start-up directory, given the errno of the failed
 // change into it, as one line for standard error.

@@ -8,9 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/Program.h"
+#include "cli/ScriptCommandLine.h"
+#include "cli/ScriptCommands.h"
 
 namespace {
 // Asks the terminal description, without writing to the terminal, whether
@@ -37,9 +41,21 @@ int PrintAndEnd(const std::string& text, int status) {
     std::fputs(text.c_str(), status == 0 ? stdout : stderr);
     return status;
 }
+
+// The commands for scripts draw nothing: they run before anything asks
+// about the terminal, and stdout may be a pipe.
+int RunScript(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const ScriptOutcome outcome = RunScriptCommand(arguments, std::getenv(NoBackupVariable.data()));
+    std::fwrite(outcome.Out.data(), 1, outcome.Out.size(), stdout);
+    std::fflush(stdout);
+    std::fputs(outcome.Err.c_str(), stderr);
+    return outcome.Status;
+}
 } // namespace
 
 int main(int argc, char** argv) {
+    if (IsScriptCommandLine(std::vector<std::string_view>(argv + 1, argv + argc))) return RunScript(argc, argv);
     CommandLine line = ParseCommandLine(argc, argv);
     switch (line.Action) {
     case StartAction::ShowHelp: return PrintAndEnd(HelpText(), 0);

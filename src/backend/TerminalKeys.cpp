@@ -230,6 +230,11 @@ constexpr bool IsFinalByte(int b) { return b >= 0x40 && b <= 0x7E; }
 constexpr bool IsContinuationByte(int b) { return b >= 0x80 && b <= 0xBF; }
 constexpr int C1ControlSequence = 0x9B;
 constexpr int C1SingleShift = 0x8F;
+// Strings a terminal sends as answers (window titles, colours, capabilities),
+// ended by BEL or ST (ESC \\), or cut off by CAN or SUB.
+constexpr bool IsStringIntroducer(int b) { return b == ']' || b == 'P' || b == '_' || b == '^'; }
+constexpr bool IsC1StringIntroducer(char32_t c) { return c == 0x90 || c == 0x9D || c == 0x9E || c == 0x9F; }
+constexpr int Bell = 0x07, Cancel = 0x18, Substitute = 0x1A;
 
 DecodeStep Emit(KeyEvent key) { return {key, false}; }
 DecodeStep EmitAndAgain(KeyEvent key) { return {key, true}; }
@@ -260,10 +265,20 @@ void AppendToSequence(KeyDecoder& d, int b) {
 
 std::string_view SequenceSoFar(const KeyDecoder& d) { return {d.Sequence, static_cast<size_t>(d.SequenceLength)}; }
 
-// A whole character: C1 CSI and SS3 start a sequence like their ESC forms.
+// Lead: the byte after the Esc, or 0 for a C1 introducer.
+DecodeStep StartString(KeyDecoder& d, int lead) {
+    d.Stage = Stage::ControlString;
+    d.Lead = static_cast<uint8_t>(lead);
+    d.SequenceLength = 0;
+    return Nothing();
+}
+
+// A whole character: C1 CSI and SS3 start a sequence like their ESC forms,
+// the C1 string introducers a string.
 DecodeStep TakeCharacter(KeyDecoder& d, bool alt, char32_t ch) {
     if (ch == C1ControlSequence) return StartSequence(d, Stage::ControlSequence, alt);
     if (ch == C1SingleShift) return StartSequence(d, Stage::SingleShift, alt);
+    if (IsC1StringIntroducer(ch)) return StartString(d, 0);
     d.Stage = Stage::Ground;
     return Emit(WithAlt(alt, CharacterKey(ch)));
 }
@@ -326,7 +341,7 @@ DecodeStep AfterEsc(KeyDecoder& d, const KeyDecoding& decoding, int input) {
     case KeyEsc: d.Stage = Stage::AfterTwoEsc; return Nothing();
     case '[': return StartSequence(d, Stage::ControlSequence, false);
     case 'O': return StartSequence(d, Stage::SingleShift, false);
-    default: return Begin(d, decoding, input, true);
+    default: return IsStringIntroducer(input) ? StartString(d, input) : Begin(d, decoding, input, true);
     }
 }
 
@@ -402,6 +417,33 @@ DecodeStep ContinueMouseReport(KeyDecoder& d, int input) {
     if (++d.MouseBytes == 3) d.Stage = Stage::Ground;
     return Nothing();
 }
+// Everything up to the terminator is dropped: its bytes are no keys.
+DecodeStep ContinueControlString(KeyDecoder& d, int input) {
+    if (input == Bell || input == Cancel || input == Substitute) {
+        d.Stage = Stage::Ground;
+        return Nothing();
+    }
+    d.SequenceLength = 1;
+    if (input == KeyEsc) d.Stage = Stage::ControlStringEsc;
+    return Nothing();
+}
+
+// ESC \\ ends the string; an Esc before anything else ends it too, and
+// starts what follows.
+DecodeStep ContinueControlStringEsc(KeyDecoder& d, int input) {
+    if (input == '\\') {
+        d.Stage = Stage::Ground;
+        return Nothing();
+    }
+    d.Stage = Stage::AfterEsc;
+    return EmitAndAgain(NoKey);
+}
+
+// The introducer with nothing behind it in time was Alt with its key
+// (Alt-P, say), as an Esc and O alone is Alt-O.
+KeyEvent AltOfIntroducer(const KeyDecoder& d) {
+    return d.Lead != 0 && d.SequenceLength == 0 ? AltKey({d.Lead, 0}) : NoKey;
+}
 } // namespace
 
 DecodeStep FeedDecoder(KeyDecoder& d, const KeyDecoding& decoding, int input) {
@@ -414,6 +456,8 @@ DecodeStep FeedDecoder(KeyDecoder& d, const KeyDecoding& decoding, int input) {
     case Stage::LinuxFunction: return ContinueLinuxFunction(d, input);
     case Stage::Utf8Character: return ContinueUtf8(d, input);
     case Stage::MouseReport: return ContinueMouseReport(d, input);
+    case Stage::ControlString: return ContinueControlString(d, input);
+    case Stage::ControlStringEsc: return ContinueControlStringEsc(d, input);
     }
     return Nothing();
 }
@@ -426,6 +470,7 @@ KeyEvent FlushDecoder(KeyDecoder& d, const KeyDecoding&) {
     case Stage::AfterTwoEsc: d.Stage = Stage::AfterEsc; return {KeyEsc, 0};
     case Stage::SingleShift: return AltO(d);
     case Stage::Utf8Character: return d.Alt ? NoKey : MetaByteKey(d.Lead);
+    case Stage::ControlString: return AltOfIntroducer(d);
     default: return NoKey;
     }
 }

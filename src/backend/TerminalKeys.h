@@ -80,6 +80,8 @@ enum class DecoderStage : uint8_t {
     LinuxFunction,   // after ESC [ [, where the Linux console's F1..F5 end
     Utf8Character,   // inside a multi-byte UTF-8 character
     MouseReport,     // the rest of a mouse report after curses' KEY_MOUSE
+    ControlString,   // inside ESC ] , ESC P, ESC _ or ESC ^ (OSC, DCS, APC, PM), up to its terminator
+    ControlStringEsc, // an Esc inside such a string: the start of ESC \ (ST), or the string's end
 };
 
 // The state between two inputs. Invariants: Sequence holds the bytes of the
@@ -89,7 +91,9 @@ enum class DecoderStage : uint8_t {
 // first byte, Code the bits gathered so far and Missing the continuation
 // bytes still due; in MouseReport, MouseBytes counts the bytes taken and
 // MouseParameters tells the SGR form (parameters up to a final byte) from
-// the X10 form (three bytes).
+// the X10 form (three bytes); in ControlString, Lead is the introducer's
+// byte after the Esc (0 for a C1 introducer) and SequenceLength is 1 once a
+// byte of the string came (nothing of it is kept).
 struct KeyDecoder {
     DecoderStage Stage = DecoderStage::Ground;
     bool Alt = false;

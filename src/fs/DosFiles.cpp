@@ -88,6 +88,15 @@ bool FileExists(std::string_view name) {
     return true;
 }
 
+bool IsReadOnlyFile(std::string_view name) {
+    if (name.empty() || FileExists(name)) return false;
+    DosFile f;
+    AssignFile(f, name);
+    if (TryOpenFileForReading(f, 1) != DosOk) return false;
+    CloseFile(f);
+    return true;
+}
+
 int TryOpenFile(DosFile& f, int recordSize) {
     return OpenBound(f, recordSize, true);
 }
@@ -126,9 +135,18 @@ void SeekRecord(DosFile& f, int64_t n) {
 
 int64_t FileSizeInBytes(DosFile& f) {
     RequireOpen(f);
+    int64_t size = 0;
+    if (int e = TryFileSizeInBytes(f, size)) RunError(e, f.Name);
+    return size;
+}
+
+int TryFileSizeInBytes(const DosFile& f, int64_t& size) {
+    size = 0;
+    if (f.Handle < 0) return ErrFileNotOpen;
     struct stat st;
-    if (fstat(f.Handle, &st) != 0) RunError(ErrDiskRead, f.Name);
-    return st.st_size;
+    if (HostFstat(f.Handle, &st) != 0) return DosErrorFromErrno(errno, "", ErrDiskRead);
+    size = st.st_size;
+    return DosOk;
 }
 
 int64_t FileSizeInRecords(DosFile& f) {
@@ -141,12 +159,18 @@ bool AtEndOfFile(DosFile& f) {
 
 void CloseFile(DosFile& f) {
     RequireOpen(f);
+    if (TryCloseFile(f) != DosOk) RunError(ErrDiskWrite, f.Name);
+}
+
+int TryCloseFile(DosFile& f) {
+    if (f.Handle < 0) return ErrFileNotOpen;
     int fd = f.Handle;
     f.Handle = -1;
     // Linux frees the descriptor even when close reports an error. For a file
     // that was written the report may mean lost data; for one only read there
     // is nothing to lose.
-    if (HostClose(fd) != 0 && errno != EINTR && f.Writable) RunError(ErrDiskWrite, f.Name);
+    if (HostClose(fd) != 0 && errno != EINTR && f.Writable) return ErrDiskWrite;
+    return DosOk;
 }
 
 bool IsSameOpenFile(const DosFile& a, const DosFile& b) {
@@ -181,14 +205,43 @@ int64_t ReadBytesAt(DosFile& f, int64_t offset, void* buffer, int64_t count) {
     return n;
 }
 
-// Changes bytes inside the file and nothing else: a write that would make the
-// file longer (it shrank under us) is a failure, not an extension.
+int TryReadBytesAt(const DosFile& f, int64_t offset, void* buffer, int64_t count, int64_t& read) {
+    read = 0;
+    if (f.Handle < 0) return ErrFileNotOpen;
+    if (offset < 0) return ErrDiskSeek;
+    if (count <= 0) return DosOk;
+    const int64_t n = ReadFullyAt(f.Handle, offset, buffer, count);
+    if (n < 0) return DosErrorFromErrno(errno, "", ErrDiskRead);
+    read = n;
+    return DosOk;
+}
+
 void WriteBytesAt(DosFile& f, int64_t offset, const void* buffer, int64_t count) {
     RequireWritable(f);
-    if (offset < 0) RunError(ErrDiskSeek, f.Name);
-    if (count <= 0) return;
-    if (offset > FileSizeInBytes(f) - count) RunError(ErrDiskWrite, f.Name);
-    if (int e = WriteFullyAt(f.Handle, offset, buffer, count)) RunError(e, f.Name);
+    if (int e = TryWriteBytesAt(f, offset, buffer, count)) RunError(e, f.Name);
+}
+
+// Changes bytes inside the file and nothing else: a write that would make the
+// file longer (it shrank under us) is a failure, not an extension.
+int TryWriteBytesAt(DosFile& f, int64_t offset, const void* buffer, int64_t count) {
+    if (f.Handle < 0) return ErrFileNotOpen;
+    if (!f.Writable) return ErrAccessDenied;
+    if (offset < 0) return ErrDiskSeek;
+    if (count <= 0) return DosOk;
+    int64_t size = 0;
+    if (int e = TryFileSizeInBytes(f, size)) return e;
+    if (offset > size - count) return ErrDiskWrite;
+    return WriteFullyAt(f.Handle, offset, buffer, count);
+}
+
+int TryFlushFileData(DosFile& f) {
+    if (f.Handle < 0) return ErrFileNotOpen;
+    int r;
+    do r = HostFdatasync(f.Handle);
+    while (r != 0 && errno == EINTR);
+    // EINVAL: a file that cannot be flushed has nothing waiting to be.
+    if (r != 0 && errno != EINVAL) return DosErrorFromErrno(errno, "", ErrDiskWrite);
+    return DosOk;
 }
 
 namespace {

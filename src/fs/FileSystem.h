@@ -38,6 +38,9 @@ enum DosError : int {
 // Run-time error codes beyond the DOS ones.
 enum RunErrorCode : int {
     ErrDiskSeek = 156,     // a negative record number or byte offset
+    // A whole-file save that took its name, but whose directory the disk did
+    // not confirm: the file is the new one, and may not survive a power failure.
+    ErrNotFlushed = 157,
     ErrHeapOverflow = 203, // out of memory
 };
 
@@ -61,6 +64,10 @@ std::string DosErrorMeaning(int code);
 using CleanupHook = void (*)();
 void SetRunErrorCleanup(CleanupHook hook);
 [[noreturn]] void RunError(int code, std::string_view dosPath);
+// A program that promises its callers a few exit statuses (the commands for
+// scripts) ends a run-time error stop with status instead of the error code;
+// 0 restores the code.
+void SetRunErrorStatus(int status);
 // Makes a failed memory reservation stop the program with run-time error 203
 // (the terminal restored first), like every other untested failure.
 void InstallOutOfMemoryStop();
@@ -83,6 +90,9 @@ std::string InHomeDirectory(std::string_view name);
 // True when the file can be opened for reading and writing; a read-only file
 // counts as missing. Never stops the program.
 bool FileExists(std::string_view name);
+// The file is there and may be read, but its permission bits refuse a
+// write: a refused save is then the file's doing, not the directory's.
+bool IsReadOnlyFile(std::string_view name);
 // Makes a new directory (mode 0777 less the umask). ErrFileExists when
 // anything stands under the name already; the name must be a valid 8.3 name.
 int TryMakeDirectory(std::string_view dosPath);
@@ -173,6 +183,9 @@ int64_t FileSizeInRecords(DosFile& f);
 int64_t FileSizeInBytes(DosFile& f);
 bool AtEndOfFile(DosFile& f);
 void CloseFile(DosFile& f); // one that is not open stops with 103
+// Closes an open file whatever happens (the handle is gone after a failed
+// close too): 0, or the DOS code of the failure.
+int TryCloseFile(DosFile& f);
 // Both files open and the same file on disk, whatever names reached it (a
 // link, another alias or another case of the same name).
 bool IsSameOpenFile(const DosFile& a, const DosFile& b);
@@ -185,6 +198,15 @@ void EraseFile(DosFile& f);
 // would make the file longer).
 int64_t ReadBytesAt(DosFile& f, int64_t offset, void* buffer, int64_t count);
 void WriteBytesAt(DosFile& f, int64_t offset, const void* buffer, int64_t count);
+// The same, for the saved game file's road, where a failure is told in a box
+// and the program goes on: 0 or the DOS code of the failure (101 for a write
+// that would make the file longer, as one that shrank meanwhile).
+int TryFileSizeInBytes(const DosFile& f, int64_t& size);
+int TryReadBytesAt(const DosFile& f, int64_t offset, void* buffer, int64_t count, int64_t& read);
+int TryWriteBytesAt(DosFile& f, int64_t offset, const void* buffer, int64_t count);
+// Makes the bytes written so far reach the disk: 0 or the DOS code of why
+// the disk did not confirm them (the bytes are written all the same).
+int TryFlushFileData(DosFile& f);
 
 // Writes a whole file so that a failure or a killed program leaves either the
 // old contents or the new, never a part: a temporary file beside it, flushed,
@@ -192,7 +214,8 @@ void WriteBytesAt(DosFile& f, int64_t offset, const void* buffer, int64_t count)
 // changed) where that cannot be done: a target marked read-only, a directory
 // that refuses new files or cannot be opened to be flushed, and a file whose
 // owner or group the replacement could not keep. Every failed step is
-// reported, also one after the rename (the file is then the new one). The
+// reported, also one after the rename: ErrNotFlushed, the file then being
+// the new one. The
 // temporary file never outlives a failure, only a killed program.
 int TrySaveWholeFile(std::string_view dosName, const void* data, size_t size);
 void SaveWholeFile(std::string_view dosName, const void* data, size_t size);

@@ -31,14 +31,20 @@ void InjectSignal(HostCall call, int nth, int sig) {
 }
 
 bool FaultDue(HostCall call) {
-    // Reading a directory takes one call for each entry, and comes before
-    // anything is changed: only a plan that names it counts it.
-    bool counted = Faults.Call == call || (Faults.Call == HostCall::Any && call != HostCall::ReadDir);
+    // Reading a directory takes one call for each entry, and reads and looks
+    // come before anything is changed: only a plan that names them counts them.
+    const bool looks = call == HostCall::ReadDir || call == HostCall::Read || call == HostCall::Stat;
+    bool counted = Faults.Call == call || (Faults.Call == HostCall::Any && !looks);
     if (Faults.FailAt == 0 || !counted) return false;
     if (++Faults.Counted != Faults.FailAt) return false;
     Faults.Failed = true;
     Faults.FailedCall = call;
-    if (Faults.Signal) raise(Faults.Signal);
+    // A signal whose handler returns lets the call be made: that is how a
+    // test has another program act at an exact moment of a save.
+    if (Faults.Signal) {
+        raise(Faults.Signal);
+        return false;
+    }
     errno = Faults.Errno;
     return true;
 }
@@ -56,6 +62,21 @@ ssize_t HostPwrite(int fd, const void* buffer, size_t count, off_t offset) {
 int HostFsync(int fd) {
     if (FaultDue(HostCall::Fsync)) return -1;
     return fsync(fd);
+}
+
+int HostFdatasync(int fd) {
+    if (FaultDue(HostCall::Fsync)) return -1;
+    return fdatasync(fd);
+}
+
+ssize_t HostPread(int fd, void* buffer, size_t count, off_t offset) {
+    if (FaultDue(HostCall::Read)) return -1;
+    return pread(fd, buffer, count, offset);
+}
+
+int HostFstat(int fd, struct stat* st) {
+    if (FaultDue(HostCall::Stat)) return -1;
+    return fstat(fd, st);
 }
 
 int HostClose(int fd) {
@@ -212,7 +233,7 @@ int64_t ReadFullyAt(int fd, int64_t offset, void* buffer, int64_t count) {
     auto* p = static_cast<char*>(buffer);
     int64_t done = 0;
     while (done < count) {
-        ssize_t n = pread(fd, p + done, static_cast<size_t>(count - done), offset + done);
+        ssize_t n = HostPread(fd, p + done, static_cast<size_t>(count - done), offset + done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return -1;
         if (n == 0) break;

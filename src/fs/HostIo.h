@@ -14,7 +14,7 @@
 // Each goes through FaultDue first, so that a test can make any one of them
 // fail the way a full or failing disk would.
 enum class HostCall : uint8_t {
-    Any, // in a FaultPlan: whichever call comes but ReadDir, which a plan must name
+    Any, // in a FaultPlan: whichever call comes but ReadDir, Read and Stat, which a plan must name
     Open,
     Write,
     Fsync,
@@ -26,13 +26,15 @@ enum class HostCall : uint8_t {
     Chmod,
     Truncate,
     ReadDir,
+    Read, // of a file's bytes
+    Stat, // of an open file
 };
 
 // The test seam. Invariants: with FailAt 0 nothing fails and nothing is
 // counted; otherwise Counted is the number of calls of kind Call (every kind
 // for Any) made since the plan was set, and the one that made it FailAt
-// failed with Errno, or raised Signal instead of being made when Signal is
-// set (Failed, and FailedCall says which kind it was). Only one call ever
+// failed with Errno, or raised Signal just before it was made when Signal
+// is set (Failed, and FailedCall says which kind it was). Only one call ever
 // fails. NoReplaceMissing makes the atomic no-replace rename report that the
 // file system lacks it, whatever the plan.
 struct FaultPlan {
@@ -49,7 +51,8 @@ extern FaultPlan Faults;
 void ResetFaults();
 // Makes the nth call of that kind (1 for the next one) fail with err.
 void InjectFault(HostCall call, int nth, int err);
-// Raises sig (SIGKILL, say) as the nth call of that kind is about to be made.
+// Raises sig (SIGKILL, say) as the nth call of that kind is about to be made;
+// the call is made once a handler returns.
 void InjectSignal(HostCall call, int nth, int sig);
 // True, with errno set, when this call is the one the plan makes fail.
 bool FaultDue(HostCall call);
@@ -58,6 +61,10 @@ bool FaultDue(HostCall call);
 int HostOpenAt(int dirFd, const char* path, int flags, mode_t mode = 0);
 ssize_t HostPwrite(int fd, const void* buffer, size_t count, off_t offset);
 int HostFsync(int fd);
+// Flushes a file's data (not its times) to the disk; counted as an Fsync.
+int HostFdatasync(int fd);
+ssize_t HostPread(int fd, void* buffer, size_t count, off_t offset);
+int HostFstat(int fd, struct stat* st);
 int HostClose(int fd);
 int HostRenameAt(int fromDir, const char* from, int toDir, const char* to);
 // Fails with EEXIST when the new name is taken, and with EINVAL where the

@@ -7,6 +7,7 @@
 
 namespace {
 CleanupHook RunErrorCleanup = nullptr;
+int RunErrorStatus = 0; // 0: the error code itself
 
 // Plain texts, so that the stop needs no memory when memory has run out.
 const char* MeaningText(int code) {
@@ -14,6 +15,7 @@ const char* MeaningText(int code) {
     case DosOk: return "No error";
     case ErrFileNotFound: return "File not found";
     case ErrPathNotFound: return "Path not found";
+    case ErrNotFlushed: return "Saved, but not confirmed by the disk";
     case ErrTooManyOpenFiles: return "Too many open files";
     case ErrAccessDenied: return "File access denied";
     case ErrInvalidHandle: return "Invalid file handle";
@@ -44,6 +46,8 @@ std::string DosErrorMeaning(int code) {
     return MeaningText(code);
 }
 
+void SetRunErrorStatus(int status) { RunErrorStatus = status; }
+
 void SetRunErrorCleanup(CleanupHook hook) {
     RunErrorCleanup = hook;
 }
@@ -58,7 +62,7 @@ void RunError(int code, std::string_view dosPath) {
     else
         std::fprintf(stderr, "Runtime error %03d: %s (%.*s)\n", code, MeaningText(code),
                      static_cast<int>(dosPath.size()), dosPath.data());
-    std::exit(code);
+    std::exit(RunErrorStatus ? RunErrorStatus : code);
 }
 
 void InstallOutOfMemoryStop() {

@@ -152,7 +152,7 @@ int SaveInDirectory(int dirFd, const SaveTarget& target, const void* data, size_
         unlinkat(dirFd, tmpName.c_str(), 0);
         return e;
     }
-    if (HostFsync(dirFd) != 0 && errno != EINVAL && errno != ENOTSUP) return WriteError();
+    if (HostFsync(dirFd) != 0 && errno != EINVAL && errno != ENOTSUP) return ErrNotFlushed;
     return DosOk;
 }
 
@@ -160,7 +160,7 @@ int Save(const SaveTarget& target, const void* data, size_t size, Publish how) {
     int dirFd = HostOpenAt(AT_FDCWD, target.Dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) return DirectoryErrorFromErrno(errno);
     int e = SaveInDirectory(dirFd, target, data, size, how);
-    if (HostClose(dirFd) != 0 && !e) e = WriteError();
+    if (HostClose(dirFd) != 0 && !e) e = ErrNotFlushed; // the rename was made
     return e;
 }
 
@@ -206,7 +206,8 @@ int TrySaveWholeFile(std::string_view dosName, const void* data, size_t size) {
 }
 
 void SaveWholeFile(std::string_view dosName, const void* data, size_t size) {
-    if (int e = TrySaveWholeFile(dosName, data, size)) RunError(e, dosName);
+    const int e = TrySaveWholeFile(dosName, data, size);
+    if (e != DosOk && e != ErrNotFlushed) RunError(e, dosName);
 }
 
 int TrySaveNewFile(std::string_view dosName, const void* data, size_t size) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "fs/FileSystem.h"
 #include "text/Text.h"
@@ -19,28 +21,50 @@ std::string_view Extension(std::string_view fileName) {
     return dot == std::string_view::npos ? std::string_view() : fileName.substr(dot);
 }
 
-std::string_view FileNameOf(std::string_view dosPath) { return dosPath.substr(dosPath.find_last_of('\\') + 1); }
+// A crafted game list may put a '/' into the name: the name is what follows
+// the last separator of either kind.
+std::string_view FileNameOf(std::string_view dosPath) { return dosPath.substr(dosPath.find_last_of("\\/") + 1); }
 
 std::string Child(std::string_view folder, std::string_view name) {
     return std::string(folder) + (folder.ends_with('\\') ? "" : "\\") + std::string(name);
 }
 
-std::string OriginText(std::string_view saveDosPath) { return UpperCaseText(saveDosPath) + "\r\n"; }
+// The first line says whose the folder is; the second, the file's host
+// path, is for the user who looks for the backups of a given file. Folders
+// made before the second line was written have the first alone.
+std::string OriginFirstLine(std::string_view saveDosPath) { return UpperCaseText(saveDosPath) + "\r\n"; }
+
+std::string OriginText(std::string_view saveDosPath) {
+    std::string host;
+    std::error_code e;
+    if (DosToHostPath(saveDosPath, host) != DosOk) return OriginFirstLine(saveDosPath);
+    const std::filesystem::path full = std::filesystem::absolute(host, e); // the name, its links not followed
+    return OriginFirstLine(saveDosPath) + (e ? host : full.lexically_normal().string()) + "\r\n";
+}
+
+bool OriginNames(std::string_view origin, std::string_view saveDosPath) {
+    const std::string first = OriginFirstLine(saveDosPath);
+    return origin.starts_with(first);
+}
 
 // 0 with the text, or why it could not be read.
 int ReadOrigin(const std::string& folder, std::string& text) {
     DosFile file;
     AssignFile(file, Child(folder, BackupOriginName));
     if (int e = TryOpenFileForReading(file, 1)) return e;
-    text.assign(static_cast<size_t>(std::min(FileSizeInBytes(file), LongestOrigin)), '\0');
-    text.resize(static_cast<size_t>(ReadBytesAt(file, 0, text.data(), std::ssize(text))));
-    CloseFile(file);
-    return DosOk;
+    int64_t size = 0, read = 0;
+    int e = TryFileSizeInBytes(file, size);
+    text.assign(static_cast<size_t>(std::min(size, LongestOrigin)), '\0');
+    if (!e) e = TryReadBytesAt(file, 0, text.data(), std::ssize(text), read);
+    text.resize(static_cast<size_t>(read));
+    TryCloseFile(file); // only read: nothing to lose
+    return e;
 }
 
 int WriteOrigin(const std::string& folder, std::string_view saveDosPath) {
     const std::string text = OriginText(saveDosPath);
-    return TrySaveNewFile(Child(folder, BackupOriginName), text.data(), text.size());
+    const int e = TrySaveNewFile(Child(folder, BackupOriginName), text.data(), text.size());
+    return e == ErrNotFlushed ? DosOk : e; // it stands there now
 }
 
 std::vector<std::string> FileNamesIn(const std::string& folder) {
@@ -51,16 +75,19 @@ std::vector<std::string> FileNamesIn(const std::string& folder) {
 }
 
 // A folder found without ORIGIN.TXT (a run killed right after making it)
-// is taken over only while it holds nothing.
+// is taken over only while it holds nothing. An ORIGIN.TXT that cannot be
+// read says nothing of whose the folder is: the backup is refused with the
+// reason, rather than made in a folder of its own beside the real one.
 int ClaimFolder(const std::string& folder, std::string_view saveDosPath, bool& claimed) {
     std::string origin;
     const int e = ReadOrigin(folder, origin);
+    claimed = false;
     if (e == DosOk) {
-        claimed = origin == OriginText(saveDosPath);
+        claimed = OriginNames(origin, saveDosPath);
         return DosOk;
     }
-    claimed = false;
-    if (e != ErrFileNotFound || !FileNamesIn(folder).empty()) return DosOk;
+    if (e != ErrFileNotFound) return e;
+    if (!FileNamesIn(folder).empty()) return DosOk;
     if (int w = WriteOrigin(folder, saveDosPath)) return w;
     claimed = true;
     return DosOk;
@@ -95,7 +122,8 @@ int WriteCopy(const std::string& folder, std::string_view saveName, const std::s
     for (int tries = 0;; ++tries, ++number) {
         const std::string name = BackupCopyName(number, saveName);
         copyPath = Child(folder, name);
-        const int e = TrySaveNewFile(copyPath, bytes.data(), bytes.size());
+        int e = TrySaveNewFile(copyPath, bytes.data(), bytes.size());
+        if (e == ErrNotFlushed) e = DosOk; // the copy stands; the save's own flush comes next
         if (e == ErrFileExists && tries < BackupsKept) continue;
         if (e == DosOk) names.push_back(name);
         return e;

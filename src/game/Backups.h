@@ -5,7 +5,8 @@
 // folder): one folder for each saved game file, numbered copies in it,
 // newest highest, the latest BackupsKept of them kept.
 //
-//   BACKUPS\CROWN\ORIGIN.TXT     the DOS path of the saved game file, CR LF
+//   BACKUPS\CROWN\ORIGIN.TXT     the DOS path of the saved game file, then
+//                               its host path, each line ended by CR LF
 //   BACKUPS\CROWN\00000011.SAV   the oldest copy kept
 //   BACKUPS\CROWN\00000020.SAV   the newest
 //

@@ -4,6 +4,10 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
+#include "fs/HostIo.h"
+
 namespace {
 bool SameIdentity(const struct stat& st, const FileStamp& stamp) {
     return uint64_t(st.st_dev) == stamp.Device && uint64_t(st.st_ino) == stamp.Inode;
@@ -41,6 +45,25 @@ FileLook LookAtFile(const DosFile& file, const FileStamp& stamp) {
 bool StampedAnotherFile(const DosFile& file, const FileStamp& stamp) {
     struct stat st;
     return OpenFileStatus(file, st) && !SameIdentity(st, stamp);
+}
+
+int StampOpenFile(const DosFile& file, FileStamp& stamp) {
+    stamp = FileStamp{};
+    struct stat st;
+    if (file.Handle < 0) return ErrFileNotOpen;
+    if (HostFstat(file.Handle, &st) != 0) return DosErrorFromErrno(errno, "", ErrDiskRead);
+    stamp.Device = st.st_dev;
+    stamp.Inode = st.st_ino;
+    stamp.Size = st.st_size;
+    stamp.ModifiedSeconds = st.st_mtim.tv_sec;
+    stamp.ModifiedNanoseconds = st.st_mtim.tv_nsec;
+    stamp.Valid = true;
+    return DosOk;
+}
+
+bool SameStamps(const FileStamp& a, const FileStamp& b) {
+    return a.Device == b.Device && a.Inode == b.Inode && a.Size == b.Size &&
+           a.ModifiedSeconds == b.ModifiedSeconds && a.ModifiedNanoseconds == b.ModifiedNanoseconds;
 }
 
 int64_t OpenFileSize(const DosFile& file) {

@@ -38,6 +38,12 @@ FileLook LookAtFile(const DosFile& file, const FileStamp& stamp);
 // True when the open file can be looked at and is not the file the stamp
 // was taken of (the program opened it anew under the same name since).
 bool StampedAnotherFile(const DosFile& file, const FileStamp& stamp);
+// The open file as it is now (identity, size, modification time; no path),
+// to compare before and after a copy: 0, or the DOS code of why it cannot be
+// looked at.
+int StampOpenFile(const DosFile& file, FileStamp& stamp);
+// Whether two stamps name the same file with the same size and time.
+bool SameStamps(const FileStamp& a, const FileStamp& b);
 // The open file's size as it is now; 0 when it is not open or cannot be
 // looked at.
 int64_t OpenFileSize(const DosFile& file);

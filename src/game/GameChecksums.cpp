@@ -66,8 +66,13 @@ bool WriteStore(ChecksumState& state, const ByteSource& file, size_t i, const St
 
 ByteSource OpenFileBytes(DosFile& file) {
     ByteSource source;
-    source.Size = FileSizeInBytes(file);
-    source.Read = [&file](int64_t offset, uint8_t* into, int64_t count) { return ReadBytesAt(file, offset, into, count); };
+    // A file that cannot be read reads as short: its rules do not hold.
+    if (TryFileSizeInBytes(file, source.Size) != DosOk) source.Size = 0;
+    source.Read = [&file](int64_t offset, uint8_t* into, int64_t count) {
+        int64_t read = 0;
+        TryReadBytesAt(file, offset, into, count, read);
+        return read;
+    };
     return source;
 }
 
@@ -84,13 +89,18 @@ void LoadRulesFile(ChecksumState& state, const std::string& dosPath) {
         state.File.Problems.push_back({0, "the rules file cannot be read: " + DosErrorMeaning(e)});
         return;
     }
-    const int64_t size = FileSizeInBytes(file);
-    if (size > LargestRulesFile) {
+    int64_t size = 0;
+    if (const int e = TryFileSizeInBytes(file, size)) {
+        state.File.Problems.push_back({0, "the rules file cannot be read: " + DosErrorMeaning(e)});
+    } else if (size > LargestRulesFile) {
         state.File.Problems.push_back({0, "the rules file is larger than 1 MiB: it was not read"});
     } else {
         state.Text.resize(size_t(size));
-        state.Text.resize(size_t(std::max<int64_t>(0, ReadBytesAt(file, 0, state.Text.data(), size))));
-        state.File = ReadRulesText(state.Text);
+        int64_t read = 0;
+        if (const int readError = TryReadBytesAt(file, 0, state.Text.data(), size, read))
+            state.File.Problems.push_back({0, "the rules file cannot be read: " + DosErrorMeaning(readError)});
+        state.Text.resize(size_t(read));
+        if (state.File.Problems.empty()) state.File = ReadRulesText(state.Text);
     }
     CloseFile(file);
 }

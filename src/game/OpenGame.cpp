@@ -32,9 +32,16 @@ int OpenSaveFileAt(DosFile& file, const std::string& path, bool& readOnly) {
     return e;
 }
 
+// The new file is opened first: a name that now leads to nothing openable
+// leaves the old file open, its bytes still shown. Every write of the old
+// one was flushed, so a failed close of it loses nothing.
 int OpenSaveFile(OpenGame& game) {
-    if (game.SaveFile.Handle >= 0) CloseFile(game.SaveFile);
-    if (int e = OpenSaveFileAt(game.SaveFile, SaveFilePath(game), game.SaveReadOnly)) return e;
+    DosFile opened;
+    bool readOnly = false;
+    if (int e = OpenSaveFileAt(opened, SaveFilePath(game), readOnly)) return e;
+    if (game.SaveFile.Handle >= 0) TryCloseFile(game.SaveFile);
+    game.SaveFile = opened;
+    game.SaveReadOnly = readOnly;
     TakeStamp(game.SaveFile, game.SaveStamp);
     return DosOk;
 }
@@ -51,11 +58,13 @@ namespace {
 // Whether the write may go ahead. The name must still lead to the open file:
 // a game that saves by renaming a new copy over the old one would otherwise
 // get the change in the orphaned old file. A file that another program wrote
-// in place is written all the same, but its stamp is left for the next look
-// to see the change (StampCurrent false).
+// in place is written all the same (unless its backup is still to be made),
+// but its stamp is left for the next look to see the change (StampCurrent
+// false).
 struct WriteCheck {
     WriteStatus Status;
     bool StampCurrent;
+    int DosError = 0;
 };
 WriteCheck CheckBeforeWrite(OpenGame& game, int64_t end) {
     if (game.SaveReadOnly) return {WriteStatus::ReadOnly, false};
@@ -66,45 +75,77 @@ WriteCheck CheckBeforeWrite(OpenGame& game, int64_t end) {
         FitSaveFileSize(game);
         return {WriteStatus::FileChanged, false};
     }
-    if (end > FileSizeInBytes(game.SaveFile)) {
+    int64_t size = 0;
+    if (int e = TryFileSizeInBytes(game.SaveFile, size)) return {WriteStatus::WriteFailed, false, e};
+    if (end > size) {
         FitSaveFileSize(game);
         return {WriteStatus::FileChanged, false};
     }
     return {WriteStatus::Written, look == FileLook::Same};
 }
 
-std::string ReadSaveBytes(OpenGame& game, int64_t offset, int64_t count) {
-    std::string bytes(static_cast<size_t>(count), '\0');
-    bytes.resize(static_cast<size_t>(ReadBytesAt(game.SaveFile, offset, bytes.data(), count)));
-    return bytes;
+// 0 and the bytes, or why they could not be read.
+int ReadSaveBytes(const OpenGame& game, int64_t offset, int64_t count, std::string& bytes) {
+    bytes.assign(static_cast<size_t>(count), '\0');
+    int64_t read = 0;
+    const int e = TryReadBytesAt(game.SaveFile, offset, bytes.data(), count, read);
+    bytes.resize(static_cast<size_t>(read));
+    return e;
+}
+
+bool Refuse(SaveWrite& write, WriteStatus status, int dosError = DosOk) {
+    write.Status = status;
+    write.DosError = dosError;
+    return false;
 }
 
 // Before the run's first write to the file. A file too large to copy is
-// written without a backup, and the user told once.
-bool BackUpBeforeFirstWrite(OpenGame& game, SaveWrite& write) {
+// written without a backup, and the user told once. A backup must be a file
+// that existed: one that changed since it was last seen, or while it was
+// read, or that gave fewer bytes than it said it held, is being written by
+// another program, and the change waits until it is done.
+bool BackUpBeforeFirstWrite(OpenGame& game, const WriteCheck& check, SaveWrite& write) {
     if (!game.Backups.On || game.History.BackedUp) return true;
-    const int64_t size = FileSizeInBytes(game.SaveFile);
-    if (size > LargestBackup) {
+    FileStamp before, after;
+    if (int e = StampOpenFile(game.SaveFile, before)) return Refuse(write, WriteStatus::BackupFailed, e);
+    if (before.Size > LargestBackup) {
         write.TooLargeForBackup = true;
         game.History.BackedUp = true;
         return true;
     }
-    const std::string bytes = ReadSaveBytes(game, 0, size);
+    const bool seen = game.SaveStamp.Valid ? SameStamps(before, game.SaveStamp) : check.StampCurrent;
+    if (!seen) return Refuse(write, WriteStatus::FileBeingWritten);
+    std::string bytes;
+    if (int e = ReadSaveBytes(game, 0, before.Size, bytes)) return Refuse(write, WriteStatus::BackupFailed, e);
+    if (int e = StampOpenFile(game.SaveFile, after)) return Refuse(write, WriteStatus::BackupFailed, e);
+    if (!SameStamps(before, after) || std::ssize(bytes) != before.Size)
+        return Refuse(write, WriteStatus::FileBeingWritten);
     std::string copy;
-    int e = std::ssize(bytes) == size ? MakeBackup(game.Backups, SaveFilePath(game), bytes, copy) : ErrDiskRead;
-    if (e) {
-        write.Status = WriteStatus::BackupFailed;
-        write.DosError = e;
-        return false;
-    }
+    if (int e = MakeBackup(game.Backups, SaveFilePath(game), bytes, copy))
+        return Refuse(write, WriteStatus::BackupFailed, e);
     game.History.BackedUp = true;
     return true;
 }
 
-// The backup, the write, and the stamp of the file as it now is.
+// The backup, the write, its flush, and the stamp of the file as it now is.
+// A file that shrank since the check is a refused write: nothing is written
+// past its new end. The change is told as written only once the disk has it,
+// or the user is told that it may not have.
 bool PutSaveBytes(OpenGame& game, const WriteCheck& check, SaveWrite& write, const std::string& bytes) {
-    if (!BackUpBeforeFirstWrite(game, write)) return false;
-    WriteBytesAt(game.SaveFile, write.Offset, bytes.data(), std::ssize(bytes));
+    if (!BackUpBeforeFirstWrite(game, check, write)) return false;
+    const int64_t end = write.Offset + std::ssize(bytes);
+    if (int e = TryWriteBytesAt(game.SaveFile, write.Offset, bytes.data(), std::ssize(bytes))) {
+        int64_t size = 0;
+        if (TryFileSizeInBytes(game.SaveFile, size) == DosOk && size < end) {
+            FitSaveFileSize(game);
+            return Refuse(write, WriteStatus::FileChanged);
+        }
+        return Refuse(write, WriteStatus::WriteFailed, e);
+    }
+    if (int e = TryFlushFileData(game.SaveFile)) {
+        write.NotFlushed = true;
+        write.DosError = e;
+    }
     if (check.StampCurrent) TakeStamp(game.SaveFile, game.SaveStamp);
     return true;
 }
@@ -119,8 +160,9 @@ std::vector<const JournalEntry*> ReplayedEntries(const WriteJournal& journal, bo
     return entries;
 }
 
-// Undo and redo: a step's bytes go back only while the file holds those
-// Tessaly left there, every one of them; the checksums' sums follow.
+// Undo and redo: a step's bytes (a change and the checksums kept with it)
+// go back only while the file holds those Tessaly left there, every one of
+// them; the checksums' sums follow.
 SaveWrite Replay(OpenGame& game, bool undo) {
     SaveWrite write;
     const std::vector<const JournalEntry*> entries = ReplayedEntries(game.History.Journal, undo);
@@ -131,37 +173,48 @@ SaveWrite Replay(OpenGame& game, bool undo) {
     write.Offset = first->Offset;
     write.Count = std::ssize(first->New);
     int64_t end = 0;
-    for (const JournalEntry* entry : entries) {
-        end = std::max<int64_t>(end, entry->Offset + std::ssize(entry->New));
-        if (entry != first) write.AlsoWritten.push_back({entry->Offset, std::ssize(entry->New)});
-    }
+    for (const JournalEntry* entry : entries) end = std::max<int64_t>(end, entry->Offset + std::ssize(entry->New));
     const WriteCheck check = CheckBeforeWrite(game, end);
+    write.DosError = check.DosError;
     if ((write.Status = check.Status) != WriteStatus::Written) return write;
     for (const JournalEntry* entry : entries) {
-        if (ReadSaveBytes(game, entry->Offset, std::ssize(entry->New)) != (undo ? entry->New : entry->Old)) {
+        std::string now;
+        if (int e = ReadSaveBytes(game, entry->Offset, std::ssize(entry->New), now)) {
+            Refuse(write, WriteStatus::WriteFailed, e);
+            return write;
+        }
+        if (now != (undo ? entry->New : entry->Old)) {
             write.Status = undo ? WriteStatus::BytesDifferOnUndo : WriteStatus::BytesDifferOnRedo;
-            write.AlsoWritten.clear();
             return write;
         }
     }
-    if (!BackUpBeforeFirstWrite(game, write)) return write;
-    const ByteSource file = OpenFileBytes(game.SaveFile);
     for (const JournalEntry* entry : entries) {
         const std::string& restored = undo ? entry->Old : entry->New;
-        WriteBytesAt(game.SaveFile, entry->Offset, restored.data(), std::ssize(restored));
-        FollowReplayedBytes(game.Checksums, file, entry->Offset, undo ? entry->New : entry->Old);
+        SaveWrite part;
+        part.Offset = entry->Offset;
+        if (!PutSaveBytes(game, check, part, restored)) {
+            if (entry == entries.front()) return part; // nothing was written
+            break;                                     // what went back stays journalled as undone
+        }
+        write.NotFlushed = write.NotFlushed || part.NotFlushed;
+        if (entry != first) write.AlsoWritten.push_back({entry->Offset, std::ssize(restored)});
+        FollowReplayedBytes(game.Checksums, OpenFileBytes(game.SaveFile), entry->Offset, undo ? entry->New : entry->Old);
         undo ? MarkUndone(game.History.Journal) : MarkRedone(game.History.Journal);
     }
-    if (check.StampCurrent) TakeStamp(game.SaveFile, game.SaveStamp);
     return write;
 }
 
 // The stored bytes of the rules go in after the write that changed them,
-// journalled as part of its step.
-StoreWriter JoinedStoreWriter(OpenGame& game, SaveWrite& write) {
-    return [&game, &write](int64_t offset, const std::string& bytes) {
-        std::string before = ReadSaveBytes(game, offset, std::ssize(bytes));
-        WriteBytesAt(game.SaveFile, offset, bytes.data(), std::ssize(bytes));
+// journalled as part of its step. A store that cannot be written is left
+// out (the status then says the rule fails).
+StoreWriter JoinedStoreWriter(OpenGame& game, const WriteCheck& check, SaveWrite& write) {
+    return [&game, check, &write](int64_t offset, const std::string& bytes) {
+        std::string before;
+        if (ReadSaveBytes(game, offset, std::ssize(bytes), before) != DosOk) return;
+        SaveWrite part;
+        part.Offset = offset;
+        if (!PutSaveBytes(game, check, part, bytes)) return;
+        write.NotFlushed = write.NotFlushed || part.NotFlushed;
         RecordJoinedWrite(game.History.Journal, offset, std::move(before), bytes);
         write.AlsoWritten.push_back({offset, std::ssize(bytes)});
     };
@@ -188,45 +241,56 @@ SaveWrite WriteSaveBytes(OpenGame& game, int64_t offset, const void* bytes, int6
     write.Count = count;
     if (count <= 0) return write;
     const WriteCheck check = CheckBeforeWrite(game, offset + count);
+    write.DosError = check.DosError;
     if ((write.Status = check.Status) != WriteStatus::Written) return write;
     std::string written(static_cast<const char*>(bytes), static_cast<size_t>(count));
-    std::string old = ReadSaveBytes(game, offset, count);
+    std::string old;
+    if (int e = ReadSaveBytes(game, offset, count, old)) {
+        Refuse(write, WriteStatus::WriteFailed, e);
+        return write;
+    }
     if (old == written) return write;
     if (!PutSaveBytes(game, check, write, written)) return write;
     RecordWrite(game.History.Journal, offset, old, std::move(written));
-    KeepChecksums(game.Checksums, OpenFileBytes(game.SaveFile), offset, old, JoinedStoreWriter(game, write));
-    if (check.StampCurrent && !write.AlsoWritten.empty()) TakeStamp(game.SaveFile, game.SaveStamp);
+    KeepChecksums(game.Checksums, OpenFileBytes(game.SaveFile), offset, old, JoinedStoreWriter(game, check, write));
     return write;
 }
 
 // The first stored bytes written start the step; the others join it.
 SaveWrite FixChecksums(OpenGame& game, int index) {
     SaveWrite write;
-    const int64_t size = FileSizeInBytes(game.SaveFile);
+    int64_t size = 0;
+    if (int e = TryFileSizeInBytes(game.SaveFile, size)) {
+        Refuse(write, WriteStatus::WriteFailed, e);
+        return write;
+    }
     const WriteCheck check = CheckBeforeWrite(game, size);
+    write.DosError = check.DosError;
     if ((write.Status = check.Status) != WriteStatus::Written) return write;
     ChecksumState& state = game.Checksums;
     const ByteSource file = OpenFileBytes(game.SaveFile);
     bool first = true;
     bool refused = false;
-    const StoreWriter joined = JoinedStoreWriter(game, write);
+    const StoreWriter joined = JoinedStoreWriter(game, check, write);
     const StoreWriter writer = [&](int64_t offset, const std::string& bytes) {
         if (refused) return;
         if (!first) return joined(offset, bytes);
+        std::string before;
+        if (int e = ReadSaveBytes(game, offset, std::ssize(bytes), before)) {
+            refused = !Refuse(write, WriteStatus::WriteFailed, e);
+            return;
+        }
         write.Offset = offset;
         write.Count = std::ssize(bytes);
-        if (!BackUpBeforeFirstWrite(game, write)) {
+        if (!PutSaveBytes(game, check, write, bytes)) {
             refused = true;
             return;
         }
-        std::string before = ReadSaveBytes(game, offset, std::ssize(bytes));
-        WriteBytesAt(game.SaveFile, offset, bytes.data(), std::ssize(bytes));
         RecordWrite(game.History.Journal, offset, std::move(before), bytes);
         first = false;
     };
     for (int i = 0; i < std::ssize(state.File.Rules); ++i)
         if ((index < 0 || i == index) && !state.Checks[size_t(i)].Holds) FixRule(state, file, i, writer);
-    if (check.StampCurrent && !first) TakeStamp(game.SaveFile, game.SaveStamp);
     return write;
 }
 

@@ -16,6 +16,9 @@
 #include "game/ValueChangesState.h"
 #include "game/WriteStatus.h"
 
+// The search that R in the tools repeats: whichever of F and V searched last.
+enum class RepeatedSearch : uint8_t { None, Find, ValueChanges };
+
 // Invariants: SaveFile is open for reading and writing while the module
 // screen runs. SaveFileSize is the size of the saved game file, or while
 // SplitScreen the smaller of the two files' sizes, so that every offset the
@@ -31,6 +34,9 @@ struct OpenGame {
     // The file could be opened for reading only: every change of it is
     // refused. The stamps are how the two files looked when last seen.
     bool SaveReadOnly = false;
+    // The module file exists but may only be read: its variables are shown
+    // and their values changed, but no definition is changed.
+    bool ModuleReadOnly = false;
     FileStamp SaveStamp;
     FileStamp SecondStamp;
     // Lent by the games screen for the visit (LendHistory): backups are off
@@ -42,6 +48,7 @@ struct OpenGame {
     std::string SecondFileName;
     SearchStateRecord Search;
     ValueChangesRecord ValueChanges;
+    RepeatedSearch LastSearch = RepeatedSearch::None;
     OfferedTypeRecord OfferedType;
     // The rules file beside the module, read when the module screen opens.
     ChecksumState Checksums;

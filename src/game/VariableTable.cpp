@@ -44,22 +44,28 @@ void EmptyFirstSlot(VariableTable& table) {
     table.Records[0].Type = UnsignedByte;
 }
 
+// Whether a module file of that many bytes can be loaded whole.
+ModuleFileCheck CheckModuleFileSize(int64_t bytes) {
+    if (bytes % int64_t(sizeof(VariableRecord)) != 0) return ModuleFilePartialRecord;
+    if (bytes / int64_t(sizeof(VariableRecord)) > MaxVariables) return ModuleFileTooLong;
+    return ModuleFileSound;
+}
+
 // The whole file in one read; its length is checked first so that nothing
-// is read past the table.
-ModuleFileCheck ReadModuleFile(VariableTable& table, const std::string& name) {
-    DosFile file;
-    AssignFile(file, name);
-    OpenFile(file, sizeof(VariableRecord));
-    int64_t bytes = FileSizeInBytes(file);
+// is read past the table. False when the read came short.
+bool ReadRecordsOf(VariableTable& table, DosFile& file, ModuleFileCheck& check) {
+    const int64_t bytes = FileSizeInBytes(file);
+    check = CheckModuleFileSize(bytes);
+    if (check != ModuleFileSound || bytes == 0) return true;
+    if (ReadBytesAt(file, 0, table.Records, bytes) != bytes) return false;
+    table.VariableCount = static_cast<int>(bytes / int64_t(sizeof(VariableRecord)));
+    return true;
+}
+
+// The module file, open, read whole and closed.
+ModuleFileCheck ReadModuleFile(VariableTable& table, DosFile& file) {
     ModuleFileCheck check = ModuleFileSound;
-    if (bytes % int64_t(sizeof(VariableRecord)) != 0)
-        check = ModuleFilePartialRecord;
-    else if (bytes / int64_t(sizeof(VariableRecord)) > MaxVariables)
-        check = ModuleFileTooLong;
-    if (check == ModuleFileSound && bytes > 0) {
-        if (ReadBytesAt(file, 0, table.Records, bytes) != bytes) RunError(ErrDiskRead, name);
-        table.VariableCount = static_cast<int>(bytes / int64_t(sizeof(VariableRecord)));
-    }
+    if (!ReadRecordsOf(table, file, check)) RunError(ErrDiskRead, file.Name);
     CloseFile(file);
     return check;
 }
@@ -67,15 +73,34 @@ ModuleFileCheck ReadModuleFile(VariableTable& table, const std::string& name) {
 
 ModuleFileCheck LoadModule(VariableTable& table, OpenGame& game) {
     table.VariableCount = 0;
-    std::string name = ModuleFilePath(game);
-    if (!FileExists(name)) {
-        // A new module: no file is created until the first variable is added.
-        EmptyFirstSlot(table);
-        return ModuleFileSound;
+    game.ModuleReadOnly = false;
+    DosFile file;
+    AssignFile(file, ModuleFilePath(game));
+    if (TryOpenFile(file, sizeof(VariableRecord)) != DosOk) {
+        // One that may only be read is shown all the same.
+        game.ModuleReadOnly = TryOpenFileForReading(file, sizeof(VariableRecord)) == DosOk;
+        if (!game.ModuleReadOnly) {
+            // A new module: no file is created until the first variable is added.
+            EmptyFirstSlot(table);
+            return ModuleFileSound;
+        }
     }
-    ModuleFileCheck check = ReadModuleFile(table, name);
+    ModuleFileCheck check = ReadModuleFile(table, file);
     RereadValues(table, game);
     return check;
+}
+
+int ReadModuleFileAt(VariableTable& table, std::string_view dosPath, ModuleFileCheck& check) {
+    table.VariableCount = 0;
+    check = ModuleFileSound;
+    DosFile file;
+    AssignFile(file, dosPath);
+    if (const int error = TryOpenFileForReading(file, 1)) return error;
+    const bool whole = ReadRecordsOf(table, file, check);
+    CloseFile(file);
+    if (whole) return DosOk;
+    table.VariableCount = 0;
+    return ErrDiskRead;
 }
 
 // An empty module has no file. One already gone is what was wanted.
@@ -195,6 +220,16 @@ VariableValue TableValues(VariableTable& table, OpenGame& game) {
         }
         return false;
     };
+}
+
+int FirstVariableIn(const VariableTable& table, int64_t offset, int64_t count) {
+    const int64_t last = offset + count - 1;
+    for (int i = 0; i < table.VariableCount; ++i) {
+        const VariableRecord& v = table.Records[i];
+        const int64_t start = int32_t(v.Offset);
+        if (start <= last && start + TypeSize(v.Type) - 1 >= offset) return i;
+    }
+    return -1;
 }
 
 void RereadValues(VariableTable& table, OpenGame& game) {

@@ -64,7 +64,13 @@ enum ModuleFileCheck {
 };
 // Fills the table from the game's module file and reads every value; a
 // missing file is an empty module. A damaged file leaves the table empty.
+// One that may only be read is loaded all the same (ModuleReadOnly).
 ModuleFileCheck LoadModule(VariableTable& table, OpenGame& game);
+// The module file at a DOS path, for the commands that draw nothing: 0, or
+// the DOS code of why it could not be opened or read (one that may only be
+// read is read all the same); check says whether it was sound, the table
+// then holding its records. Values are not read (RereadValues does).
+int ReadModuleFileAt(VariableTable& table, std::string_view dosPath, ModuleFileCheck& check);
 // Writes the module file whole (or erases it when the table is empty).
 // Returns 0, or the DOS code of why it could not be done, the old file then
 // standing as it was: the start-up directory may refuse it.
@@ -101,6 +107,9 @@ void RefreshWrittenValues(VariableTable& table, OpenGame& game, const SaveWrite&
 // The numeric variables' values by name, for the checksum rules that sum
 // them; the table and the game must outlive it.
 VariableValue TableValues(VariableTable& table, OpenGame& game);
+// The first variable (in the table's order) with a byte among count bytes
+// from offset, or -1 when none has.
+int FirstVariableIn(const VariableTable& table, int64_t offset, int64_t count);
 // After the saved game file changed on disk: every value is read again, as
 // loading the module reads it, and every checksum rule checked again.
 void RereadValues(VariableTable& table, OpenGame& game);

@@ -28,15 +28,24 @@ FileLook LookAgain(const DosFile& file, FileStamp& stamp) {
     return LookAtFile(file, stamp);
 }
 
+// Said once, until the name leads to a file again.
+void TellSaveGone(OpenGame& game, DiskChange& change) {
+    change.SaveGone = !game.SaveStamp.Gone;
+    game.SaveStamp.Gone = true;
+}
+
+// A name that leads to something that cannot be opened (a directory, a
+// FIFO, a file the user may not read) counts as gone: the old file stays
+// open and shown, and the write's own look refuses changes.
 bool SaveChanged(OpenGame& game, DiskChange& change) {
     switch (LookAgain(game.SaveFile, game.SaveStamp)) {
     case FileLook::Same: game.SaveStamp.Gone = false; return false;
     case FileLook::Changed: return TakeStamp(game.SaveFile, game.SaveStamp);
-    case FileLook::Replaced: return ReopenSave(game);
-    case FileLook::Gone:
-        change.SaveGone = !game.SaveStamp.Gone;
-        game.SaveStamp.Gone = true;
+    case FileLook::Replaced:
+        if (ReopenSave(game)) return true;
+        TellSaveGone(game, change);
         return false;
+    case FileLook::Gone: TellSaveGone(game, change); return false;
     }
     return false;
 }

@@ -23,7 +23,8 @@ struct SentencesRow {
 constexpr SentencesRow SentencesTable[] = {
     {WriteStatus::Written, "The SAVED GAME FILE is larger than 64 MB: it was changed without a backup."},
     {WriteStatus::ReadOnly,
-     "The SAVED GAME FILE is read-only: {its values|it} can be viewed, not changed.\n\n\nNothing was written."},
+     "The SAVED GAME FILE is read-only: {its values|it} can be viewed, not changed.\n\n\nNothing was written.\n"
+     "Make the file writable to change it."},
     {WriteStatus::FileChanged,
      "{Another program replaced the SAVED GAME FILE or cut it short. Its values were read again; nothing was "
      "written.\n\n\nCheck the value and enter\nit again."
@@ -39,7 +40,15 @@ constexpr SentencesRow SentencesTable[] = {
      "Another program has changed the bytes of this change in the SAVED GAME FILE.\n\n\nNothing was undone."},
     {WriteStatus::BytesDifferOnRedo,
      "Another program has changed the bytes of this change in the SAVED GAME FILE.\n\n\nNothing was redone."},
+    {WriteStatus::FileBeingWritten,
+     "Another program is writing the SAVED GAME FILE: try again.\n\n\n\nNothing was written."},
+    {WriteStatus::WriteFailed,
+     "The SAVED GAME FILE cannot be written:\n<reason>.{\n\n|  }Check {the value|the bytes} before you go on."},
 };
+
+// Said of a write that was made but that the disk did not confirm.
+constexpr const char* NotFlushedSentences =
+    "The change is saved, but the disk did not confirm it:\n<reason>.{\n\n|  }It may not survive a power failure.";
 
 constexpr std::string_view ReasonMark = "<reason>";
 
@@ -61,6 +70,7 @@ constexpr bool OneRowForEachStatus() {
     return true;
 }
 static_assert(OneRowForEachStatus(), "the sentences table needs one row for each WriteStatus, in its order");
+static_assert(ChoicesClosed(NotFlushedSentences));
 
 // The text with each {module screen|tools screen} choice made.
 std::string InTellersWords(std::string_view text, WriteTeller teller) {
@@ -87,8 +97,12 @@ std::string UnbrokenReason(int dosError) {
 } // namespace
 
 std::string WriteSentences(const SaveWrite& write, WriteTeller teller) {
-    if (write.Status == WriteStatus::Written && !write.TooLargeForBackup) return "";
-    std::string text = InTellersWords(SentencesTable[int(write.Status)].Text, teller);
+    const bool written = write.Status == WriteStatus::Written;
+    if (written && !write.TooLargeForBackup && !write.NotFlushed) return "";
+    // A write made without its backup and not confirmed by the disk: the
+    // loss of data it risks is the more urgent to say.
+    const char* table = written && write.NotFlushed ? NotFlushedSentences : SentencesTable[int(write.Status)].Text;
+    std::string text = InTellersWords(table, teller);
     const size_t reason = text.find(ReasonMark);
     if (reason != std::string::npos) text.replace(reason, ReasonMark.size(), UnbrokenReason(write.DosError));
     return text;

@@ -19,12 +19,15 @@ enum class WriteStatus : uint8_t {
     NothingToRedo,
     BytesDifferOnUndo, // the file no longer holds the bytes Tessaly left there
     BytesDifferOnRedo,
+    FileBeingWritten,  // another program is writing the file: the backup would not be a file that existed
+    WriteFailed,       // the write itself failed (DosError says why)
 };
-constexpr int WriteStatusCount = int(WriteStatus::BytesDifferOnRedo) + 1;
+constexpr int WriteStatusCount = int(WriteStatus::WriteFailed) + 1;
 
 // Offset and Count: where the bytes went (for an undo or redo, where they
 // were to go). TooLargeForBackup: written without a backup, the file being
-// larger than a backup takes; said once a run.
+// larger than a backup takes; said once a run. NotFlushed: written, but the
+// disk did not confirm it (DosError says why).
 // AlsoWritten: the further bytes written in the same step (checksums kept
 // with the change), as offset and count.
 struct WrittenSpan {
@@ -35,6 +38,7 @@ struct SaveWrite {
     WriteStatus Status = WriteStatus::Written;
     int DosError = 0;
     bool TooLargeForBackup = false;
+    bool NotFlushed = false;
     int64_t Offset = 0;
     int64_t Count = 0;
     std::vector<WrittenSpan> AlsoWritten = {};

@@ -23,16 +23,35 @@ const std::vector<MessageLine> NotOpenedLines = {
     {0, 18, "no file was changed."},
 };
 
-std::vector<MessageLine> MessageLines(ModuleMessage message, int32_t saveFileSize, int dosError) {
+// A path's last part, and what comes before its last "\\".
+std::string_view FileNameOf(std::string_view path) {
+    const size_t slash = path.rfind('\\');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+std::string_view FolderOf(std::string_view path) {
+    const size_t slash = path.rfind('\\');
+    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+}
+
+std::vector<MessageLine> MessageLines(ModuleMessage message, int32_t saveFileSize, int dosError,
+                                      std::string_view name) {
     std::vector<MessageLine> lines;
     switch (message) {
     case ModuleMessage::ListingExists:
         return {{55, 11, "The OUTPUT FILE"},
                 {55, 12, "already exists!"},
+                {0, 14, TailFitted(DisplayForm(FileNameOf(name)), 29)},
+                {0, 15, "in " + TailFitted(DisplayForm(FolderOf(name)), 26)},
                 {49, 17, "This file must be deleted or"},
                 {49, 18, "renamed before this list may"},
                 {58, 19, "be OUTPUT."}};
     case ModuleMessage::ListingNotWritten:
+        if (dosError == ErrNotFlushed)
+            return {{0, 11, "The LISTING FILE is written,"},
+                    {0, 12, "but the disk did not"},
+                    {0, 13, "confirm it."},
+                    {0, 16, "It may not survive"},
+                    {0, 17, "a power failure."}};
         return {{0, 11, "The LISTING FILE cannot be"},
                 {0, 12, "saved in this directory:"},
                 {0, 13, DosErrorMeaning(dosError) + "."},
@@ -44,7 +63,9 @@ std::vector<MessageLine> MessageLines(ModuleMessage message, int32_t saveFileSiz
                 {53, 18, "be defined before a"},
                 {50, 19, "LISTING can be generated."}};
     case ModuleMessage::InvalidValue:
-        return {{56, 11, "INVALID VALUE"}, {62, 12, "or"}, {53, 13, "VALUE OUT OF RANGE."}, {54, 16, "Operation aborted."}};
+        lines = {{56, 11, "INVALID VALUE"}, {62, 12, "or"}, {53, 13, "VALUE OUT OF RANGE."}, {54, 16, "Operation aborted."}};
+        if (!name.empty()) lines.push_back({0, 14, "Range : " + TrimRight(name)}); // the range refused against
+        return lines;
     case ModuleMessage::VariablesPastEnd:
         return {{51, 11, "Variables extend beyond"},
                 {55, 12, "end of SAVEFILE."},
@@ -60,11 +81,24 @@ std::vector<MessageLine> MessageLines(ModuleMessage message, int32_t saveFileSiz
                 {49, 17, "variable with the FILESIZE."},
                 {54, 20, "Operation aborted"}};
     case ModuleMessage::ModuleNotSaved:
+        if (dosError == ErrNotFlushed)
+            return {{0, 11, "The MODULE FILE is saved,"},
+                    {0, 12, "but the disk did not"},
+                    {0, 13, "confirm it."},
+                    {0, 16, "It may not survive"},
+                    {0, 17, "a power failure."}};
         return {{0, 11, "The MODULE FILE cannot be"},
                 {0, 12, "saved in this directory:"},
                 {0, 13, DosErrorMeaning(dosError) + "."},
                 {0, 16, "The change is kept until"},
                 {0, 17, "the game is closed."}};
+    case ModuleMessage::ModuleReadOnly:
+        return {{0, 11, "The MODULE FILE"},
+                {0, 12, TrimRight(FitText(DisplayForm(name), 29))},
+                {0, 13, "is read-only: variables"},
+                {0, 14, "cannot be made, modified"},
+                {0, 15, "or deleted."},
+                {0, 17, "Values can still be changed."}};
     case ModuleMessage::ModuleTooLong:
         lines = {{0, 11, "The MODULE FILE holds"},
                  {0, 12, "more than 1000 variables."},
@@ -106,8 +140,8 @@ void ShowInHelpArea(const std::vector<MessageLine>& lines) {
 }
 } // namespace
 
-void ModuleErrorBox(ModuleMessage message, int32_t saveFileSize, int dosError) {
-    ShowInHelpArea(MessageLines(message, saveFileSize, dosError));
+void ModuleErrorBox(ModuleMessage message, int32_t saveFileSize, int dosError, std::string_view name) {
+    ShowInHelpArea(MessageLines(message, saveFileSize, dosError, name));
 }
 
 // As many problems as the box has rows for, each from a row of its own;

@@ -93,3 +93,64 @@ char Cp437ToAscii(uint8_t code) {
     if (code == 127) return '^';
     return HighAscii[code - 128];
 }
+
+namespace {
+void AppendUtf8(std::string& out, char32_t ch) {
+    if (ch < 0x80) {
+        out += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+        out += static_cast<char>(0xC0 | (ch >> 6));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else if (ch < 0x10000) {
+        out += static_cast<char>(0xE0 | (ch >> 12));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (ch >> 18));
+        out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+}
+
+// The next character of a UTF-8 text from at, which moves past it; -1 for a
+// byte sequence that is no character (overlong forms and surrogates too).
+long NextUtf8(std::string_view text, size_t& at) {
+    const auto lead = static_cast<unsigned char>(text[at++]);
+    if (lead < 0x80) return lead;
+    int more = lead >= 0xF0 && lead < 0xF5 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 && lead < 0xE0 ? 1 : -1;
+    if (more < 0 || lead >= 0xF5) return -1;
+    long ch = lead & (0x3F >> more);
+    for (int i = 0; i < more; ++i) {
+        if (at >= text.size()) return -1;
+        const auto next = static_cast<unsigned char>(text[at++]);
+        if ((next & 0xC0) != 0x80) return -1;
+        ch = ch << 6 | (next & 0x3F);
+    }
+    const long smallest[] = {0, 0x80, 0x800, 0x10000};
+    if (ch < smallest[more] || ch > 0x10FFFF || (ch >= 0xD800 && ch < 0xE000)) return -1;
+    return ch;
+}
+} // namespace
+
+std::string Cp437ToUtf8(std::string_view codes) {
+    std::string out;
+    out.reserve(codes.size());
+    // 255 shows as a blank; as text it is the no-break space, so that it
+    // reads back as itself and not as a plain space.
+    for (char c : codes) AppendUtf8(out, c == '\xFF' ? U'\u00A0' : Cp437ToUnicode(static_cast<uint8_t>(c)));
+    return out;
+}
+
+std::optional<std::string> Utf8ToCp437(std::string_view utf8) {
+    std::string out;
+    for (size_t at = 0; at < utf8.size();) {
+        const long ch = NextUtf8(utf8, at);
+        if (ch < 0) return std::nullopt;
+        uint8_t code = UnicodeToCp437(static_cast<char32_t>(ch));
+        if (ch == 0xA0) code = 255;
+        if (code == 0) return std::nullopt;
+        out += static_cast<char>(code);
+    }
+    return out;
+}

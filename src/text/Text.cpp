@@ -3,6 +3,7 @@
 #include "text/Text.h"
 
 #include <algorithm>
+#include <cstdio>
 
 std::string UpperCaseText(std::string_view text) {
     std::string s(text);
@@ -112,4 +113,25 @@ std::vector<std::string> WrapWords(std::string_view text, int width) {
         if (end == std::string_view::npos) return rows;
         start = end + 1;
     }
+}
+
+std::string TailFitted(std::string_view text, int width) {
+    if (static_cast<int>(text.size()) <= width) return std::string(text);
+    if (width <= 3) return std::string(text.substr(text.size() - static_cast<size_t>(std::max(width, 0))));
+    return "..." + std::string(text.substr(text.size() - static_cast<size_t>(width - 3)));
+}
+
+std::string PrintableText(std::string_view text) {
+    std::string shown;
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte >= 32 && byte < 127) {
+            shown += c;
+            continue;
+        }
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+        shown += escaped;
+    }
+    return shown;
 }

@@ -18,6 +18,11 @@ struct ToolOutcome {
 };
 
 ToolOutcome FindValue(ToolsSession& session);
+// R: the last search of F or V again, from the cursor on; nothing before
+// either has searched.
+ToolOutcome RepeatSearch(ToolsSession& session);
+ToolOutcome RepeatFind(ToolsSession& session);
+ToolOutcome RepeatValueChanges(ToolsSession& session);
 ToolOutcome MakeVariable(ToolsSession& session);
 ToolOutcome MakeVariableCluster(ToolsSession& session);
 ToolOutcome ChangeScreenWidth(ToolsSession& session);

@@ -17,6 +17,10 @@ void DrawRepeatAndValueChangesHelp(bool split) {
         WriteKeyHelp(63, 22, "V", ")alue changes.");
     } else {
         WriteColoured(69, 20, {{Cyan, "F R"}, {LightGrey, ")epeat"}});
+        // Compare and V work only while split: the blank cells under A)lter
+        // tell what S leads to.
+        WriteColoured(46, 24, {{LightGrey, "S: "}, {Cyan, "C"}, {LightGrey, ")ompare, "}, {Cyan, "V"},
+                               {LightGrey, ")alue"}});
     }
 }
 } // namespace

@@ -246,6 +246,33 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
     for (const Case& c : cases) EXPECT_EQ(Decode(c.Inputs), c.Keys) << testing::PrintToString(c.Inputs);
 }
 
+// Terminal answers in strings (OSC, DCS, APC, PM; ESC or C1 introducer) are
+// dropped up to their terminator (BEL, ST as ESC \\, or CAN and SUB that cut
+// them off): no byte of them is typed. The introducer alone in time is Alt
+// with its key, as before.
+TEST(KeyDecoder, TerminalAnswerStringsAreDroppedUpToTheirTerminator) {
+    struct Case {
+        std::vector<int> Inputs;
+        std::string Keys;
+    };
+    const Case cases[] = {
+        {Bytes("\x1B]11;rgb:0000/0000/0000\x07" "a"), "97/0"},    // a colour answer ended by BEL
+        {Bytes("\x1B]0;title\x1B\\" "b"), "98/0"},             // a title ended by ST
+        {Bytes("\x1BP1+r544e=787465726d\x1B\\" "c"), "99/0"},   // a DCS capability answer
+        {Bytes("\x1B_Gi=1;OK\x1B\\" "d"), "100/0"},             // APC
+        {Bytes("\x1B^private\x1B\\" "e"), "101/0"},             // PM
+        {Bytes("\xC2\x9D" "0;t\x07" "f"), "102/0"},              // C1 OSC, as UTF-8
+        {Bytes("\xC2\x90" "x\xC2\x9C\x1B\\" "g"), "103/0"},   // C1 DCS
+        {Bytes("\x1B]0;cut\x18" "h"), "104/0"},                  // CAN cuts it off
+        {Bytes("\x1B]0;\xE2\x9C\x9C\x07" "i"), "105/0"},        // text in the string
+        {Bytes("\x1B]0;t\x1B[A"), Show(Scan(ScanUp))},         // an Esc that starts a key ends it
+        {Bytes("\x1B]0;never ended"), ""},                      // a pause ends it
+        {Bytes("\x1BP"), AltP},                                 // Alt-P, nothing behind it
+        {Bytes("\x1B]"), IsKey(AltKey({']', 0})) ? Show(AltKey({']', 0})) : ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Decode(c.Inputs), c.Keys) << testing::PrintToString(c.Inputs);
+}
+
 // An Esc followed at once by a key is Alt with that key; an Esc alone, or
 // before another Esc, is the Esc key.
 TEST(KeyDecoder, EscAndAlt) {

@@ -131,7 +131,8 @@ TEST(SaveGuard, TheBackupOfAChangedSaveIsFoundThroughSplitAndDiffersExactlyWhere
     Leave(s);
     EXPECT_EQ(s.ReadFile("SAVE.DAT"), changed);
     EXPECT_EQ(s.ReadFile("BACKUPS/SAVE/00000001.DAT"), QuestSave());
-    EXPECT_EQ(s.ReadFile("BACKUPS/SAVE/ORIGIN.TXT"), ".\\SAVE.DAT\r\n");
+    EXPECT_EQ(s.ReadFile("BACKUPS/SAVE/ORIGIN.TXT"), ".\\SAVE.DAT\r\n" + s.Directory() + "/SAVE.DAT\r\n")
+        << "the DOS path, then the host path to look for";
 }
 
 // The game saves while the module screen is open, first in place, then by a

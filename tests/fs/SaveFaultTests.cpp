@@ -86,6 +86,8 @@ const char* CallName(HostCall call) {
     case HostCall::Chmod: return "chmod";
     case HostCall::Truncate: return "truncate";
     case HostCall::ReadDir: return "readdir";
+    case HostCall::Read: return "read";
+    case HostCall::Stat: return "stat";
     }
     return "?";
 }
@@ -194,8 +196,12 @@ TEST_F(SaveFaultTest, ADirectoryThatCannotBeOpenedForFlushingRefusesTheSave) {
     EXPECT_EQ(Faults.FailedCall, HostCall::Open);
     EXPECT_EQ(ReadHostFile(Target), "old list");
     InjectFault(HostCall::Fsync, 2, EIO); // the directory's, after the rename
-    EXPECT_EQ(TrySaveWholeFile(Target, "new list", 8), ErrDiskWrite);
-    EXPECT_EQ(ReadHostFile(Target), "new list") << "renamed, but not known to last: reported";
+    EXPECT_EQ(TrySaveWholeFile(Target, "new list", 8), ErrNotFlushed);
+    EXPECT_EQ(ReadHostFile(Target), "new list") << "renamed, but not known to last: reported as saved";
+    InjectFault(HostCall::Close, 2, EIO); // the directory's
+    EXPECT_EQ(TrySaveWholeFile(Target, "newer list", 10), ErrNotFlushed);
+    EXPECT_EQ(ReadHostFile(Target), "newer list");
+    ResetFaults();
 }
 
 TEST_F(SaveFaultTest, ANewFileIsNeverWrittenOverWhatStandsUnderItsName) {

@@ -11,12 +11,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "fs/HostIo.h"
 #include "game/Backups.h"
 #include "game/OpenGame.h"
+#include "game/WatchFiles.h"
 #include "support/ModuleTest.h"
 
 TEST(BackupNames, FoldersCopiesAndWhichCopiesGo) {
@@ -78,19 +80,21 @@ TEST_F(BackupTest, NumberedCopiesNewestHighestTheNewestTenKept) {
     EXPECT_EQ(HostDirNames("BACKUPS/SAVE"), expected);
     EXPECT_EQ(ReadHostFile("BACKUPS/SAVE/00000002.DAT"), "run 2");
     EXPECT_EQ(ReadHostFile("BACKUPS/SAVE/00000011.DAT"), "run 11");
-    EXPECT_EQ(ReadHostFile("BACKUPS/SAVE/ORIGIN.TXT"), save + "\r\n");
+    EXPECT_EQ(ReadHostFile("BACKUPS/SAVE/ORIGIN.TXT"), save + "\r\n" + scratch.Path() + "/SAVE.DAT\r\n");
 }
 
 // Saved game files of one name in two folders each get a folder of their own.
 TEST_F(BackupTest, TwoSavesOfOneNameKeepTheirCopiesApart) {
     const std::string a = GetCurrentDir() + "\\A\\SAVE.DAT", b = GetCurrentDir() + "\\B\\SAVE.DAT";
+    ASSERT_EQ(mkdir("A", 0755), 0);
+    ASSERT_EQ(mkdir("B", 0755), 0);
     std::string copy;
     ASSERT_EQ(MakeBackup(Settings(), a, "a1", copy), DosOk);
     ASSERT_EQ(MakeBackup(Settings(), b, "b1", copy), DosOk);
     EXPECT_EQ(copy, GetCurrentDir() + "\\BACKUPS\\SAVE_2\\00000001.DAT");
     ASSERT_EQ(MakeBackup(Settings(), a, "a2", copy), DosOk);
     EXPECT_EQ(HostDirNames("BACKUPS/SAVE"), (std::vector<std::string>{"00000001.DAT", "00000002.DAT", "ORIGIN.TXT"}));
-    EXPECT_EQ(ReadHostFile("BACKUPS/SAVE_2/ORIGIN.TXT"), b + "\r\n");
+    EXPECT_EQ(ReadHostFile("BACKUPS/SAVE_2/ORIGIN.TXT"), b + "\r\n" + scratch.Path() + "/B/SAVE.DAT\r\n");
     EXPECT_EQ(ReadHostFile("BACKUPS/SAVE_2/00000001.DAT"), "b1");
     // A folder left without ORIGIN.TXT by a killed run is taken while empty.
     ASSERT_EQ(mkdir("BACKUPS/OTHER", 0755), 0);
@@ -176,4 +180,126 @@ TEST_F(BackupTest, WhicheverCallFailsTheSaveIsOldOrWrittenAndACopyWholeOrAbsent)
     }
     EXPECT_GE(refused, 10) << "too few of the calls failed the backup";
     std::printf("[ faults   ] backup before a write: %d failed calls refused the change\n", refused);
+}
+
+namespace {
+// What the game does to its file while Tessaly copies it: cut it to this size.
+volatile sig_atomic_t cutTo = 0;
+void CutSave(int) { truncate("SAVE.DAT", cutTo); }
+
+// Runs the write in a child process with the plan set, the game's cut at
+// the planned call: the status it ended in, or the run-time error's code
+// had it stopped the program.
+int StatusInChild(const std::function<SaveWrite()>& write, const std::function<void()>& plan) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGUSR1, CutSave);
+        plan();
+        _exit(static_cast<int>(write().Status));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+} // namespace
+
+// A backup is a file that existed: one taken while another program writes
+// the file (it changed since last seen, or while it was read) is no backup,
+// and the change waits; a file that shrank before the write is a refused
+// write, never a stop of the program.
+TEST_F(BackupTest, AFileAnotherProgramIsWritingIsNeitherBackedUpNorWritten) {
+    struct Case {
+        const char* What;
+        HostCall Call; // the game cuts the file as this call of the write is made
+        int Nth;
+        int CutTo;
+        WriteStatus Status;
+        const char* SaveAfter;
+        bool Copy;
+    };
+    const Case cases[] = {
+        {"cut short as the bytes to change are read", HostCall::Read, 1, 4, WriteStatus::FileBeingWritten, "0123",
+         false},
+        {"cut short while being copied", HostCall::Read, 2, 4, WriteStatus::FileBeingWritten, "0123", false},
+        {"emptied while being copied", HostCall::Read, 2, 0, WriteStatus::FileBeingWritten, "", false},
+        {"emptied after the copy was read", HostCall::Open, 1, 0, WriteStatus::FileChanged, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Fresh();
+        Open("0123456789");
+        cutTo = c.CutTo;
+        const int status = StatusInChild([&] { return Write(6, "AB"); }, [&] { InjectSignal(c.Call, c.Nth, SIGUSR1); });
+        EXPECT_EQ(status, int(c.Status)) << "a status, never a stop";
+        EXPECT_EQ(ReadHostFile("SAVE.DAT"), c.SaveAfter) << "nothing written";
+        EXPECT_EQ(HostPathExists("BACKUPS/SAVE/00000001.DAT"), c.Copy);
+        if (c.Copy) {
+            EXPECT_EQ(ReadHostFile("BACKUPS/SAVE/00000001.DAT"), "0123456789") << "the file as it stood";
+        }
+    }
+
+    // The game has begun its save since Tessaly last looked: 4 of 10 bytes.
+    Fresh();
+    Open("0123456789");
+    WriteHostFile("SAVE.DAT", "wxyz");
+    EXPECT_EQ(Write(0, "AB").Status, WriteStatus::FileBeingWritten);
+    EXPECT_EQ(ReadHostFile("SAVE.DAT"), "wxyz");
+    EXPECT_FALSE(HostPathExists("BACKUPS/SAVE/00000001.DAT")) << "no copy of a half-written file";
+    // Once the watch has seen the file as it now stands, the change goes ahead.
+    CheckGameFilesOnDisk(*game);
+    EXPECT_EQ(Write(0, "AB").Status, WriteStatus::Written);
+    EXPECT_EQ(ReadHostFile("BACKUPS/SAVE/00000001.DAT"), "wxyz");
+}
+
+// A failed look at or read of the file while backing it up is told, and the
+// program goes on.
+TEST_F(BackupTest, AFailedReadOrLookInTheBackupRefusesTheChangeWithItsReason) {
+    // The second read copies the file; the second and third looks are the
+    // stamps before and after the copy.
+    const std::pair<HostCall, int> calls[] = {{HostCall::Read, 2}, {HostCall::Stat, 2}, {HostCall::Stat, 3}};
+    for (const auto& [call, nth] : calls) {
+        SCOPED_TRACE(nth);
+        Fresh();
+        Open("0123456789");
+        InjectFault(call, nth, EIO);
+        const SaveWrite w = Write(0, "AB");
+        ResetFaults();
+        EXPECT_EQ(w.Status, WriteStatus::BackupFailed);
+        EXPECT_EQ(w.DosError, ErrDiskRead);
+        EXPECT_EQ(ReadHostFile("SAVE.DAT"), "0123456789");
+    }
+}
+
+// ORIGIN.TXT: the DOS path, then the host path. A folder of an earlier run
+// with the first line alone is still the same file's; one whose ORIGIN.TXT
+// cannot be read refuses the backup with the reason, and never sends the
+// copy into a folder of its own.
+TEST_F(BackupTest, OriginOfEitherFormClaimsTheFolderAndOneThatCannotBeReadRefuses) {
+    const std::string save = GetCurrentDir() + "\\SAVE.DAT";
+    std::string copy;
+    ASSERT_EQ(mkdir("BACKUPS", 0755), 0);
+    ASSERT_EQ(mkdir("BACKUPS/SAVE", 0755), 0);
+    WriteHostFile("BACKUPS/SAVE/ORIGIN.TXT", save + "\r\n");
+    ASSERT_EQ(MakeBackup(Settings(), save, "old form", copy), DosOk);
+    EXPECT_EQ(copy, GetCurrentDir() + "\\BACKUPS\\SAVE\\00000001.DAT");
+    EXPECT_EQ(ReadHostFile("BACKUPS/SAVE/ORIGIN.TXT"), save + "\r\n") << "left as it was";
+
+    for (int err : {EIO, EACCES}) {
+        InjectFault(HostCall::Read, 1, err);
+        const int e = MakeBackup(Settings(), save, "unread origin", copy);
+        ResetFaults();
+        EXPECT_EQ(e, err == EIO ? ErrDiskRead : ErrAccessDenied);
+        EXPECT_FALSE(HostPathExists("BACKUPS/SAVE_2")) << "no second folder for the same file";
+        EXPECT_EQ(HostDirNames("BACKUPS/SAVE"), (std::vector<std::string>{"00000001.DAT", "ORIGIN.TXT"}));
+    }
+}
+
+// A save name with a '/' from a crafted game list: its backups go into the
+// folder of the name after the last separator, and are made.
+TEST_F(BackupTest, ASlashInTheSaveNameTakesTheNameAfterIt) {
+    std::string copy;
+    ASSERT_EQ(MakeBackup(Settings(), GetCurrentDir() + "\\DIR/SAVE.DAT", "slash", copy), DosOk);
+    EXPECT_EQ(copy, GetCurrentDir() + "\\BACKUPS\\SAVE\\00000001.DAT");
+    EXPECT_EQ(ReadHostFile("BACKUPS/SAVE/00000001.DAT"), "slash");
 }

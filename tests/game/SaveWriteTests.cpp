@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
+#include "fs/HostIo.h"
 #include "game/OpenGame.h"
 #include "game/WatchFiles.h"
 #include "support/ModuleTest.h"
@@ -59,6 +61,8 @@ const char* Name(WriteStatus status) {
     case WriteStatus::NothingToRedo: return "nothing to redo";
     case WriteStatus::BytesDifferOnUndo: return "bytes differ";
     case WriteStatus::BytesDifferOnRedo: return "bytes differ";
+    case WriteStatus::FileBeingWritten: return "being written";
+    case WriteStatus::WriteFailed: return "write failed";
     }
     return "?";
 }
@@ -204,4 +208,56 @@ TEST_F(SaveWriteTest, TheJournalOutlastsTheVisitOfItsGame) {
     EXPECT_STREQ(Name(UndoSaveWrite(again).Status), "written");
     EXPECT_EQ(ReadHostFile("SAVE.DAT"), "0123456789");
     CloseGameFiles(again);
+}
+
+// The save's name comes to lead to something that cannot be opened: the old
+// file stays open and shown, the name counts as gone (said once), and every
+// change is refused until a file stands there again.
+TEST_F(SaveWriteTest, ANameThatLeadsToNothingOpenableCountsAsGoneAndKeepsTheOldBytes) {
+    const struct {
+        const char* What;
+        void (*Make)();
+    } cases[] = {
+        {"a directory", [] { ASSERT_EQ(mkdir("SAVE.DAT", 0755), 0); }},
+        {"a FIFO", [] { ASSERT_EQ(mkfifo("SAVE.DAT", 0644), 0); }},
+        {"a file nobody may read", [] { WriteHostFile("SAVE.DAT", "unreadable", 0000); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        if (c.What == cases[2].What && geteuid() == 0) continue; // root reads every file
+        Open("0123456789");
+        ASSERT_EQ(unlink("SAVE.DAT"), 0);
+        c.Make();
+        const DiskChange change = CheckGameFilesOnDisk(*game);
+        EXPECT_TRUE(change.SaveGone);
+        EXPECT_FALSE(change.Save);
+        EXPECT_FALSE(CheckGameFilesOnDisk(*game).SaveGone) << "told once";
+        ASSERT_GE(game->SaveFile.Handle, 0) << "the old file stays open";
+        EXPECT_EQ(OpenBytes(), "0123456789");
+        EXPECT_STREQ(Name(Write(0, "AB").Status), "file gone");
+        ASSERT_GE(game->SaveFile.Handle, 0);
+        EXPECT_EQ(OpenBytes(), "0123456789") << "nothing written into the old file";
+        std::filesystem::remove_all("SAVE.DAT");
+        CloseGameFiles(*game);
+    }
+}
+
+// Each change reaches the disk before the user is told it is written: one
+// flush a change, whatever its length; a flush the disk refuses is said.
+TEST_F(SaveWriteTest, EachChangeIsFlushedOnceAndAFailedFlushIsTold) {
+    Open("0123456789");
+    InjectFault(HostCall::Fsync, 1000, EIO); // counts the flushes, fails none
+    EXPECT_STREQ(Name(Write(2, "ABCD").Status), "written");
+    EXPECT_EQ(Faults.Counted, 1);
+    EXPECT_STREQ(Name(UndoSaveWrite(*game).Status), "written");
+    EXPECT_EQ(Faults.Counted, 2);
+
+    InjectFault(HostCall::Fsync, 1, EIO);
+    const SaveWrite w = Write(0, "Z");
+    ResetFaults();
+    EXPECT_STREQ(Name(w.Status), "written") << "the bytes are in the file";
+    EXPECT_TRUE(w.NotFlushed);
+    EXPECT_EQ(w.DosError, ErrDiskWrite);
+    EXPECT_EQ(ReadHostFile("SAVE.DAT"), "Z123456789");
+    EXPECT_NE(WriteSentences(w, WriteTeller::ToolsScreen).find("may not survive a power failure"), std::string::npos);
 }

@@ -106,8 +106,9 @@ TEST_F(WriteBoxesTest, EachBoxBreaksTheSentencesIntoItsOwnRows) {
          {"The SAVED GAME FILE is larger than 64 MB: it was changed without a backup."}},
         {WriteStatus::ReadOnly,
          {"The SAVED GAME FILE is", "read-only: its values can be", "viewed, not changed.", "", "",
-          "Nothing was written."},
-         {"The SAVED GAME FILE is read-only: it can be viewed, not changed.", "Nothing was written."}},
+          "Nothing was written.", "Make the file writable to", "change it."},
+         {"The SAVED GAME FILE is read-only: it can be viewed, not changed.", "Nothing was written.",
+          "Make the file writable to change it."}},
         {WriteStatus::FileChanged,
          {"Another program replaced the", "SAVED GAME FILE or cut it", "short. Its values were read",
           "again; nothing was written.", "", "", "Check the value and enter", "it again."},
@@ -133,6 +134,12 @@ TEST_F(WriteBoxesTest, EachBoxBreaksTheSentencesIntoItsOwnRows) {
          {"Another program has changed", "the bytes of this change in", "the SAVED GAME FILE.", "", "",
           "Nothing was redone."},
          {"Another program has changed the bytes of this change in the SAVED GAME FILE.", "Nothing was redone."}},
+        {WriteStatus::FileBeingWritten,
+         {"Another program is writing", "the SAVED GAME FILE: try", "again.", "", "", "", "Nothing was written."},
+         {"Another program is writing the SAVED GAME FILE: try again.", "Nothing was written."}},
+        {WriteStatus::WriteFailed,
+         {"The SAVED GAME FILE cannot be", "written:", "Path not found.", "", "Check the value before you go", "on."},
+         {"The SAVED GAME FILE cannot be written:", "Path not found.  Check the bytes before you go on."}},
     };
     // Centred between the frame's sides, the odd blank on the right.
     const auto centred = [](const std::string& text, int inside) {
@@ -158,4 +165,20 @@ TEST_F(WriteBoxesTest, EachBoxBreaksTheSentencesIntoItsOwnRows) {
             EXPECT_EQ(RowText(21 + int(c.tools.size()), 2, 78), std::string(77, ' '));
         }
     }
+}
+
+// A change the disk did not confirm is saved: the boxes say so, and what it risks.
+TEST_F(WriteBoxesTest, AWriteTheDiskDidNotConfirmIsToldAsSaved) {
+    const SaveWrite write{.Status = WriteStatus::Written, .DosError = ErrDiskWrite, .NotFlushed = true};
+    ConsoleReset();
+    HeadlessReset();
+    ASSERT_FALSE(RunScreen([&] { ModuleWriteBox(write); }));
+    const std::string module = ScreenDump();
+    ConsoleReset();
+    HeadlessReset();
+    ASSERT_FALSE(RunScreen([&] { ShowWriteInBand(write); }));
+    EXPECT_EQ(RowText(21, 2, 78), "            The change is saved, but the disk did not confirm it:            ");
+    EXPECT_EQ(RowText(22, 2, 78), "           Disk write error.  It may not survive a power failure.            ");
+    for (const char* words : {"The change is saved, but the", "It may not survive a power", "failure."})
+        EXPECT_NE(module.find(words), std::string::npos) << module;
 }
