@@ -6,8 +6,10 @@
 // and it is gone when the game is closed.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fs/FileSystem.h"
+#include "game/ChecksumState.h"
 #include "game/GameRecord.h"
 #include "game/SaveGuard.h"
 #include "game/SearchState.h"
@@ -48,6 +50,8 @@ struct OpenGame {
     ValueChangesRecord ValueChanges;
     RepeatedSearch LastSearch = RepeatedSearch::None;
     OfferedTypeRecord OfferedType;
+    // The rules file beside the module, read when the module screen opens.
+    ChecksumState Checksums;
 };
 
 // The game's files: the module by its bare name, which the screens show,
@@ -80,6 +84,17 @@ SaveWrite WriteSaveBytes(OpenGame& game, int64_t offset, const void* bytes, int6
 // again; refused when the file no longer holds the bytes Tessaly left there.
 SaveWrite UndoSaveWrite(OpenGame& game);
 SaveWrite RedoSaveWrite(OpenGame& game);
+// Every checksum rule's stored bytes kept with a write: after a write, each
+// rule whose ranges it touched is computed again and stored in the same
+// journalled step (see KeepChecksums). FixChecksums writes the stored bytes
+// of rule index as computed, or of every rule that fails when index is -1,
+// as one journalled step; Written with Count 0 when nothing needed fixing.
+SaveWrite FixChecksums(OpenGame& game, int index);
+// The rules file beside the module read and checked against the saved game
+// file (which must be open); what the user is to be told of it.
+std::vector<std::string> LoadChecksumRules(OpenGame& game);
+// Every rule checked afresh, after the file changed on disk.
+void RecheckChecksums(OpenGame& game);
 
 // Gives the game the run's backup settings and the history of its saved
 // game file before a visit; takes the history back after it.

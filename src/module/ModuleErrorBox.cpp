@@ -144,6 +144,24 @@ void ModuleErrorBox(ModuleMessage message, int32_t saveFileSize, int dosError, s
     ShowInHelpArea(MessageLines(message, saveFileSize, dosError, name));
 }
 
+// As many problems as the box has rows for, each from a row of its own;
+// the rest are counted.
+void ModuleRulesBox(const std::string& rulesFileName, const std::vector<std::string>& problems) {
+    const int last = ModuleBottomRow() - 3;
+    std::vector<MessageLine> lines{{0, WriteTextTop, "The RULES FILE " + rulesFileName}};
+    int y = WriteTextTop + 2;
+    size_t shown = 0;
+    for (; shown < problems.size(); ++shown) {
+        const std::vector<std::string> rows = WrapWords(problems[shown], WriteTextWidth);
+        const int more = problems.size() - shown > 1 ? 1 : 0; // a row kept for the count
+        if (y + std::ssize(rows) - 1 > last - more) break;
+        for (const std::string& row : rows) lines.push_back({49, y++, row});
+    }
+    if (shown < problems.size())
+        lines.push_back({49, y, "and " + std::to_string(problems.size() - shown) + " more."});
+    ShowInHelpArea(lines);
+}
+
 void ModuleWriteBox(const SaveWrite& write) {
     const std::string sentences = WriteSentences(write, WriteTeller::ModuleScreen);
     if (!sentences.empty()) ShowInHelpArea(SentenceLines(sentences));

@@ -1,6 +1,8 @@
 #pragma once
 // The red message box of the module screen, in its help area.
 #include <cstdint>
+#include <string>
+#include <vector>
 #include <string_view>
 
 #include "game/WriteStatus.h"
@@ -27,6 +29,9 @@ enum class ModuleMessage {
 // file ModuleReadOnly names, the listing's path ListingExists names, or the
 // range InvalidValue names (none when empty).
 void ModuleErrorBox(ModuleMessage message, int32_t saveFileSize = 0, int dosError = 0, std::string_view name = {});
+// The lines of the checksum rules file that could not be read (or do not
+// fit the saved game file), in the same box; the game opens all the same.
+void ModuleRulesBox(const std::string& rulesFileName, const std::vector<std::string>& problems);
 // Tells in the same way how a change of the saved game file ended: nothing
 // (and no key waited for) for a write made with its backup.
 void ModuleWriteBox(const SaveWrite& write);

@@ -14,7 +14,9 @@
 #include "module/WriteListing.h"
 #include "game/WatchFiles.h"
 #include "text/Text.h"
+#include "tools/ChecksumWindow.h"
 #include "tools/ToolsScreen.h"
+#include "game/GameChecksums.h"
 #include "ui/LineEditor.h"
 #include "ui/ScreenKit.h"
 
@@ -140,6 +142,7 @@ void ShowEditorStatus(const ModuleSession& s) {
     WriteAt(48, 5, "Variable Type : " + std::string(TypeKindText(record.Type)));
     WriteAt(48, 6, "Range : " + StatusRangeText(record.Type));
     WriteAt(48, 7, "OFFSET : " + std::to_string(int32_t(record.Offset)));
+    WriteChecksumStatus(s.Game, 68, 7, 12);
     WriteAt(48, 8, "Showing line ");
     WriteNumber(s.List.Sel + 1, 4);
     WriteText(" of ");
@@ -257,6 +260,9 @@ bool EnterModuleScreen(ModuleSession& s) {
     }
     const int count = s.Table.VariableCount;
     s.List = ListCursor{0, 0, ListRowsFor(count), count};
+    game.Checksums.Values = TableValues(s.Table, game);
+    const std::vector<std::string> problems = LoadChecksumRules(game);
+    if (!problems.empty()) ModuleRulesBox(DisplayForm(RulesFileNameFor(ModuleFileName(game))), problems);
     if (game.SaveReadOnly)
         ShowNotice(s, {"The SAVED GAME FILE is", "read-only: its values are", "shown, but cannot be changed."});
     return true;
@@ -420,7 +426,7 @@ std::string OffsetsText(const SaveWrite& write) {
 void UndoOrRedo(ModuleSession& s, bool undo) {
     const SaveWrite write = undo ? UndoSaveWrite(s.Game) : RedoSaveWrite(s.Game);
     if (write.Status == WriteStatus::Written) {
-        RefreshValuesIn(s.Table, s.Game, write.Offset, write.Count);
+        RefreshWrittenValues(s.Table, s.Game, write);
         if (const int first = FirstVariableIn(s.Table, write.Offset, write.Count); first >= 0) MoveBarTo(s, first);
         ShowNotice(s, {std::string(undo ? "Change undone at" : "Change redone at"), OffsetsText(write)});
         return;
@@ -512,5 +518,6 @@ void ModuleScreen(OpenGame& game, ClusterStateRecord& cluster) {
             DoModuleKey(s, key);
         }
     }
+    game.Checksums.Values = {}; // it reads the table, which goes now
     CloseGameFiles(game);
 }

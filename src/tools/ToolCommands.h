@@ -36,6 +36,8 @@ Outcome TellRefusedWrite(ToolsSession& session, const SaveWrite& write);
 ToolOutcome UndoWrite(ToolsSession& session);
 ToolOutcome RedoWrite(ToolsSession& session);
 ToolOutcome CompareFiles(ToolsSession& session);
+// K)sums: the checksum rules window.
+ToolOutcome ChecksumWindow(ToolsSession& session);
 ToolOutcome ValueChanges(ToolsSession& session);
 // Split and Unsplit redraw the whole tools screen.
 ToolOutcome Split(ToolsSession& session);

@@ -56,6 +56,7 @@ constexpr ToolKey ToolKeys[] = {
     {LetterKey('U'), Unsplit, false},
     {LetterKey('C'), CompareFiles, true},
     {LetterKey('V'), ValueChanges, true},
+    {LetterKey('K'), ChecksumWindow, false},
     {LetterKey('I'), ToggleInspector, false},
     {CharKey(KeyTab), PickNextReading, false},
     {ScanKey(ScanShiftTab), PickPreviousReading, false},
