@@ -101,8 +101,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string HelpText() {
-    return "Usage: tessaly [--no-backup] [DIR]   edit saved game files on an 80 x 25 screen\n"
-           "       tessaly --help | --version\n"
+    return "Usage: tessaly [--no-backup] [DIR]   |   tessaly --help   |   tessaly --version\n"
            "In DIR (default: .) GAMEDAT.TSL lists the games, NAME.MDL holds a game's\n"
            "variables, NAME.LST is a listing; changes are written at once, after a copy\n"
            "of the saved game file goes to DIR/BACKUPS (the last 10; --no-backup: none).\n"
@@ -113,7 +112,7 @@ std::string HelpText() {
            "Tools   arrows PgUp PgDn Home End Ctrl-Left/Right move   F find   R repeat F/V\n"
            "        M make a variable   Ins a cluster   D width   G go to   A alter\n"
            "        S split   U unsplit   C next difference   Z/Y undo/redo   Esc back\n"
-           "        V while split: where a number changed (R steps on)   I inspect bytes\n"
+           "        V while split: where a number changed (R steps on)   I inspect   K sums\n"
            "Picker  Enter choose   N/S/T sort by name/size/time   C drive   Esc cancel\n"
            "Fields  Enter accept   Esc cancel   Home End Left Right Del Backspace edit\n"
            "Scripts, no terminal (GAME: name or number in --list, or --save F --module F):\n"

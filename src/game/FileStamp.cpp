@@ -13,6 +13,16 @@ bool SameIdentity(const struct stat& st, const FileStamp& stamp) {
     return uint64_t(st.st_dev) == stamp.Device && uint64_t(st.st_ino) == stamp.Inode;
 }
 
+// The file's identity and how its contents looked, from its status.
+void FillStamp(const struct stat& st, FileStamp& stamp) {
+    stamp.Device = st.st_dev;
+    stamp.Inode = st.st_ino;
+    stamp.Size = st.st_size;
+    stamp.ModifiedSeconds = st.st_mtim.tv_sec;
+    stamp.ModifiedNanoseconds = st.st_mtim.tv_nsec;
+    stamp.Valid = true;
+}
+
 bool SameContentsStamp(const struct stat& st, const FileStamp& stamp) {
     return st.st_size == stamp.Size && st.st_mtim.tv_sec == stamp.ModifiedSeconds &&
            st.st_mtim.tv_nsec == stamp.ModifiedNanoseconds;
@@ -25,12 +35,7 @@ bool TakeStamp(const DosFile& file, FileStamp& stamp) {
     stamp = FileStamp{};
     struct stat st;
     if (!OpenFileStatus(file, st) || DosToHostPath(file.Name, stamp.HostPath) != DosOk) return false;
-    stamp.Device = st.st_dev;
-    stamp.Inode = st.st_ino;
-    stamp.Size = st.st_size;
-    stamp.ModifiedSeconds = st.st_mtim.tv_sec;
-    stamp.ModifiedNanoseconds = st.st_mtim.tv_nsec;
-    stamp.Valid = true;
+    FillStamp(st, stamp);
     return true;
 }
 
@@ -52,12 +57,7 @@ int StampOpenFile(const DosFile& file, FileStamp& stamp) {
     struct stat st;
     if (file.Handle < 0) return ErrFileNotOpen;
     if (HostFstat(file.Handle, &st) != 0) return DosErrorFromErrno(errno, "", ErrDiskRead);
-    stamp.Device = st.st_dev;
-    stamp.Inode = st.st_ino;
-    stamp.Size = st.st_size;
-    stamp.ModifiedSeconds = st.st_mtim.tv_sec;
-    stamp.ModifiedNanoseconds = st.st_mtim.tv_nsec;
-    stamp.Valid = true;
+    FillStamp(st, stamp);
     return DosOk;
 }
 

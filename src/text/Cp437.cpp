@@ -94,7 +94,6 @@ char Cp437ToAscii(uint8_t code) {
     return HighAscii[code - 128];
 }
 
-namespace {
 void AppendUtf8(std::string& out, char32_t ch) {
     if (ch < 0x80) {
         out += static_cast<char>(ch);
@@ -113,6 +112,7 @@ void AppendUtf8(std::string& out, char32_t ch) {
     }
 }
 
+namespace {
 // The next character of a UTF-8 text from at, which moves past it; -1 for a
 // byte sequence that is no character (overlong forms and surrogates too).
 long NextUtf8(std::string_view text, size_t& at) {

@@ -24,6 +24,8 @@ char Cp437ToAcsLetter(uint8_t code);
 // Without Unicode output: a printable ASCII stand-in (32..126) for any code.
 char Cp437ToAscii(uint8_t code);
 
+// One character appended as UTF-8.
+void AppendUtf8(std::string& out, char32_t ch);
 // A text of the character set as UTF-8, each code as its glyph (0 and 255 as
 // the blanks they show as), for output that leaves the program as text.
 std::string Cp437ToUtf8(std::string_view codes);

@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "text/Cp437.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -212,21 +214,7 @@ std::vector<std::vector<ShownCell>> ParseCapture(const std::string& capture) {
 
 std::string Utf8(char32_t ch) {
     std::string out;
-    if (ch < 0x80) {
-        out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-        out += static_cast<char>(0xC0 | (ch >> 6));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else if (ch < 0x10000) {
-        out += static_cast<char>(0xE0 | (ch >> 12));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (ch >> 18));
-        out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    }
+    AppendUtf8(out, ch);
     return out;
 }
 
