@@ -14,6 +14,7 @@
 #include "fs/FileSystem.h"
 #include "game/Backups.h"
 #include "game/ChecksumRules.h"
+#include "game/GameChecksums.h"
 #include "game/SaveGuard.h"
 #include "game/ValueCodec.h"
 #include "text/Cp437.h"
@@ -203,6 +204,18 @@ bool BackupsOn(const ScriptLine& line, const char* noBackupValue) {
     return !line.NoBackup && (noBackupValue == nullptr || *noBackupValue == '\0');
 }
 
+// The checksum rules beside the module ride along with every value written,
+// as on the screens; lines of the rules file that cannot be read are told and
+// the others still kept.
+void KeepRulesWhileSetting(ScriptGame& game, ScriptOutcome& outcome) {
+    OpenGame& open = *game.Game;
+    open.Checksums.Values = TableValues(*game.Table, open);
+    LoadRulesFile(open.Checksums, RulesFileNameFor(game.ModulePath));
+    CheckAllRules(open.Checksums, OpenFileBytes(open.SaveFile));
+    for (const std::string& problem : RulesProblemLines(open.Checksums))
+        outcome.Err += "tessaly: " + PrintableText(RulesFileNameFor(game.ModuleShown)) + ": " + problem + "\n";
+}
+
 void SetValues(const ScriptLine& line, const char* noBackupValue, ScriptOutcome& outcome) {
     ScriptGame game;
     ScriptFailure f = FindScriptGame(line, game, false);
@@ -219,6 +232,7 @@ void SetValues(const ScriptLine& line, const char* noBackupValue, ScriptOutcome&
     RunHistories run;
     run.Backups = BackupsInStartupDirectory(BackupsOn(line, noBackupValue));
     LendHistory(run, open);
+    KeepRulesWhileSetting(game, outcome);
     for (const ValueToSet& value : values) {
         const SaveWrite write = WriteValue(*game.Table, open, value.Index, value.Text);
         if (write.TooLargeForBackup)

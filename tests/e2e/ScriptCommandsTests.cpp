@@ -243,3 +243,30 @@ TEST(ScriptChecksums, CheckAndFixTheFirstDirectoryFrameOfAMemoryCard) {
     std::remove((dir / "CARD.RUL").c_str());
     EXPECT_EQ(run("--check").Status, 3);
 }
+
+// A value set from a script takes its checksum along, as on the screens:
+// Health 25 -> 100 in a Wolfenstein 3-D save writes the new sum at the end
+// and nothing else besides the value.
+TEST(ScriptChecksums, SetKeepsTheRulesBesideTheModule) {
+    const std::string save = ReadWhole("/work/shared/realsaves/wolf3d-savegam0/SAVEGAM0.WL6");
+    const std::string rules = ReadWhole(std::string(TESSALY_SOURCE_DIR) + "/docs/examples/WOLF3D.RUL");
+    if (save.empty()) GTEST_SKIP() << "the Wolfenstein 3-D save is not here";
+    ASSERT_FALSE(rules.empty());
+    ScratchDir dir;
+    const std::string copy = dir.MakeFile("SAVEGAM0.WL6", save);
+    chmod(copy.c_str(), 0644);
+    dir.MakeFile("WOLF3D.MDL", RecordBytes({Var("Health", 50, SignedWord)}));
+    dir.MakeFile("WOLF3D.RUL", rules);
+    ProgramStart start;
+    start.Arguments = {TESSALY_BINARY, "--no-backup", "--save", "SAVEGAM0.WL6", "--module", "WOLF3D.MDL",
+                       "--set", "Health", "100"};
+    start.Directory = dir.Path();
+    const ProgramRun set = RunProgram(start);
+    EXPECT_EQ(set.Status, 0) << set.Err;
+
+    std::string expected = save;
+    expected[50] = char(100);
+    const int32_t sum = 116275; // the game's own sum with Health 100
+    for (int i = 0; i < 4; ++i) expected[expected.size() - 4 + i] = char((sum >> (8 * i)) & 0xFF);
+    EXPECT_EQ(ReadWhole(copy), expected);
+}
