@@ -3,8 +3,9 @@
 // and to be the one at which the program is killed, each in a run of its
 // own. Afterwards the file must be byte for byte the old one or the new one,
 // a failure must be told in a message box while the program goes on (the
-// list and the module stay in memory), and only a killed save may leave its
-// temporary file (which the next start removes).
+// list and the module stay in memory; a save whose directory the disk did not
+// confirm is the new file, told as saved but not confirmed), and only a
+// killed save may leave its temporary file (which the next start removes).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -95,26 +96,29 @@ class Wrapped {
 };
 
 // The words of every box that says a list, module or backup could not be
-// saved.
+// saved, and of every box that says one was saved but the disk did not
+// confirm it (the file then being the new one).
 constexpr const char* NotSaved = "cannot be";
+constexpr const char* NotConfirmed = "may not survive";
 
 // What one run of a scene showed: its exit status (-1 when the program did
-// not end) and whether a box said that a file could not be saved.
+// not end) and whether a box told that a save failed or was not confirmed.
 struct SceneRun {
     int Status = -1;
     bool Told = false;
 };
 
-// Waits for text (or for the program to end); a box saying that a file could
-// not be saved is noted and closed with a key on the way. The runs go four
-// at a time under strace, so the waits are long.
+// Waits for text (or for the program to end); a box telling that a save
+// failed or was not confirmed is noted and closed with a key on the way. The
+// runs go four at a time under strace, so the waits are long.
 bool WaitTelling(TmuxSession& s, const std::string& text, SceneRun& run) {
     auto ended = [&] { return s.WaitForExit(0ms).has_value(); };
     auto boxShown = [&] {
         const std::string screen = s.Screen();
-        return screen.find(NotSaved) != std::string::npos &&
-               (screen.find("saved in this directory") != std::string::npos ||
-                screen.find("BACKUPS:") != std::string::npos);
+        return (screen.find(NotSaved) != std::string::npos &&
+                (screen.find("saved in this directory") != std::string::npos ||
+                 screen.find("BACKUPS:") != std::string::npos)) ||
+               screen.find(NotConfirmed) != std::string::npos;
     };
     for (int boxes = 0; boxes < 4; ++boxes) {
         bool box = false;
@@ -328,7 +332,7 @@ int InjectIntoEverySaveCall(const SaveScene& scene) {
             EXPECT_EQ(o.Status, 128 + SIGKILL);
             EXPECT_TRUE(o.StaleRemoved) << "the next start would leave " << o.Extra.front();
         } else {
-            EXPECT_TRUE(o.Told) << "no box said that the file could not be saved";
+            EXPECT_TRUE(o.Told) << "no box told that the save failed or was not confirmed";
             EXPECT_EQ(o.Status, 0) << "the program goes on after a save that failed";
             EXPECT_TRUE(o.Extra.empty()) << o.Extra.front() << " is left";
         }
@@ -421,8 +425,9 @@ std::function<void(const TmuxSession&)> GoldOver(const std::string& save) {
 } // namespace
 
 // A value changed on the module screen is written in place; a write that
-// fails stops the program and leaves every other byte as it was.
-TEST(SaveFaults, AFailedValueWriteLeavesTheSavedGameFileAsItWas) {
+// fails is told in the box, leaves every byte of the file as it was, and the
+// program goes on to end cleanly.
+TEST(SaveFaults, AFailedValueWriteIsToldAndLeavesTheSavedGameFileAsItWas) {
     const std::string save = std::string(4, '\0') + std::string(60, 'x');
     for (const char* how : {"error=ENOSPC", "error=EIO"}) {
         SCOPED_TRACE(how);
@@ -430,14 +435,18 @@ TEST(SaveFaults, AFailedValueWriteLeavesTheSavedGameFileAsItWas) {
         TmuxSession s(wrapper.Script());
         SaveScene scene;
         scene.Prepare = GoldOver(save);
+        // The box stands over the help window until a key closes it.
         scene.Steps = {{"Enter", false, "Module Screen Help Window"},
                        {"Enter", false, "Change Value Help Window"},
                        {"1500", true, ""},
-                       {"Enter", false, "Module Screen Help Window"}};
+                       {"Enter", false, "Check the value before you go"},
+                       {"x", false, "Module Screen Help Window"},
+                       {"Escape", false, "Games Screen Help Window"},
+                       {"Escape", false, ""}};
         // The first pwrite64 is the in-place write only without a backup.
         scene.Environment = {"TESSALY_NO_BACKUP=1"};
-        EXPECT_EQ(RunScene(scene, "pwrite64:" + std::string(how) + ":when=1", s, wrapper.Dir / "log").Status,
-                  ErrDiskWrite);
+        const SceneRun run = RunScene(scene, "pwrite64:" + std::string(how) + ":when=1", s, wrapper.Dir / "log");
+        EXPECT_EQ(run.Status, 0) << s.Screen();
         EXPECT_EQ(s.ReadFile("SAVE.DAT"), save);
     }
 }
