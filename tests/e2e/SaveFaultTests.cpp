@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,10 +44,14 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 exec strace -f -y -qq -o "$FAULT_LOG" -e trace=$FAULT_TRACE $FAULT_INJECT "$FAULT_PROGRAM"
 )";
 
-// One system call of a save: its name and which call of that name it is.
+// One system call of a save: its name, which call of that name it is, which
+// of the road's saves it belongs to (from 0), and whether it flushes or
+// closes that save's directory.
 struct SaveCall {
     std::string Name;
     int Ordinal;
+    int Save = 0;
+    bool OfDirectory = false;
 };
 
 // What the user does in one run: the keys, each with what to wait for
@@ -61,6 +66,9 @@ struct KeyStep {
 // after (which may name the run's directory). File lies in Folder (relative
 // to the run's directory), where Others may stand too; Kept, when named, is
 // a file that every run with a fault must leave as it was (KeptBytes).
+// ConfirmedLater lists the saves whose directory a later save of the road
+// flushes again: a failed flush or close of their directory is confirmed
+// there, so the road goes on as without a fault, and Kept ends as KeptNewBytes.
 struct SaveScene {
     std::string File;
     std::function<void(const TmuxSession&)> Prepare;
@@ -73,6 +81,8 @@ struct SaveScene {
     std::vector<std::string> Environment;
     std::string Kept;
     std::string KeptBytes;
+    std::vector<int> ConfirmedLater;
+    std::string KeptNewBytes;
 };
 
 std::string ReadWhole(const std::string& path) {
@@ -169,6 +179,7 @@ SceneRun RunScene(const SaveScene& scene, const std::string& inject, TmuxSession
 // to its closing.
 std::vector<SaveCall> SaveCallsIn(const std::string& log, const std::string& dir, int saves) {
     std::vector<SaveCall> calls;
+    const int total = saves;
     std::map<std::string, int> seen;
     std::istringstream in(log);
     std::string dirFd;
@@ -186,7 +197,9 @@ std::vector<SaveCall> SaveCallsIn(const std::string& log, const std::string& dir
             dirFd = line.substr(eq + 2, line.find('<', eq) - eq - 2);
         }
         if (dirFd.empty()) continue;
-        calls.push_back({name, ordinal});
+        const bool ofDirectory = (name == "fsync" || name == "close") &&
+                                 line.find(name + "(" + dirFd + "<") != std::string::npos;
+        calls.push_back({name, ordinal, total - saves, ofDirectory});
         if (name == "close" && line.find("close(" + dirFd + "<") != std::string::npos) {
             dirFd.clear();
             --saves;
@@ -221,13 +234,19 @@ struct Outcome {
     std::vector<std::string> Extra;
     bool StaleRemoved;
     bool KeptAsItWas;
+    bool KeptAsNew;
 };
+
+// strace's -e inject= argument that makes this call fail in this way.
+std::string InjectArgument(const SaveCall& call, const std::string& how) {
+    return call.Name + ":" + how + ":when=" + std::to_string(call.Ordinal);
+}
 
 Outcome RunInjected(const SaveScene& scene, const SaveCall& call, const std::string& how) {
     Wrapped wrapper;
     TmuxSession s(wrapper.Script());
     std::string log = wrapper.Dir / "log";
-    std::string inject = call.Name + ":" + how + ":when=" + std::to_string(call.Ordinal);
+    std::string inject = InjectArgument(call, how);
     Outcome o;
     o.What = inject;
     const SceneRun run = RunScene(scene, inject, s, log);
@@ -238,6 +257,7 @@ Outcome RunInjected(const SaveScene& scene, const SaveCall& call, const std::str
     std::string now = s.HasFile(scene.File) ? s.ReadFile(scene.File) : "";
     o.OldOrNew = now == scene.Old || now == scene.New(s);
     o.KeptAsItWas = scene.Kept.empty() || s.ReadFile(scene.Kept) == scene.KeptBytes;
+    o.KeptAsNew = scene.Kept.empty() || s.ReadFile(scene.Kept) == scene.KeptNewBytes;
     o.Extra = LeftOver(s, scene);
     o.StaleRemoved = true;
     if (!o.Extra.empty()) {
@@ -253,7 +273,7 @@ Outcome RunInjected(const SaveScene& scene, const SaveCall& call, const std::str
 std::string Written(const Outcome& o) {
     std::ostringstream line;
     line << o.What << '\t' << o.Status << '\t' << o.Told << '\t' << o.Injected << '\t' << o.OldOrNew << '\t'
-         << o.StaleRemoved << '\t' << o.KeptAsItWas << '\t' << (o.Extra.empty() ? "-" : o.Extra.front());
+         << o.StaleRemoved << '\t' << o.KeptAsItWas << '\t' << o.KeptAsNew << '\t' << (o.Extra.empty() ? "-" : o.Extra.front());
     return line.str();
 }
 
@@ -262,7 +282,7 @@ Outcome Read(const std::string& text) {
     Outcome o;
     std::string extra;
     std::getline(line, o.What, '\t');
-    line >> o.Status >> o.Told >> o.Injected >> o.OldOrNew >> o.StaleRemoved >> o.KeptAsItWas >> extra;
+    line >> o.Status >> o.Told >> o.Injected >> o.OldOrNew >> o.StaleRemoved >> o.KeptAsItWas >> o.KeptAsNew >> extra;
     if (extra != "-") o.Extra.push_back(extra);
     return o;
 }
@@ -307,11 +327,15 @@ int InjectIntoEverySaveCall(const SaveScene& scene) {
         std::string log = wrapper.Dir / "log";
         EXPECT_EQ(RunScene(scene, "", s, log).Status, 0) << s.Screen();
         EXPECT_EQ(s.ReadFile(scene.File), scene.New(s));
+        if (!scene.Kept.empty() && !scene.ConfirmedLater.empty()) {
+            EXPECT_EQ(s.ReadFile(scene.Kept), scene.KeptNewBytes);
+        }
         calls = SaveCallsIn(ReadWhole(log), FolderOf(s, scene), scene.Saves);
         EXPECT_GE(calls.size(), 8u * static_cast<size_t>(scene.Saves))
             << "the saves were not found in\n" << ReadWhole(log);
     }
     std::vector<std::pair<SaveCall, std::string>> runs;
+    std::set<std::string> confirmedLater;
     // Each call fails once, with ENOSPC where it may take disk space and EIO
     // elsewhere (the unit tests fail every call with both), and is killed at
     // once.
@@ -320,13 +344,23 @@ int InjectIntoEverySaveCall(const SaveScene& scene) {
                           call.Name.starts_with("rename") || call.Name == "linkat";
         runs.push_back({call, takesSpace ? "error=ENOSPC" : "error=EIO"});
         runs.push_back({call, "signal=KILL"});
+        if (call.OfDirectory && std::ranges::count(scene.ConfirmedLater, call.Save))
+            confirmedLater.insert(InjectArgument(call, runs[runs.size() - 2].second));
     }
     std::vector<Outcome> outcomes = RunInWorkers(scene, runs);
+    size_t confirmed = 0;
     for (const Outcome& o : outcomes) {
         SCOPED_TRACE(o.What);
         bool killed = o.What.find("signal=KILL") != std::string::npos;
         EXPECT_TRUE(o.Injected) << "the fault never happened";
         EXPECT_TRUE(o.OldOrNew) << scene.File << " is neither old nor new";
+        if (confirmedLater.contains(o.What)) {
+            EXPECT_EQ(o.Status, 0) << "the road goes on";
+            EXPECT_TRUE(o.KeptAsNew) << scene.Kept << " is not as the road leaves it";
+            EXPECT_TRUE(o.Extra.empty()) << o.Extra.front() << " is left";
+            ++confirmed;
+            continue;
+        }
         EXPECT_TRUE(o.KeptAsItWas) << scene.Kept << " was changed";
         if (killed) {
             EXPECT_EQ(o.Status, 128 + SIGKILL);
@@ -337,6 +371,7 @@ int InjectIntoEverySaveCall(const SaveScene& scene) {
             EXPECT_TRUE(o.Extra.empty()) << o.Extra.front() << " is left";
         }
     }
+    EXPECT_EQ(confirmed, confirmedLater.size());
     return static_cast<int>(runs.size());
 }
 
@@ -453,9 +488,10 @@ TEST(SaveFaults, AFailedValueWriteIsToldAndLeavesTheSavedGameFileAsItWas) {
 
 // The first value changed in a run is backed up first: BACKUPS\\SAVE\\ORIGIN.TXT
 // and the copy 00000001.DAT are whole-file saves. Whatever call of them
-// fails, the copy is whole or absent, the user is told, and the value is not
-// written; a run killed there has not written it either.
-TEST(SaveFaults, TheBackupIsWholeOrAbsentAndTheValueNotWrittenWhateverCallFails) {
+// fails, the copy is whole or absent, and the value is written only once the
+// disk has confirmed the copy: otherwise the user is told and the value is
+// not written; a run killed there has not written it either.
+TEST(SaveFaults, TheBackupIsWholeOrAbsentAndTheValueWaitsForAConfirmedOne) {
     const std::string save = std::string(4, '\0') + std::string(60, 'x');
     SaveScene scene;
     scene.File = "BACKUPS/SAVE/00000001.DAT";
@@ -465,6 +501,10 @@ TEST(SaveFaults, TheBackupIsWholeOrAbsentAndTheValueNotWrittenWhateverCallFails)
     scene.New = [&](const TmuxSession&) { return save; };
     scene.Kept = "SAVE.DAT";
     scene.KeptBytes = save;
+    // ORIGIN.TXT's folder is the copy's, which the copy's save flushes
+    // before the value is written.
+    scene.ConfirmedLater = {0};
+    scene.KeptNewBytes = std::string("\xdc\x05\0\0", 4) + save.substr(4);
     scene.Prepare = GoldOver(save);
     scene.Steps = {{"Enter", false, "Module Screen Help Window"},
                    {"Enter", false, "Change Value Help Window"},
