@@ -207,16 +207,19 @@ void DrawConsole(ConsolePlacement placement) {
     if (visible) SetCursorShape(1);
 }
 
+// The smallest terminal the screens fit is 24 rows high: each leaves out a
+// row then. Keys typed meanwhile are dropped, Esc too, since the screen
+// they would act on cannot be seen; Ctrl-C still ends the program.
 void ShowSizeNotice() {
     char size[64];
     std::snprintf(size, sizeof size, "to at least %d x %d (now %d x %d).", ScreenColumns,
-                  ScreenRows, COLS, LINES);
-    const char* lines[] = {"Please enlarge the terminal", size};
+                  ScreenRows - 1, COLS, LINES);
+    const char* lines[] = {"Please enlarge the terminal", size, "Until then keys do nothing."};
     HandOverToCurses();
     if (Term.Picture.ShownValid) clearok(curscr, TRUE); // curses never saw the console's cells
     wattrset(stdscr, A_NORMAL);
     werase(stdscr);
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         int length = static_cast<int>(std::strlen(lines[i]));
         int row = std::max(0, LINES / 2 - 1 + i);
         mvwaddnstr(stdscr, row, std::max(0, (COLS - length) / 2), lines[i], COLS);
@@ -410,14 +413,9 @@ void PollInput() {
     }
 }
 
-// While the terminal is too small, keys are dropped, but for Esc: repeated
-// Esc still walk out of the screens and leave the program.
-void KeepOnlyEscWhileTooSmall() {
-    if (!Term.TooSmall) return;
-    int kept = 0;
-    for (int i = 0; i < Term.PendingCount; ++i)
-        if (Term.Pending[i].Char == KeyEsc) Term.Pending[kept++] = Term.Pending[i];
-    Term.PendingCount = kept;
+// While the terminal is too small, every key is dropped (see ShowSizeNotice).
+void DropKeysWhileTooSmall() {
+    if (Term.TooSmall) Term.PendingCount = 0;
 }
 } // namespace
 
@@ -452,7 +450,7 @@ void BackendClose() {
 KeyEvent BackendReadKey() {
     for (;;) {
         ShowScreen();
-        KeepOnlyEscWhileTooSmall();
+        DropKeysWhileTooSmall();
         if (Term.PendingCount > 0) return PopKey();
         ReadUntilKey(nullptr);
     }
@@ -462,7 +460,7 @@ KeyEvent BackendReadKeyWithin(int milliseconds) {
     const timespec deadline = DeadlineIn(milliseconds);
     for (;;) {
         ShowScreen();
-        KeepOnlyEscWhileTooSmall();
+        DropKeysWhileTooSmall();
         if (Term.PendingCount > 0) return PopKey();
         if (MsUntil(&deadline) == 0) return NoKey;
         ReadUntilKey(&deadline);
@@ -476,7 +474,7 @@ bool BackendKeyWaiting() {
         PollInput();
     }
     if (ElapsedNs(Term.LastDraw, now) >= DrawIntervalNs) ShowScreen();
-    KeepOnlyEscWhileTooSmall();
+    DropKeysWhileTooSmall();
     return Term.PendingCount > 0;
 }
 

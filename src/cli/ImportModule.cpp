@@ -243,15 +243,16 @@ bool IsCsvHeader(std::string_view line) {
                                             lower.find("offset") != std::string::npos);
 }
 
-// Which form the file is in: CSV by its header, a table by its first line
-// that carries something being an "@" line, text otherwise.
+// Which form the file is in: CSV by its header on the first line that
+// carries something, a table by any "@" line, text otherwise.
 std::vector<Row> ReadRows(std::string_view text, std::string& damage) {
     const std::vector<std::string_view> lines = Lines(text);
+    bool first = true;
     for (std::string_view line : lines) {
         if (SkippedLine(line)) continue;
-        if (IsCsvHeader(line)) return CsvRows(text, damage);
+        if (first && IsCsvHeader(line)) return CsvRows(text, damage);
+        first = false;
         if (Trimmed(line).front() == '@') return TableRows(lines);
-        break;
     }
     return TextRows(lines);
 }

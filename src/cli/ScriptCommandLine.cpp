@@ -71,7 +71,7 @@ void CheckOperands(ScriptLine& line, bool haveShape, bool haveFormat) {
     const size_t n = line.Operands.size();
     switch (line.Action) {
     case ScriptAction::List:
-        if (line.ByFiles || !line.Game.empty()) Refuse(line, "--list takes no game");
+        if (line.ByFiles || n != 0) Refuse(line, "--list takes no game");
         break;
     case ScriptAction::Get: break;
     case ScriptAction::Set:

@@ -2,6 +2,7 @@
 // each a procedure over the command line that returns its exit status.
 #include "cli/ScriptCommands.h"
 
+#include <cstdio>
 #include <map>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include "cli/ScriptGame.h"
 #include "fs/FileSystem.h"
 #include "game/Backups.h"
+#include "game/ChecksumRules.h"
 #include "game/SaveGuard.h"
 #include "game/ValueCodec.h"
 #include "text/Cp437.h"
@@ -254,6 +256,123 @@ void ImportDefinitions(const ScriptLine& line, ScriptOutcome& outcome) {
         return Tell(outcome, {ScriptFileError, PrintableText(game.ModuleShown) + ": the module file could not be written (" +
                                                   DosErrorMeaning(error) + "); it stands as it was"});
 }
+// ---- --check and --fix ----------------------------------------------------------
+
+// The rules file beside the module (NAME.RUL for NAME.MDL), read whole; its
+// lines that cannot be read are told, and the others still count.
+ScriptFailure ReadRules(const ScriptGame& game, RulesFile& rules, ScriptOutcome& outcome) {
+    const std::string path = RulesFileNameFor(game.ModulePath);
+    const std::string shown = RulesFileNameFor(game.ModuleShown);
+    DosFile file;
+    AssignFile(file, path);
+    if (const int error = TryOpenFileForReading(file, 1)) return FileFailure(shown, error, "the checksum rules file");
+    std::string text(static_cast<size_t>(FileSizeInBytes(file)), '\0');
+    const bool whole = ReadBytesAt(file, 0, text.data(), std::ssize(text)) == std::ssize(text);
+    CloseFile(file);
+    if (!whole) return FileFailure(shown, ErrDiskRead, "the checksum rules file");
+    rules = ReadRulesText(text);
+    for (const RuleProblem& problem : rules.Problems)
+        Tell(outcome, {ScriptRefused, PrintableText(shown) + ": line " + std::to_string(problem.Line) + ": " + problem.What});
+    for (const std::string& kind : rules.UnknownKinds)
+        Tell(outcome, {ScriptRefused, PrintableText(shown) + ": the kind '" + PrintableText(kind) + "' is not known to this build"});
+    if (rules.Rules.empty()) return {ScriptRefused, PrintableText(shown) + ": no checksum rule in it"};
+    return {};
+}
+
+ByteSource SaveBytes(OpenGame& game) {
+    ByteSource source;
+    source.Size = FileSizeInBytes(game.SaveFile);
+    source.Read = [&game](int64_t offset, uint8_t* into, int64_t count) {
+        return ReadBytesAt(game.SaveFile, offset, into, count);
+    };
+    return source;
+}
+
+// A variable's value as a whole number, for the rules that add values up.
+VariableValue ValuesOf(const VariableTable& table) {
+    return [&table](const std::string& name, int64_t& value) {
+        for (int i = 0; i < table.VariableCount; ++i) {
+            if (table.Records[i].Name.Str() != name || !IsIntegerType(table.Records[i].Type)) continue;
+            const WideNumber n = TextToWideNumber(table.ValueTexts[i].Str());
+            if (!n.Ok) return false;
+            value = n.Negative ? -static_cast<int64_t>(n.Magnitude) : static_cast<int64_t>(n.Magnitude);
+            return true;
+        }
+        return false;
+    };
+}
+
+std::string HexOf(uint32_t value, int bytes) {
+    char text[16];
+    std::snprintf(text, sizeof text, "$%0*X", bytes * 2, value);
+    return text;
+}
+
+// One line for the rule as the file now stands; false when it does not hold.
+bool TellRule(const ChecksumRule& rule, const RuleCheck& check, std::string& out) {
+    const std::string name = Utf8(rule.Name) + ": ";
+    if (!check.Placed) {
+        out += name + "does not fit the file: " + check.Why + "\n";
+        return false;
+    }
+    if (check.Holds) {
+        out += name + "holds (" + HexOf(check.Stored, rule.StoreSize) + ")\n";
+        return true;
+    }
+    out += name + "does not hold: stored " + HexOf(check.Stored, rule.StoreSize) + ", computed " +
+           HexOf(check.Computed, rule.StoreSize) + "\n";
+    return false;
+}
+
+// Stores what each rule computes where it does not hold, in the rules'
+// order, through the one write road; again while a fix upset an earlier
+// rule (one rule's store inside another's range), at most once a rule.
+ScriptFailure FixRules(const RulesFile& rules, ScriptGame& game, bool backups, ScriptOutcome& outcome) {
+    OpenGame& open = *game.Game;
+    RunHistories run;
+    run.Backups = BackupsInStartupDirectory(backups);
+    LendHistory(run, open);
+    const VariableValue values = ValuesOf(*game.Table);
+    for (size_t pass = 0; pass <= rules.Rules.size(); ++pass) {
+        bool changed = false;
+        for (const ChecksumRule& rule : rules.Rules) {
+            const ByteSource bytes = SaveBytes(open);
+            const RuleCheck check = CheckRule(rule, bytes, values);
+            if (!check.Placed || check.Holds) continue;
+            if (open.SaveReadOnly) return WriteFailure(game, {.Status = WriteStatus::ReadOnly});
+            const std::string stored = StoredBytes(rule, check.Computed);
+            const SaveWrite write = WriteSaveBytes(open, StoreOffset(rule, bytes.Size), stored.data(), std::ssize(stored));
+            if (write.Status != WriteStatus::Written) return WriteFailure(game, write);
+            RefreshValuesIn(*game.Table, open, write.Offset, write.Count);
+            outcome.Out += Utf8(rule.Name) + ": fixed, " + HexOf(check.Stored, rule.StoreSize) + " -> " +
+                           HexOf(check.Computed, rule.StoreSize) + "\n";
+            changed = true;
+        }
+        if (!changed) break;
+    }
+    return {};
+}
+
+void CheckChecksums(const ScriptLine& line, const char* noBackupValue, bool fix, ScriptOutcome& outcome) {
+    ScriptGame game;
+    ScriptFailure f = FindScriptGame(line, game, true);
+    if (!f.Failed()) f = ReadSaveAndValues(game);
+    RulesFile rules;
+    if (!f.Failed()) f = ReadRules(game, rules, outcome);
+    if (f.Failed()) return Tell(outcome, f);
+    if (fix) {
+        if (ScriptFailure g = FixRules(rules, game, BackupsOn(line, noBackupValue), outcome); g.Failed())
+            return Tell(outcome, g);
+    }
+    std::string report;
+    int failing = 0;
+    for (const ChecksumRule& rule : rules.Rules)
+        if (!TellRule(rule, CheckRule(rule, SaveBytes(*game.Game), ValuesOf(*game.Table)), report)) ++failing;
+    outcome.Out += report;
+    if (failing > 0)
+        Tell(outcome, {ScriptCheckFailed, PrintableText(SaveShown(game)) + ": " + std::to_string(failing) + " of " +
+                                              std::to_string(rules.Rules.size()) + " checksum rules do not hold"});
+}
 } // namespace
 
 ScriptOutcome RunScriptCommand(const std::vector<std::string_view>& arguments, const char* noBackupValue) {
@@ -273,10 +392,8 @@ ScriptOutcome RunScriptCommand(const std::vector<std::string_view>& arguments, c
     case ScriptAction::Set: SetValues(line, noBackupValue, outcome); break;
     case ScriptAction::Export: ExportDefinitions(line, outcome); break;
     case ScriptAction::Import: ImportDefinitions(line, outcome); break;
-    case ScriptAction::Check:
-    case ScriptAction::Fix:
-        Tell(outcome, {ScriptRefused, "--check and --fix are not in this build"});
-        break;
+    case ScriptAction::Check: CheckChecksums(line, noBackupValue, false, outcome); break;
+    case ScriptAction::Fix: CheckChecksums(line, noBackupValue, true, outcome); break;
     }
     return outcome;
 }

@@ -68,7 +68,7 @@ CsvRead ReadCsv(std::string_view text) {
             std::string field;
             if (!ReadCsvField(text, at, line, field)) {
                 read.Ok = false;
-                read.BadLine = line;
+                read.BadLine = record.Line;
                 read.Records.clear();
                 return read;
             }

@@ -88,6 +88,15 @@ bool FileExists(std::string_view name) {
     return true;
 }
 
+bool IsReadOnlyFile(std::string_view name) {
+    if (name.empty() || FileExists(name)) return false;
+    DosFile f;
+    AssignFile(f, name);
+    if (TryOpenFileForReading(f, 1) != DosOk) return false;
+    CloseFile(f);
+    return true;
+}
+
 int TryOpenFile(DosFile& f, int recordSize) {
     return OpenBound(f, recordSize, true);
 }

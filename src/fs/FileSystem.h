@@ -90,6 +90,9 @@ std::string InHomeDirectory(std::string_view name);
 // True when the file can be opened for reading and writing; a read-only file
 // counts as missing. Never stops the program.
 bool FileExists(std::string_view name);
+// The file is there and may be read, but its permission bits refuse a
+// write: a refused save is then the file's doing, not the directory's.
+bool IsReadOnlyFile(std::string_view name);
 // Makes a new directory (mode 0777 less the umask). ErrFileExists when
 // anything stands under the name already; the name must be a valid 8.3 name.
 int TryMakeDirectory(std::string_view dosPath);

@@ -384,6 +384,8 @@ std::string ReadSpan(const ChecksumRule& rule, const ByteSource& bytes, int64_t 
 
 const uint8_t* Data(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
 
+constexpr int64_t PieceBytes = 1 << 20;
+
 uint32_t StreamSum(const ChecksumRule& rule, const ByteSource& bytes) {
     uint32_t acc = rule.Initial;
     std::optional<Crc16Table> table;
@@ -393,26 +395,35 @@ uint32_t StreamSum(const ChecksumRule& rule, const ByteSource& bytes) {
     }
     const uint32_t widthMask = rule.Width >= 32 ? 0xFFFFFFFFu : (1u << rule.Width) - 1;
     if (Rotates(rule.Kind)) acc &= widthMask;
+    // A range is read a piece at a time; the neighbour XOR pairs the last
+    // byte of a piece with the first of the next.
     for (const ByteRange& r : rule.Ranges) {
-        const std::string span = ReadSpan(rule, bytes, RangeFirst(r, bytes.Size), RangeLast(r, bytes.Size));
-        switch (rule.Kind) {
-        case SumKind::Crc32:
-            acc = uint32_t(crc32(acc, Data(span), uInt(span.size())));
-            break;
-        case SumKind::Crc16:
-            for (unsigned char b : span) {
-                if (rule.Reflect) acc = (acc >> 8) ^ table->Entry[(acc ^ b) & 0xFF];
-                else acc = ((acc << 8) & 0xFFFF) ^ table->Entry[((acc >> 8) ^ b) & 0xFF];
+        const int64_t first = RangeFirst(r, bytes.Size), last = RangeLast(r, bytes.Size);
+        int previous = -1;
+        for (int64_t from = first; from <= last; from += PieceBytes) {
+            const std::string span = ReadSpan(rule, bytes, from, std::min(last, from + PieceBytes - 1));
+            if (span.empty()) break;
+            switch (rule.Kind) {
+            case SumKind::Crc32:
+                acc = uint32_t(crc32(acc, Data(span), uInt(span.size())));
+                break;
+            case SumKind::Crc16:
+                for (unsigned char b : span) {
+                    if (rule.Reflect) acc = (acc >> 8) ^ table->Entry[(acc ^ b) & 0xFF];
+                    else acc = ((acc << 8) & 0xFFFF) ^ table->Entry[((acc >> 8) ^ b) & 0xFF];
+                }
+                break;
+            case SumKind::RotateAdd:
+                for (unsigned char b : span) acc = (Rotl(acc, rule.RotateBy, rule.Width) + b) & widthMask;
+                break;
+            case SumKind::AddRotate:
+                for (unsigned char b : span) acc = Rotl((acc + b) & widthMask, rule.RotateBy, rule.Width);
+                break;
+            default:
+                if (rule.Kind == SumKind::NeighbourXor && previous >= 0) acc += uint32_t(previous ^ uint8_t(span[0]));
+                acc = Combine(rule, acc, SpanPart(rule, first, from, Data(span), span.size()));
             }
-            break;
-        case SumKind::RotateAdd:
-            for (unsigned char b : span) acc = (Rotl(acc, rule.RotateBy, rule.Width) + b) & widthMask;
-            break;
-        case SumKind::AddRotate:
-            for (unsigned char b : span) acc = Rotl((acc + b) & widthMask, rule.RotateBy, rule.Width);
-            break;
-        default:
-            acc = Combine(rule, acc, SpanPart(rule, RangeFirst(r, bytes.Size), RangeFirst(r, bytes.Size), Data(span), span.size()));
+            previous = uint8_t(span.back());
         }
     }
     if (rule.Kind == SumKind::Crc16) acc = (acc ^ rule.XorOut) & 0xFFFF;

@@ -8,19 +8,28 @@
 
 #include "game/ChecksumSearchSteps.h"
 
-// What the search tries, at the store place P of S bytes (1, 2 or 4, both
-// byte orders):
-//   before: ranges first..P-1, any first;
-//   after:  ranges P+S..last, any last (counted from the end when the two
-//           files differ in size);
-//   whole:  the whole file, the stored bytes counted as 0.
+// What the search tries, at the store place P of S bytes:
+//   kinds:  sums of bytes, of 16-bit and 32-bit words (either order), XOR of
+//           bytes and of 16-bit words, the neighbour XOR, rotate-and-add and
+//           add-and-rotate of width 8, 16 and 32 by every count 1..width-1,
+//           CRC-32 and CRC-16 with the catalogue's common parameter sets;
+//   stores: S as the kind's result is wide (a byte sum or neighbour XOR in
+//           1, 2 or 4 bytes, a 16-bit sum in 2 or 4, a 32-bit sum in 4, a
+//           rotating sum or CRC in its register's width), both byte orders;
+//   ranges: before, first..P-1 for any first; after, P+S..last for any last
+//           (counted from the end when the two files differ in size); whole,
+//           the whole file with the stored bytes as 0; at least 2 bytes, and
+//           whole words for the word kinds.
 // Sums and XORs read every such range from prefix sums, in time linear in the
 // file. Rotating kinds and CRCs are run byte by byte: "after" and "whole" in
 // one run each, "before" only from 0 and from each multiple of 16 within
 // 1 KiB before the store (a run per start would cost the square of the file).
-// A final constant ("N minus the sum", "XOR N", a starting value) is solved
-// on the first file and checked on the second; with one file only the common
-// constants are tried.
+// The final steps tried are none, NOT (as "all ones minus" for sums), negate
+// and "0xFF minus"/"0xFFFF minus" for the wider sums; with two files, a
+// starting value, "N minus" or "XOR N" is also solved on the first and
+// checked on the second. A match is offered only when chance would not
+// explain it, as its class of tries and its evidence say, at most
+// MaxOffered of them.
 namespace {
 constexpr size_t MaxOffered = 6;
 constexpr int64_t RunStartsWithin = 1024;
@@ -550,7 +559,10 @@ void SearchPrefixVariant(SearchState& s, int variant) {
         const std::vector<StoreShape> shapes = ShapesOf(s, v, size);
         if (shapes.empty()) continue;
         SearchPrefixAfter(s, variant, layout, prefix, shapes);
-        SearchWholeByReading(s, variant, shapes);
+        // With the store at either end of the file, a sum or XOR of the
+        // whole file with the store as 0 is the plain range beside it.
+        const bool atAnEdge = s.Store == 0 || (s.Store + size == SizeOf(s, 0) && s.Shift == 0);
+        if (!atAnEdge || v.Kind == SumKind::NeighbourXor) SearchWholeByReading(s, variant, shapes);
     }
 }
 
@@ -751,6 +763,7 @@ bool ReadWhole(const ByteSource& source, std::vector<uint8_t>& bytes) {
 
 std::vector<ChecksumRule> FindChecksumRules(const ByteSource& first, const ByteSource* second, int64_t storeOffset,
                                             const SearchGoOn& goOn) {
+    if (first.Size > LargestSearchedFile || (second && second->Size > LargestSearchedFile)) return {};
     SearchState s;
     s.FileCount = second ? 2 : 1;
     s.Store = storeOffset;

@@ -9,8 +9,13 @@
 
 #include "game/ChecksumRules.h"
 
-// Called as the search goes; returns false when the user stops it.
+// Called as the search goes; returns false when the user stops it, and the
+// search then offers what it found so far.
 using SearchGoOn = std::function<bool(int64_t done, int64_t total)>;
+
+// The search holds the files in memory with a few words beside each byte, and
+// its time grows with their size; a larger file is not searched.
+constexpr int64_t LargestSearchedFile = int64_t(4) << 20;
 
 // The rules that hold with their store at storeOffset; second may be null.
 std::vector<ChecksumRule> FindChecksumRules(const ByteSource& first, const ByteSource* second,

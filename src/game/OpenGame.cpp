@@ -6,8 +6,10 @@
 #include <climits>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "game/FileStamp.h"
+#include "game/GameChecksums.h"
 
 std::string ModuleFileName(const OpenGame& game) { return game.Game.ModuleFileName.Str(); }
 
@@ -148,33 +150,74 @@ bool PutSaveBytes(OpenGame& game, const WriteCheck& check, SaveWrite& write, con
     return true;
 }
 
-// Undo and redo: the entry's bytes go back only while the file holds those
-// Tessaly left there.
+// The entries one undo or redo takes, in the order their bytes go back:
+// an undo takes a step's last write first.
+std::vector<const JournalEntry*> ReplayedEntries(const WriteJournal& journal, bool undo) {
+    std::vector<const JournalEntry*> entries;
+    const size_t steps = undo ? UndoStepSize(journal) : RedoStepSize(journal);
+    for (size_t k = 0; k < steps; ++k)
+        entries.push_back(undo ? &journal.Entries[journal.Done - 1 - k] : &journal.Entries[journal.Done + k]);
+    return entries;
+}
+
+// Undo and redo: a step's bytes (a change and the checksums kept with it)
+// go back only while the file holds those Tessaly left there, every one of
+// them; the checksums' sums follow.
 SaveWrite Replay(OpenGame& game, bool undo) {
     SaveWrite write;
-    const JournalEntry* entry = undo ? NextUndo(game.History.Journal) : NextRedo(game.History.Journal);
+    const std::vector<const JournalEntry*> entries = ReplayedEntries(game.History.Journal, undo);
     if (game.SaveReadOnly) write.Status = WriteStatus::ReadOnly;
-    else if (!entry) write.Status = undo ? WriteStatus::NothingToUndo : WriteStatus::NothingToRedo;
+    else if (entries.empty()) write.Status = undo ? WriteStatus::NothingToUndo : WriteStatus::NothingToRedo;
     if (write.Status != WriteStatus::Written) return write;
-    const std::string expected = undo ? entry->New : entry->Old;
-    const std::string restored = undo ? entry->Old : entry->New;
-    write.Offset = entry->Offset;
-    write.Count = std::ssize(restored);
-    const WriteCheck check = CheckBeforeWrite(game, write.Offset + write.Count);
+    const JournalEntry* first = undo ? entries.back() : entries.front(); // the step's own change
+    write.Offset = first->Offset;
+    write.Count = std::ssize(first->New);
+    int64_t end = 0;
+    for (const JournalEntry* entry : entries) end = std::max<int64_t>(end, entry->Offset + std::ssize(entry->New));
+    const WriteCheck check = CheckBeforeWrite(game, end);
     write.DosError = check.DosError;
     if ((write.Status = check.Status) != WriteStatus::Written) return write;
-    std::string now;
-    if (int e = ReadSaveBytes(game, write.Offset, write.Count, now)) {
-        Refuse(write, WriteStatus::WriteFailed, e);
-        return write;
+    for (const JournalEntry* entry : entries) {
+        std::string now;
+        if (int e = ReadSaveBytes(game, entry->Offset, std::ssize(entry->New), now)) {
+            Refuse(write, WriteStatus::WriteFailed, e);
+            return write;
+        }
+        if (now != (undo ? entry->New : entry->Old)) {
+            write.Status = undo ? WriteStatus::BytesDifferOnUndo : WriteStatus::BytesDifferOnRedo;
+            return write;
+        }
     }
-    if (now != expected) {
-        write.Status = undo ? WriteStatus::BytesDifferOnUndo : WriteStatus::BytesDifferOnRedo;
-        return write;
+    for (const JournalEntry* entry : entries) {
+        const std::string& restored = undo ? entry->Old : entry->New;
+        SaveWrite part;
+        part.Offset = entry->Offset;
+        if (!PutSaveBytes(game, check, part, restored)) {
+            if (entry == entries.front()) return part; // nothing was written
+            break;                                     // what went back stays journalled as undone
+        }
+        write.NotFlushed = write.NotFlushed || part.NotFlushed;
+        if (entry != first) write.AlsoWritten.push_back({entry->Offset, std::ssize(restored)});
+        FollowReplayedBytes(game.Checksums, OpenFileBytes(game.SaveFile), entry->Offset, undo ? entry->New : entry->Old);
+        undo ? MarkUndone(game.History.Journal) : MarkRedone(game.History.Journal);
     }
-    if (!PutSaveBytes(game, check, write, restored)) return write;
-    undo ? MarkUndone(game.History.Journal) : MarkRedone(game.History.Journal);
     return write;
+}
+
+// The stored bytes of the rules go in after the write that changed them,
+// journalled as part of its step. A store that cannot be written is left
+// out (the status then says the rule fails).
+StoreWriter JoinedStoreWriter(OpenGame& game, const WriteCheck& check, SaveWrite& write) {
+    return [&game, check, &write](int64_t offset, const std::string& bytes) {
+        std::string before;
+        if (ReadSaveBytes(game, offset, std::ssize(bytes), before) != DosOk) return;
+        SaveWrite part;
+        part.Offset = offset;
+        if (!PutSaveBytes(game, check, part, bytes)) return;
+        write.NotFlushed = write.NotFlushed || part.NotFlushed;
+        RecordJoinedWrite(game.History.Journal, offset, std::move(before), bytes);
+        write.AlsoWritten.push_back({offset, std::ssize(bytes)});
+    };
 }
 
 // The key a saved game file's history is kept under: where its name leads.
@@ -208,8 +251,57 @@ SaveWrite WriteSaveBytes(OpenGame& game, int64_t offset, const void* bytes, int6
     }
     if (old == written) return write;
     if (!PutSaveBytes(game, check, write, written)) return write;
-    RecordWrite(game.History.Journal, offset, std::move(old), std::move(written));
+    RecordWrite(game.History.Journal, offset, old, std::move(written));
+    KeepChecksums(game.Checksums, OpenFileBytes(game.SaveFile), offset, old, JoinedStoreWriter(game, check, write));
     return write;
+}
+
+// The first stored bytes written start the step; the others join it.
+SaveWrite FixChecksums(OpenGame& game, int index) {
+    SaveWrite write;
+    int64_t size = 0;
+    if (int e = TryFileSizeInBytes(game.SaveFile, size)) {
+        Refuse(write, WriteStatus::WriteFailed, e);
+        return write;
+    }
+    const WriteCheck check = CheckBeforeWrite(game, size);
+    write.DosError = check.DosError;
+    if ((write.Status = check.Status) != WriteStatus::Written) return write;
+    ChecksumState& state = game.Checksums;
+    const ByteSource file = OpenFileBytes(game.SaveFile);
+    bool first = true;
+    bool refused = false;
+    const StoreWriter joined = JoinedStoreWriter(game, check, write);
+    const StoreWriter writer = [&](int64_t offset, const std::string& bytes) {
+        if (refused) return;
+        if (!first) return joined(offset, bytes);
+        std::string before;
+        if (int e = ReadSaveBytes(game, offset, std::ssize(bytes), before)) {
+            refused = !Refuse(write, WriteStatus::WriteFailed, e);
+            return;
+        }
+        write.Offset = offset;
+        write.Count = std::ssize(bytes);
+        if (!PutSaveBytes(game, check, write, bytes)) {
+            refused = true;
+            return;
+        }
+        RecordWrite(game.History.Journal, offset, std::move(before), bytes);
+        first = false;
+    };
+    for (int i = 0; i < std::ssize(state.File.Rules); ++i)
+        if ((index < 0 || i == index) && !state.Checks[size_t(i)].Holds) FixRule(state, file, i, writer);
+    return write;
+}
+
+std::vector<std::string> LoadChecksumRules(OpenGame& game) {
+    LoadRulesFile(game.Checksums, RulesFileNameFor(ModuleFilePath(game)));
+    CheckAllRules(game.Checksums, OpenFileBytes(game.SaveFile));
+    return RulesProblemLines(game.Checksums);
+}
+
+void RecheckChecksums(OpenGame& game) {
+    if (game.SaveFile.Handle >= 0) CheckAllRules(game.Checksums, OpenFileBytes(game.SaveFile));
 }
 
 SaveWrite UndoSaveWrite(OpenGame& game) { return Replay(game, true); }

@@ -6,13 +6,18 @@
 // and it is gone when the game is closed.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fs/FileSystem.h"
+#include "game/ChecksumState.h"
 #include "game/GameRecord.h"
 #include "game/SaveGuard.h"
 #include "game/SearchState.h"
 #include "game/ValueChangesState.h"
 #include "game/WriteStatus.h"
+
+// The search that R in the tools repeats: whichever of F and V searched last.
+enum class RepeatedSearch : uint8_t { None, Find, ValueChanges };
 
 // Invariants: SaveFile is open for reading and writing while the module
 // screen runs. SaveFileSize is the size of the saved game file, or while
@@ -29,6 +34,9 @@ struct OpenGame {
     // The file could be opened for reading only: every change of it is
     // refused. The stamps are how the two files looked when last seen.
     bool SaveReadOnly = false;
+    // The module file exists but may only be read: its variables are shown
+    // and their values changed, but no definition is changed.
+    bool ModuleReadOnly = false;
     FileStamp SaveStamp;
     FileStamp SecondStamp;
     // Lent by the games screen for the visit (LendHistory): backups are off
@@ -40,7 +48,10 @@ struct OpenGame {
     std::string SecondFileName;
     SearchStateRecord Search;
     ValueChangesRecord ValueChanges;
+    RepeatedSearch LastSearch = RepeatedSearch::None;
     OfferedTypeRecord OfferedType;
+    // The rules file beside the module, read when the module screen opens.
+    ChecksumState Checksums;
 };
 
 // The game's files: the module by its bare name, which the screens show,
@@ -73,6 +84,17 @@ SaveWrite WriteSaveBytes(OpenGame& game, int64_t offset, const void* bytes, int6
 // again; refused when the file no longer holds the bytes Tessaly left there.
 SaveWrite UndoSaveWrite(OpenGame& game);
 SaveWrite RedoSaveWrite(OpenGame& game);
+// Every checksum rule's stored bytes kept with a write: after a write, each
+// rule whose ranges it touched is computed again and stored in the same
+// journalled step (see KeepChecksums). FixChecksums writes the stored bytes
+// of rule index as computed, or of every rule that fails when index is -1,
+// as one journalled step; Written with Count 0 when nothing needed fixing.
+SaveWrite FixChecksums(OpenGame& game, int index);
+// The rules file beside the module read and checked against the saved game
+// file (which must be open); what the user is to be told of it.
+std::vector<std::string> LoadChecksumRules(OpenGame& game);
+// Every rule checked afresh, after the file changed on disk.
+void RecheckChecksums(OpenGame& game);
 
 // Gives the game the run's backup settings and the history of its saved
 // game file before a visit; takes the history back after it.

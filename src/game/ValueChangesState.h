@@ -48,8 +48,12 @@ struct ValueChangesRecord {
 };
 
 // The type M offers for a new variable at offset At: set by the last Find
-// or V that moved the cursor there. At -1 offers nothing.
+// or V that moved the cursor there, or the inspector's reading picked there.
+// Span (>= 1) is how many bytes from At the number found covers: M offers
+// the same variable while the cursor stands on any of them. At -1 offers
+// nothing.
 struct OfferedTypeRecord {
     int32_t At = -1;
     int8_t Type = -1;
+    int32_t Span = 1;
 };

@@ -3,8 +3,10 @@
 #include "game/VariableTable.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "game/ValueCodec.h"
+#include "text/Text.h"
 
 bool LiesInsideSaveFile(const VariableRecord& record, int32_t saveFileSize) {
     int64_t offset = int32_t(record.Offset);
@@ -60,12 +62,10 @@ bool ReadRecordsOf(VariableTable& table, DosFile& file, ModuleFileCheck& check) 
     return true;
 }
 
-ModuleFileCheck ReadModuleFile(VariableTable& table, const std::string& name) {
-    DosFile file;
-    AssignFile(file, name);
-    OpenFile(file, sizeof(VariableRecord));
+// The module file, open, read whole and closed.
+ModuleFileCheck ReadModuleFile(VariableTable& table, DosFile& file) {
     ModuleFileCheck check = ModuleFileSound;
-    if (!ReadRecordsOf(table, file, check)) RunError(ErrDiskRead, name);
+    if (!ReadRecordsOf(table, file, check)) RunError(ErrDiskRead, file.Name);
     CloseFile(file);
     return check;
 }
@@ -73,13 +73,19 @@ ModuleFileCheck ReadModuleFile(VariableTable& table, const std::string& name) {
 
 ModuleFileCheck LoadModule(VariableTable& table, OpenGame& game) {
     table.VariableCount = 0;
-    std::string name = ModuleFilePath(game);
-    if (!FileExists(name)) {
-        // A new module: no file is created until the first variable is added.
-        EmptyFirstSlot(table);
-        return ModuleFileSound;
+    game.ModuleReadOnly = false;
+    DosFile file;
+    AssignFile(file, ModuleFilePath(game));
+    if (TryOpenFile(file, sizeof(VariableRecord)) != DosOk) {
+        // One that may only be read is shown all the same.
+        game.ModuleReadOnly = TryOpenFileForReading(file, sizeof(VariableRecord)) == DosOk;
+        if (!game.ModuleReadOnly) {
+            // A new module: no file is created until the first variable is added.
+            EmptyFirstSlot(table);
+            return ModuleFileSound;
+        }
     }
-    ModuleFileCheck check = ReadModuleFile(table, name);
+    ModuleFileCheck check = ReadModuleFile(table, file);
     RereadValues(table, game);
     return check;
 }
@@ -177,6 +183,7 @@ SaveWrite WriteValue(VariableTable& table, OpenGame& game, int index, std::strin
     if (bytes.empty()) return {};
     const SaveWrite write = WriteSaveBytes(game, int32_t(record.Offset), bytes.data(), std::ssize(bytes));
     if (write.Status == WriteStatus::Written) table.ValueTexts[index].Set(text);
+    for (const WrittenSpan& span : write.AlsoWritten) RefreshValuesIn(table, game, span.Offset, span.Count);
     return write;
 }
 
@@ -193,6 +200,39 @@ void RefreshValuesIn(VariableTable& table, OpenGame& game, int64_t offset, int64
     }
 }
 
+void RefreshWrittenValues(VariableTable& table, OpenGame& game, const SaveWrite& write) {
+    RefreshValuesIn(table, game, write.Offset, write.Count);
+    for (const WrittenSpan& span : write.AlsoWritten) RefreshValuesIn(table, game, span.Offset, span.Count);
+}
+
+// A variable's value as the checksum rules sum it: the number its bytes
+// hold now, read afresh, since a rule is computed in the middle of a write.
+VariableValue TableValues(VariableTable& table, OpenGame& game) {
+    return [&table, &game](const std::string& name, int64_t& value) {
+        for (int i = 0; i < table.VariableCount; ++i) {
+            const VariableRecord& v = table.Records[i];
+            if (TrimRight(v.Name.Str()) != name || !IsNumericType(v.Type) || !LiesInsideSaveFile(v, game.SaveFileSize))
+                continue;
+            const std::string text = ReadValueText(game, v);
+            char* end = nullptr;
+            value = std::strtoll(text.c_str(), &end, 10);
+            return end != text.c_str() && *end == '\0';
+        }
+        return false;
+    };
+}
+
+int FirstVariableIn(const VariableTable& table, int64_t offset, int64_t count) {
+    const int64_t last = offset + count - 1;
+    for (int i = 0; i < table.VariableCount; ++i) {
+        const VariableRecord& v = table.Records[i];
+        const int64_t start = int32_t(v.Offset);
+        if (start <= last && start + TypeSize(v.Type) - 1 >= offset) return i;
+    }
+    return -1;
+}
+
 void RereadValues(VariableTable& table, OpenGame& game) {
     for (int i = 0; i < table.VariableCount; ++i) ReadValueOf(table, game, i);
+    RecheckChecksums(game);
 }

@@ -64,6 +64,7 @@ enum ModuleFileCheck {
 };
 // Fills the table from the game's module file and reads every value; a
 // missing file is an empty module. A damaged file leaves the table empty.
+// One that may only be read is loaded all the same (ModuleReadOnly).
 ModuleFileCheck LoadModule(VariableTable& table, OpenGame& game);
 // The module file at a DOS path, for the commands that draw nothing: 0, or
 // the DOS code of why it could not be opened or read (one that may only be
@@ -101,6 +102,14 @@ SaveWrite WriteValue(VariableTable& table, OpenGame& game, int index, std::strin
 void RefreshValuesAt(VariableTable& table, OpenGame& game, int64_t offset);
 // The same for count bytes from offset (an undone write).
 void RefreshValuesIn(VariableTable& table, OpenGame& game, int64_t offset, int64_t count);
+// The same for every span a write (with its checksums) changed.
+void RefreshWrittenValues(VariableTable& table, OpenGame& game, const SaveWrite& write);
+// The numeric variables' values by name, for the checksum rules that sum
+// them; the table and the game must outlive it.
+VariableValue TableValues(VariableTable& table, OpenGame& game);
+// The first variable (in the table's order) with a byte among count bytes
+// from offset, or -1 when none has.
+int FirstVariableIn(const VariableTable& table, int64_t offset, int64_t count);
 // After the saved game file changed on disk: every value is read again, as
-// loading the module reads it.
+// loading the module reads it, and every checksum rule checked again.
 void RereadValues(VariableTable& table, OpenGame& game);

@@ -23,7 +23,8 @@ struct SentencesRow {
 constexpr SentencesRow SentencesTable[] = {
     {WriteStatus::Written, "The SAVED GAME FILE is larger than 64 MB: it was changed without a backup."},
     {WriteStatus::ReadOnly,
-     "The SAVED GAME FILE is read-only: {its values|it} can be viewed, not changed.\n\n\nNothing was written."},
+     "The SAVED GAME FILE is read-only: {its values|it} can be viewed, not changed.\n\n\nNothing was written.\n"
+     "Make the file writable to change it."},
     {WriteStatus::FileChanged,
      "{Another program replaced the SAVED GAME FILE or cut it short. Its values were read again; nothing was "
      "written.\n\n\nCheck the value and enter\nit again."

@@ -3,6 +3,7 @@
 // user about it on the module screen and the tools screen.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // How a change of the saved game file ended. Every one but Written changed
 // nothing. A new status goes at the end, WriteStatusCount following it, and
@@ -27,6 +28,12 @@ constexpr int WriteStatusCount = int(WriteStatus::WriteFailed) + 1;
 // were to go). TooLargeForBackup: written without a backup, the file being
 // larger than a backup takes; said once a run. NotFlushed: written, but the
 // disk did not confirm it (DosError says why).
+// AlsoWritten: the further bytes written in the same step (checksums kept
+// with the change), as offset and count.
+struct WrittenSpan {
+    int64_t Offset = 0;
+    int64_t Count = 0;
+};
 struct SaveWrite {
     WriteStatus Status = WriteStatus::Written;
     int DosError = 0;
@@ -34,6 +41,7 @@ struct SaveWrite {
     bool NotFlushed = false;
     int64_t Offset = 0;
     int64_t Count = 0;
+    std::vector<WrittenSpan> AlsoWritten = {};
 };
 
 // The screens that tell of a write, each in its own words: the module

@@ -91,7 +91,19 @@ enum class GamesMessage {
 // The reason a file could not be written, as a line of the box.
 MessageLine ReasonLine(int y, int dosError) { return {0, y, DosErrorMeaning(dosError) + "."}; }
 
-std::vector<MessageLine> MessageLinesOf(GamesMessage message, int dosError) {
+// The rows of a box that say why the list of games was not saved: a
+// GAMEDAT.TSL marked read-only is named as the cause, not the directory.
+std::vector<MessageLine> ListNotSavedLines(int dosError) {
+    if (IsReadOnlyFile(GameListFileName))
+        return {{0, 6, "The list of games cannot be"}, {0, 7, "saved: GAMEDAT.TSL is read-only."},
+                {0, 9, "Make the file writable to save it."}};
+    return {{0, 6, "The list of games cannot be"}, {0, 7, "saved in this directory:"}, ReasonLine(8, dosError)};
+}
+
+// The box's inside, less a blank at either side.
+constexpr int GamesBoxTextWidth = 35;
+
+std::vector<MessageLine> MessageLinesOf(GamesMessage message, int dosError, std::string_view name) {
     // "You must M)odify the", with the command letter in cyan.
     const std::vector<MessageLine> mustModify = {
         {50, 12, "You must "}, {59, 12, "M", Cyan}, {60, 12, ")odify the"}, {50, 13, "information for this"}};
@@ -101,6 +113,7 @@ std::vector<MessageLine> MessageLinesOf(GamesMessage message, int dosError) {
         lines = {{50, 6, "The SAVED GAME FILE"}, {53, 7, "was not found!"}};
         lines.insert(lines.end(), mustModify.begin(), mustModify.end());
         lines.insert(lines.end(), {{52, 14, "game and specify"}, {54, 15, "the correct"}, {52, 16, "SAVED GAME FILE."}});
+        lines.push_back({0, 9, TailFitted(DisplayForm(name), GamesBoxTextWidth)}); // the path looked for
         break;
     case GamesMessage::SaveFileAliasUnresolved:
         lines = {{0, 6, "The path of the SAVED GAME FILE"}, {0, 7, "names no file, or more than one."}};
@@ -114,13 +127,11 @@ std::vector<MessageLine> MessageLinesOf(GamesMessage message, int dosError) {
                      {0, 12, "It may not survive"}, {0, 13, "a power failure."}};
             break;
         }
-        if (message == GamesMessage::ListLostOnLeaving) {
-            lines = {{0, 6, "The list of games cannot be"}, {0, 7, "saved in this directory:"},
-                     ReasonLine(8, dosError), {0, 12, "The changes made to it"}, {0, 13, "in this run are lost."}};
-            break;
-        }
-        lines = {{0, 6, "The list of games cannot be"}, {0, 7, "saved in this directory:"}, ReasonLine(8, dosError),
-                 {0, 12, "It is kept until you leave."}};
+        lines = ListNotSavedLines(dosError);
+        if (message == GamesMessage::ListLostOnLeaving)
+            lines.insert(lines.end(), {{0, 12, "The changes made to it"}, {0, 13, "in this run are lost."}});
+        else
+            lines.push_back({0, 12, "It is kept until you leave."});
         break;
     case GamesMessage::BadModuleName:
         lines = {{0, 6, "The MODULE FILE NAME"}, {0, 7, "of this game is not valid!"}};
@@ -154,10 +165,11 @@ std::vector<MessageLine> MessageLinesOf(GamesMessage message, int dosError) {
 }
 
 // The box covers the help window, which comes back after the key. dosError
-// says why a file could not be written.
-void ShowGamesError(GamesMessage message, int dosError = 0) {
+// says why a file could not be written; name is the saved game file's path
+// that SaveFileNotFound names.
+void ShowGamesError(GamesMessage message, int dosError = 0, std::string_view name = {}) {
     constexpr MessageBoxPlace RightPanel{41, 3, 79, 25, 55, 48, 24};
-    ShowMessageBox(RightPanel, MessageLinesOf(message, dosError));
+    ShowMessageBox(RightPanel, MessageLinesOf(message, dosError, name));
     GamesScreenHelp();
 }
 
@@ -210,13 +222,17 @@ void DrawGameInQuestion(const GameListState& games) {
     WriteText(ShownGameName(games.GameList[games.Cursor.Sel]));
 }
 
-bool AskDeleteGame() {
+// The game's name stands under the question, on its free rows.
+bool AskDeleteGame(const GameRecord& game) {
     SetTextBackground(Black);
     SetTextColor(LightGrey);
     DrawFrame(41, 3, 79, 25);
     DrawTitle(48, 3, "Delete Game From List");
     WriteAt(49, 12, "Do you wish to remove");
     WriteAt(48, 13, "this GAME from the list?");
+    const std::string name = TrimRight(ShownGameName(game));
+    WriteAt(60 - static_cast<int>(name.size() + 1) / 2, 10, White, name);
+    SetTextColor(LightGrey);
     DrawYesNo(54, 15);
     bool yes = ReadYesNo();
     SetTextColor(LightGrey);
@@ -239,7 +255,7 @@ void RemoveHighlightedGame(GameListState& games) {
 void DeleteHighlightedGame(GamesSession& session) {
     GameListState& games = session.Games;
     DrawGameInQuestion(games);
-    if (AskDeleteGame()) RemoveHighlightedGame(games);
+    if (AskDeleteGame(games.GameList[games.Cursor.Sel])) RemoveHighlightedGame(games);
 }
 
 // ---- Reorder -----------------------------------------------------------------
@@ -288,7 +304,7 @@ void OpenHighlightedGame(GamesSession& session) {
     if (saveFile == ErrAliasUnresolved)
         ShowGamesError(GamesMessage::SaveFileAliasUnresolved);
     else if (saveFile != DosOk)
-        ShowGamesError(GamesMessage::SaveFileNotFound);
+        ShowGamesError(GamesMessage::SaveFileNotFound, 0, SaveFilePath(game));
     else if (!IsBareModuleName(game.ModuleFileName.Str()))
         ShowGamesError(GamesMessage::BadModuleName);
     else

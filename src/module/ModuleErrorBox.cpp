@@ -23,12 +23,25 @@ const std::vector<MessageLine> NotOpenedLines = {
     {0, 18, "no file was changed."},
 };
 
-std::vector<MessageLine> MessageLines(ModuleMessage message, int32_t saveFileSize, int dosError) {
+// A path's last part, and what comes before its last "\\".
+std::string_view FileNameOf(std::string_view path) {
+    const size_t slash = path.rfind('\\');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+std::string_view FolderOf(std::string_view path) {
+    const size_t slash = path.rfind('\\');
+    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+}
+
+std::vector<MessageLine> MessageLines(ModuleMessage message, int32_t saveFileSize, int dosError,
+                                      std::string_view name) {
     std::vector<MessageLine> lines;
     switch (message) {
     case ModuleMessage::ListingExists:
         return {{55, 11, "The OUTPUT FILE"},
                 {55, 12, "already exists!"},
+                {0, 14, TailFitted(DisplayForm(FileNameOf(name)), 29)},
+                {0, 15, "in " + TailFitted(DisplayForm(FolderOf(name)), 26)},
                 {49, 17, "This file must be deleted or"},
                 {49, 18, "renamed before this list may"},
                 {58, 19, "be OUTPUT."}};
@@ -50,7 +63,9 @@ std::vector<MessageLine> MessageLines(ModuleMessage message, int32_t saveFileSiz
                 {53, 18, "be defined before a"},
                 {50, 19, "LISTING can be generated."}};
     case ModuleMessage::InvalidValue:
-        return {{56, 11, "INVALID VALUE"}, {62, 12, "or"}, {53, 13, "VALUE OUT OF RANGE."}, {54, 16, "Operation aborted."}};
+        lines = {{56, 11, "INVALID VALUE"}, {62, 12, "or"}, {53, 13, "VALUE OUT OF RANGE."}, {54, 16, "Operation aborted."}};
+        if (!name.empty()) lines.push_back({0, 14, "Range : " + TrimRight(name)}); // the range refused against
+        return lines;
     case ModuleMessage::VariablesPastEnd:
         return {{51, 11, "Variables extend beyond"},
                 {55, 12, "end of SAVEFILE."},
@@ -77,6 +92,13 @@ std::vector<MessageLine> MessageLines(ModuleMessage message, int32_t saveFileSiz
                 {0, 13, DosErrorMeaning(dosError) + "."},
                 {0, 16, "The change is kept until"},
                 {0, 17, "the game is closed."}};
+    case ModuleMessage::ModuleReadOnly:
+        return {{0, 11, "The MODULE FILE"},
+                {0, 12, TrimRight(FitText(DisplayForm(name), 29))},
+                {0, 13, "is read-only: variables"},
+                {0, 14, "cannot be made, modified"},
+                {0, 15, "or deleted."},
+                {0, 17, "Values can still be changed."}};
     case ModuleMessage::ModuleTooLong:
         lines = {{0, 11, "The MODULE FILE holds"},
                  {0, 12, "more than 1000 variables."},
@@ -118,8 +140,26 @@ void ShowInHelpArea(const std::vector<MessageLine>& lines) {
 }
 } // namespace
 
-void ModuleErrorBox(ModuleMessage message, int32_t saveFileSize, int dosError) {
-    ShowInHelpArea(MessageLines(message, saveFileSize, dosError));
+void ModuleErrorBox(ModuleMessage message, int32_t saveFileSize, int dosError, std::string_view name) {
+    ShowInHelpArea(MessageLines(message, saveFileSize, dosError, name));
+}
+
+// As many problems as the box has rows for, each from a row of its own;
+// the rest are counted.
+void ModuleRulesBox(const std::string& rulesFileName, const std::vector<std::string>& problems) {
+    const int last = ModuleBottomRow() - 3;
+    std::vector<MessageLine> lines{{0, WriteTextTop, "The RULES FILE " + rulesFileName}};
+    int y = WriteTextTop + 2;
+    size_t shown = 0;
+    for (; shown < problems.size(); ++shown) {
+        const std::vector<std::string> rows = WrapWords(problems[shown], WriteTextWidth);
+        const int more = problems.size() - shown > 1 ? 1 : 0; // a row kept for the count
+        if (y + std::ssize(rows) - 1 > last - more) break;
+        for (const std::string& row : rows) lines.push_back({49, y++, row});
+    }
+    if (shown < problems.size())
+        lines.push_back({49, y, "and " + std::to_string(problems.size() - shown) + " more."});
+    ShowInHelpArea(lines);
 }
 
 void ModuleWriteBox(const SaveWrite& write) {

@@ -14,7 +14,9 @@
 #include "module/WriteListing.h"
 #include "game/WatchFiles.h"
 #include "text/Text.h"
+#include "tools/ChecksumWindow.h"
 #include "tools/ToolsScreen.h"
+#include "game/GameChecksums.h"
 #include "ui/LineEditor.h"
 #include "ui/ScreenKit.h"
 
@@ -36,9 +38,10 @@ struct ModuleSession {
 
 // On 24 rows every row of the screen carries something, so the screen is
 // laid out one row shorter and leaves out row 25.
+void SetModuleSpareRow(int rows) { SetSpareRow(rows < ScreenRows ? ScreenRows : 0); }
 void LayOutFor(ModuleSession& s, int rows) {
     s.Rows = rows;
-    SetSpareRow(rows < ScreenRows ? ScreenRows : 0);
+    SetModuleSpareRow(rows);
 }
 
 int ListRowsMax() { return ModuleBottomRow() - 2; }
@@ -139,6 +142,7 @@ void ShowEditorStatus(const ModuleSession& s) {
     WriteAt(48, 5, "Variable Type : " + std::string(TypeKindText(record.Type)));
     WriteAt(48, 6, "Range : " + StatusRangeText(record.Type));
     WriteAt(48, 7, "OFFSET : " + std::to_string(int32_t(record.Offset)));
+    WriteChecksumStatus(s.Game, 68, 7, 12);
     WriteAt(48, 8, "Showing line ");
     WriteNumber(s.List.Sel + 1, 4);
     WriteText(" of ");
@@ -256,6 +260,9 @@ bool EnterModuleScreen(ModuleSession& s) {
     }
     const int count = s.Table.VariableCount;
     s.List = ListCursor{0, 0, ListRowsFor(count), count};
+    game.Checksums.Values = TableValues(s.Table, game);
+    const std::vector<std::string> problems = LoadChecksumRules(game);
+    if (!problems.empty()) ModuleRulesBox(DisplayForm(RulesFileNameFor(ModuleFileName(game))), problems);
     if (game.SaveReadOnly)
         ShowNotice(s, {"The SAVED GAME FILE is", "read-only: its values are", "shown, but cannot be changed."});
     return true;
@@ -288,14 +295,24 @@ void ChangeValue(ModuleSession& s) {
             if (CheckValueText(record.Type, *typed))
                 TellRefusedWrite(s, WriteValue(s.Table, s.Game, i, *typed));
             else
-                ModuleErrorBox(ModuleMessage::InvalidValue);
+                ModuleErrorBox(ModuleMessage::InvalidValue, 0, 0, StatusRangeText(record.Type));
         }
     }
     ModuleScreenHelp(s.Game);
 }
 
+// A module file that may only be read refuses every change of a definition,
+// naming the file; true when it did.
+bool RefusedAsReadOnly(const ModuleSession& s) {
+    if (!s.Game.ModuleReadOnly) return false;
+    ModuleErrorBox(ModuleMessage::ModuleReadOnly, 0, 0, ModuleFileName(s.Game));
+    ModuleScreenHelp(s.Game);
+    return true;
+}
+
 // The bar stays on its row, whichever variable the sort puts there.
 void ModifyVariable(ModuleSession& s) {
+    if (RefusedAsReadOnly(s)) return;
     VariableRecord edited = s.Table.Records[s.List.Sel];
     const VariableEdit edit = EditVariableDialog(edited, s.Game.SaveFileSize);
     if (edit.How == Outcome::Done && edit.Changed) {
@@ -315,10 +332,15 @@ void AskDeleteVariable(const ModuleSession& s) {
     DrawHelpArea(Black, 49, "Delete Variable from list");
     WriteAt(52, 12, "Do you wish to remove");
     WriteAt(49, 13, "this VARIABLE from the list?");
+    // The variable's name on a free row under the question.
+    const std::string name = TrimRight(ShownName(s.Table, i));
+    WriteAt(48 + (31 - static_cast<int>(name.size())) / 2, 17, White, name);
+    SetTextColor(LightGrey);
     DrawYesNo(57, 15);
 }
 
 void DeleteHighlighted(ModuleSession& s) {
+    if (RefusedAsReadOnly(s)) return;
     AskDeleteVariable(s);
     bool yes = ReadYesNo();
     SetTextColor(LightGrey);
@@ -333,9 +355,11 @@ void DeleteHighlighted(ModuleSession& s) {
     }
 }
 
-// Why no listing was written, in the module's error box.
-void ShowListingRefusal(const ListingWrite& write) {
-    if (write.Status == ListingStatus::AlreadyExists) ModuleErrorBox(ModuleMessage::ListingExists);
+// Why no listing was written, in the module's error box: an existing one is
+// named with its folder, the start-up directory.
+void ShowListingRefusal(const OpenGame& game, const ListingWrite& write) {
+    if (write.Status == ListingStatus::AlreadyExists)
+        ModuleErrorBox(ModuleMessage::ListingExists, 0, 0, HomeDirectory() + "\\" + ListingFileName(game));
     else ModuleErrorBox(ModuleMessage::ListingNotWritten, 0, write.DosError);
 }
 
@@ -350,7 +374,7 @@ void WriteListingCommand(ModuleSession& s) {
             ShowNotice(s, {"Listing written: " + DisplayForm(ListingFileName(s.Game))});
             return;
         }
-        ShowListingRefusal(write);
+        ShowListingRefusal(s.Game, write);
     } else {
         ModuleErrorBox(ModuleMessage::NoVariables);
     }
@@ -381,14 +405,30 @@ void EnterTools(ModuleSession& s) {
     CentreListOn(s.List, tools.MadeVariable >= 0 ? tools.MadeVariable : s.List.Sel);
 }
 
-// The values the write touched are read again; the change is confirmed
-// with where it was, since it may have been made in the tools, out of sight.
+// The bar goes to the variable whose value changed, scrolling the list only
+// when it is out of view.
+void MoveBarTo(ModuleSession& s, int index) {
+    ListCursor& list = s.List;
+    if (index >= list.Top && index < list.Top + list.Shown)
+        list.Sel = index;
+    else
+        CentreListOn(list, index);
+}
+
+std::string OffsetsText(const SaveWrite& write) {
+    if (write.Count <= 1) return "OFFSET " + std::to_string(write.Offset) + ".";
+    return "OFFSETS " + std::to_string(write.Offset) + " to " + std::to_string(write.Offset + write.Count - 1) + ".";
+}
+
+// The values the write touched are read again and the bar goes to the first
+// variable among them; the change is confirmed with where it was, since it
+// may have been made in the tools, out of sight.
 void UndoOrRedo(ModuleSession& s, bool undo) {
     const SaveWrite write = undo ? UndoSaveWrite(s.Game) : RedoSaveWrite(s.Game);
     if (write.Status == WriteStatus::Written) {
-        RefreshValuesIn(s.Table, s.Game, write.Offset, write.Count);
-        ShowNotice(s, {std::string(undo ? "Change undone" : "Change redone") + " at",
-                       "OFFSET " + std::to_string(write.Offset) + "."});
+        RefreshWrittenValues(s.Table, s.Game, write);
+        if (const int first = FirstVariableIn(s.Table, write.Offset, write.Count); first >= 0) MoveBarTo(s, first);
+        ShowNotice(s, {std::string(undo ? "Change undone at" : "Change redone at"), OffsetsText(write)});
         return;
     }
     TellRefusedWrite(s, write);
@@ -415,6 +455,16 @@ void LayOutAgain(ModuleSession& s) {
     ModuleScreenHelp(s.Game);
     s.NoticeShown = false;
     FitListCursorTo(s.List, ListRowsMax());
+}
+
+// The same while a dialog is open: the list and its frame follow at once;
+// the help area, where the dialogs stand, is theirs until they close, and
+// the whole screen is drawn again then (Rows still tells the old layout).
+void FollowRowsUnderDialog(ModuleSession& s) {
+    SetModuleSpareRow(ShownRows());
+    FitListCursorTo(s.List, ListRowsMax());
+    DrawListFrame();
+    DrawModuleList(s);
 }
 
 void Undo(ModuleSession& s) { UndoOrRedo(s, true); }
@@ -454,6 +504,7 @@ void ModuleScreen(OpenGame& game, ClusterStateRecord& cluster) {
     auto table = std::make_unique<VariableTable>();
     ModuleSession s{game, cluster, *table, ListCursor{}};
     if (EnterModuleScreen(s)) {
+        FollowRowsWith following([&] { FollowRowsUnderDialog(s); });
         for (;;) {
             if (s.Rows != ShownRows()) LayOutAgain(s);
             DrawModuleList(s);
@@ -467,5 +518,6 @@ void ModuleScreen(OpenGame& game, ClusterStateRecord& cluster) {
             DoModuleKey(s, key);
         }
     }
+    game.Checksums.Values = {}; // it reads the table, which goes now
     CloseGameFiles(game);
 }

@@ -17,7 +17,8 @@ constexpr int ListWidth = 37;
 // One call of PickFile. Dir is the directory listed, without a trailing "\"
 // (the root of drive C is "C:"); the list's Sel is the selected entry of
 // Listing, sorted by SortOrder, and List.Count is the number of its entries.
-// WantedName is the start path's file name, selected in the first listing.
+// WantedName is the start path's file name, selected in the first listing,
+// or after going up the name of the directory left, selected in the next.
 // StartRead, when the caller has read the start directory, serves the first
 // listing only, and only if it is of the directory listed.
 struct PickSession {
@@ -57,7 +58,8 @@ void DrawHeader(const PickSession& s) {
 
 const DirEntryRecord& Entry(const PickSession& s, int k) { return s.Listing.DirEntry[static_cast<size_t>(k)]; }
 
-// On the first listing the entry named by the start path is selected.
+// On the first listing the entry named by the start path is selected, and
+// after going up the directory left.
 int PreselectedEntry(PickSession& s) {
     if (!s.FirstListing) return 0;
     s.FirstListing = false;
@@ -118,10 +120,20 @@ void DrawList(const PickSession& s) {
     SetTextColor(Yellow);
 }
 
+// Going up, the bar goes to the directory just left, as the next listing's
+// wanted name.
+void WantDirectoryLeft(PickSession& s) {
+    const size_t slash = s.Dir.rfind('\\');
+    if (slash == std::string::npos) return;
+    s.WantedName = UpperCaseText(s.Dir.substr(slash + 1));
+    s.FirstListing = true;
+}
+
 void EnterSelectedEntry(PickSession& s) {
     if (s.List.Count == 0) return;
     const DirEntryRecord& entry = Entry(s, s.List.Sel);
     if (IsDirectoryEntry(entry)) {
+        if (entry.DirName.Str() == "..") WantDirectoryLeft(s);
         s.Dir = ChangeDirectory(s.Dir + "\\" + entry.DirName.Str());
         s.SortOrder = SortByName;
     } else {

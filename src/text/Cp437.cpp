@@ -136,7 +136,9 @@ long NextUtf8(std::string_view text, size_t& at) {
 std::string Cp437ToUtf8(std::string_view codes) {
     std::string out;
     out.reserve(codes.size());
-    for (char c : codes) AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(c)));
+    // 255 shows as a blank; as text it is the no-break space, so that it
+    // reads back as itself and not as a plain space.
+    for (char c : codes) AppendUtf8(out, c == '\xFF' ? U'\u00A0' : Cp437ToUnicode(static_cast<uint8_t>(c)));
     return out;
 }
 
@@ -146,8 +148,7 @@ std::optional<std::string> Utf8ToCp437(std::string_view utf8) {
         const long ch = NextUtf8(utf8, at);
         if (ch < 0) return std::nullopt;
         uint8_t code = UnicodeToCp437(static_cast<char32_t>(ch));
-        // The blank of 255 reads back as itself; a plain space is 32.
-        if (code == 0 && ch == long(Cp437ToUnicode(255))) code = 255;
+        if (ch == 0xA0) code = 255;
         if (code == 0) return std::nullopt;
         out += static_cast<char>(code);
     }

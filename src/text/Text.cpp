@@ -115,6 +115,12 @@ std::vector<std::string> WrapWords(std::string_view text, int width) {
     }
 }
 
+std::string TailFitted(std::string_view text, int width) {
+    if (static_cast<int>(text.size()) <= width) return std::string(text);
+    if (width <= 3) return std::string(text.substr(text.size() - static_cast<size_t>(std::max(width, 0))));
+    return "..." + std::string(text.substr(text.size() - static_cast<size_t>(width - 3)));
+}
+
 std::string PrintableText(std::string_view text) {
     std::string shown;
     for (char c : text) {

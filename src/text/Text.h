@@ -13,6 +13,9 @@ std::string LowerCaseText(std::string_view text);
 std::string PadRight(std::string_view text, int width);
 // The text padded with blanks or cut to exactly width characters.
 std::string FitText(std::string_view text, int width);
+// The text whole when it fits width, else "..." and its last width - 3
+// characters: a path keeps its file name in sight.
+std::string TailFitted(std::string_view text, int width);
 // The text without the blanks at its end.
 std::string TrimRight(std::string_view text);
 // The number in decimal, blanks before it up to width; a wider number in full.

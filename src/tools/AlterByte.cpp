@@ -18,7 +18,7 @@ namespace {
 // them (a split may have cut the file short).
 ToolOutcome UndoneOrRedone(ToolsSession& session, const SaveWrite& write) {
     if (write.Status != WriteStatus::Written) return TellRefusedWrite(session, write);
-    RefreshValuesIn(session.Table, session.Game, write.Offset, write.Count);
+    RefreshWrittenValues(session.Table, session.Game, write);
     if (write.Offset >= session.Game.SaveFileSize) return {};
     return {Outcome::Done, static_cast<int32_t>(write.Offset)};
 }
@@ -37,7 +37,7 @@ ToolOutcome AlterByte(ToolsSession& session) {
     if (offset >= session.Game.SaveFileSize) return RefuseToolInput(ToolError::InvalidValue, session);
     const auto byte = static_cast<uint8_t>(*value.Value);
     const SaveWrite write = WriteSaveBytes(session.Game, offset, &byte, 1);
-    if (write.Status == WriteStatus::Written) RefreshValuesAt(session.Table, session.Game, offset);
+    if (write.Status == WriteStatus::Written) RefreshWrittenValues(session.Table, session.Game, write);
     return TellRefusedWrite(session, write);
 }
 

@@ -135,6 +135,39 @@ BlockStep MatchBlock(OpenGame& game, const MatchAutomaton& automaton, int& j, ui
     if (j > automaton.Length) step.FoundAt = position + step.Used - automaton.Length;
     return step;
 }
+// What the remembered search seeks, as the user typed it.
+std::string LastSearchText(const SearchStateRecord& search) {
+    if (search.Kind == SearchText) return search.Text;
+    if (search.Kind == SearchNumeric) {
+        uint32_t value = 0;
+        for (int i = search.Length - 1; i >= 0; --i) value = value << 8 | search.Pattern[i];
+        return std::to_string(value);
+    }
+    std::string bytes;
+    for (int i = 0; i < search.Length; ++i) bytes += (i ? " " : "") + std::to_string(search.Pattern[i]);
+    return bytes;
+}
+
+// The remembered search from the byte after the cursor; the cursor goes to
+// the match, or the user is told there is none.
+ToolOutcome ScanFromCursor(ToolsSession& session) {
+    session.Game.LastSearch = RepeatedSearch::Find;
+    const SearchStateRecord& search = session.Game.Search;
+    const ScanOutcome outcome = ScanSaveFile(session.Game, session.View.CursorOffset);
+    SetTextBackground(Black);
+    SetTextColor(LightGrey);
+    if (outcome.StoppedByKey) ReadKeyEvent(); // used up; a key typed ahead is left for the tools screen
+    if (outcome.ReachedEnd) ShowToolError(ToolError::NoMoreMatches, session);
+    ToolOutcome result;
+    if (outcome.Found) {
+        result.Cursor = static_cast<int32_t>(outcome.FoundAt);
+        // M then offers a number of the size found.
+        const bool numeric = search.Kind == SearchNumeric;
+        OfferTypeAt(session.Game, *result.Cursor, numeric ? NumericTypeOfSize(search.Length) : UnsignedByte,
+                    numeric ? search.Length : 1);
+    }
+    return result;
+}
 } // namespace
 
 void UseAsSearchPattern(SearchStateRecord& search, const uint8_t* bytes, int length) {
@@ -174,17 +207,11 @@ ToolOutcome FindValue(ToolsSession& session) {
         search.LastSearchDefined = true;
     }
 
-    const ScanOutcome outcome = ScanSaveFile(session.Game, session.View.CursorOffset);
-    SetTextBackground(Black);
-    SetTextColor(LightGrey);
-    if (outcome.StoppedByKey) ReadKeyEvent(); // used up; a key typed ahead is left for the tools screen
-    if (outcome.ReachedEnd) ShowToolError(ToolError::NoMoreMatches, session);
-    ToolOutcome result;
-    if (outcome.Found) {
-        result.Cursor = static_cast<int32_t>(outcome.FoundAt);
-        // M then offers a number of the size found.
-        const bool numeric = search.Kind == SearchNumeric;
-        OfferTypeAt(session.Game, *result.Cursor, numeric ? NumericTypeOfSize(search.Length) : UnsignedByte);
-    }
-    return result;
+    return ScanFromCursor(session);
+}
+
+ToolOutcome RepeatFind(ToolsSession& session) {
+    DrawToolDialog(31, "Find A Value");
+    WriteAcceptedValue(3, 20, "REPEAT : ", LastSearchText(session.Game.Search));
+    return ScanFromCursor(session);
 }

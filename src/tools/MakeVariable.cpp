@@ -45,10 +45,11 @@ Outcome AskNewVariable(ToolsSession& session, VariableRecord& v) {
 }
 } // namespace
 
-// A new variable starts at the cursor with a numbered name, as the type of
-// the number the last Find or V found there, else as an unsigned byte; the
+// A new variable starts at the cursor with a numbered name, as an unsigned
+// byte, or as the number the last Find or V found under the cursor; the
 // module file is rewritten as soon as it is added.
 ToolOutcome MakeVariable(ToolsSession& session) {
+    if (session.Game.ModuleReadOnly) return RefuseToolInput(ToolError::ModuleReadOnly, session);
     if (session.Table.VariableCount >= MaxVariables) {
         ShowToolError(ToolError::TooManyVariables, session);
         return {};
@@ -57,8 +58,9 @@ ToolOutcome MakeVariable(ToolsSession& session) {
     std::snprintf(name, sizeof name, "Variable %04d", session.Table.VariableCount + 1);
     VariableRecord v{};
     v.Name.Set(name);
-    v.Offset = session.View.CursorOffset;
-    v.Type = static_cast<int8_t>(OfferedTypeAt(session.Game, v.Offset));
+    const OfferedVariable offered = OfferedVariableAt(session.Game, session.View.CursorOffset);
+    v.Offset = offered.Offset;
+    v.Type = static_cast<int8_t>(offered.Type);
     const Outcome outcome = AskNewVariable(session, v);
     if (outcome != Outcome::Done) return outcome;
     const TableChange change = AppendVariable(session.Table, session.Game, v);

@@ -146,6 +146,7 @@ int CreateCluster(const ClusterPlan& plan) {
 // Makes 2..255 variables of one type at a constant distance, numbered by the
 // marker in their name, starting from what the last cluster used.
 ToolOutcome MakeVariableCluster(ToolsSession& session) {
+    if (session.Game.ModuleReadOnly) return RefuseToolInput(ToolError::ModuleReadOnly, session);
     ClusterStateRecord& cluster = session.Cluster;
     ClusterPlan plan{session, std::max(cluster.Quantity, 2), "", 0, cluster.Stride, VariableRecord{}};
     plan.Variable.Name.Set(cluster.NameTemplate);

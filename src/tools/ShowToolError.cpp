@@ -45,6 +45,9 @@ std::vector<MessageLine> MessageLinesOf(ToolError code, const ToolsSession& sess
         return {{0, 21, "The MODULE FILE cannot be saved in this directory:"},
                 {0, 22, DosErrorMeaning(dosError) + "."},
                 {0, 23, "The new variables are kept until the game is closed."}};
+    case ToolError::ModuleReadOnly:
+        return {{0, 21, "The MODULE FILE " + DisplayForm(ModuleFileName(session.Game)) + " is read-only:"},
+                {0, 22, "no variable can be made.  Operation aborted."}};
     case ToolError::TooManyPlaces:
         return {{0, 21,
                  std::to_string(session.Game.ValueChanges.PlaceCount) + " places found: too many to keep, up to " +

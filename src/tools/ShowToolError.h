@@ -20,6 +20,8 @@ enum class ToolError {
     // The module file could not be written (the start-up directory refuses
     // it); the new variables are kept until the game is closed.
     ModuleNotSaved,
+    // The module file may only be read: no variable is made.
+    ModuleReadOnly,
     // V found more places than it keeps: they are counted and can be
     // stepped through, but not narrowed down.
     TooManyPlaces,

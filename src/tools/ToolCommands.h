@@ -18,6 +18,11 @@ struct ToolOutcome {
 };
 
 ToolOutcome FindValue(ToolsSession& session);
+// R: the last search of F or V again, from the cursor on; nothing before
+// either has searched.
+ToolOutcome RepeatSearch(ToolsSession& session);
+ToolOutcome RepeatFind(ToolsSession& session);
+ToolOutcome RepeatValueChanges(ToolsSession& session);
 ToolOutcome MakeVariable(ToolsSession& session);
 ToolOutcome MakeVariableCluster(ToolsSession& session);
 ToolOutcome ChangeScreenWidth(ToolsSession& session);
@@ -31,6 +36,8 @@ Outcome TellRefusedWrite(ToolsSession& session, const SaveWrite& write);
 ToolOutcome UndoWrite(ToolsSession& session);
 ToolOutcome RedoWrite(ToolsSession& session);
 ToolOutcome CompareFiles(ToolsSession& session);
+// K)sums: the checksum rules window.
+ToolOutcome ChecksumWindow(ToolsSession& session);
 ToolOutcome ValueChanges(ToolsSession& session);
 // Split and Unsplit redraw the whole tools screen.
 ToolOutcome Split(ToolsSession& session);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "text/Text.h"
+#include "game/GameChecksums.h"
 #include "tools/ChangeRule.h"
 #include "ui/ScreenKit.h"
 
@@ -16,6 +17,10 @@ void DrawRepeatAndValueChangesHelp(bool split) {
         WriteKeyHelp(63, 22, "V", ")alue changes.");
     } else {
         WriteColoured(69, 20, {{Cyan, "F R"}, {LightGrey, ")epeat"}});
+        // Compare and V work only while split: the blank cells under A)lter
+        // tell what S leads to.
+        WriteColoured(46, 24, {{LightGrey, "S: "}, {Cyan, "C"}, {LightGrey, ")ompare, "}, {Cyan, "V"},
+                               {LightGrey, ")alue"}});
     }
 }
 } // namespace
@@ -49,8 +54,19 @@ void DrawToolsHelp(bool split) {
 }
 
 // The bottom edge is no wider than the window: a longer text is cut.
+// With a rules file, K is told in the free cells between A)lter and the
+// colour code, and the rules' status on the window's top edge, right of
+// its title.
 void DrawToolsHelp(const OpenGame& game) {
     DrawToolsHelp(game.SplitScreen);
+    if (game.Checksums.Found) {
+        WriteKeyHelp(60, 23, "K", ")sums");
+        const std::string status = ChecksumStatus(game.Checksums);
+        if (!status.empty()) {
+            DrawTitle(56, 19, TrimRight(FitText(status, 17)));
+            SetTextColor(LightGrey);
+        }
+    }
     if (!game.SplitScreen || !game.ValueChanges.RuleDefined) return;
     const std::string status = FitText(ValueChangesStatus(game.ValueChanges), 71);
     const std::string shown = TrimRight(status);

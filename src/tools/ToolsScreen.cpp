@@ -43,6 +43,7 @@ struct ToolKey {
 };
 constexpr ToolKey ToolKeys[] = {
     {LetterKey('F'), FindValue, true},
+    {LetterKey('R'), RepeatSearch, true},
     {LetterKey('M'), MakeInspectedVariable, false},
     {ScanKey(ScanIns), MakeVariableCluster, false},
     {LetterKey('D'), ChangeScreenWidth, true},
@@ -55,6 +56,7 @@ constexpr ToolKey ToolKeys[] = {
     {LetterKey('U'), Unsplit, false},
     {LetterKey('C'), CompareFiles, true},
     {LetterKey('V'), ValueChanges, true},
+    {LetterKey('K'), ChecksumWindow, false},
     {LetterKey('I'), ToggleInspector, false},
     {CharKey(KeyTab), PickNextReading, false},
     {ScanKey(ScanShiftTab), PickPreviousReading, false},
@@ -109,6 +111,17 @@ int DrawWholeToolsScreen(ToolsSession& session) {
     return rows;
 }
 
+// The rows changed while a dialog is open in the bottom band: the view
+// above it follows at once; the band is the dialog's until it closes, and
+// the whole screen is drawn again then.
+void FollowRowsUnderDialog(ToolsSession& session) {
+    LayOutTools(session);
+    SetTextBackground(Black);
+    ClearRect(1, 1, ScreenColumns, ToolsSpareRow);
+    DrawByteView(session);
+    HoldCursorCell(session);
+}
+
 void DoToolsKey(ToolsSession& session, KeyEvent key) {
     if (IsExtended(key) && IsCursorKey(key.Scan)) {
         SetCursorView(session, MoveCursor(CursorViewOf(session), key.Scan));
@@ -125,6 +138,7 @@ void DoToolsKey(ToolsSession& session, KeyEvent key) {
 void ToolsScreen(ToolsSession& session) {
     session.View.ColumnsShown = std::min(session.View.RowWidth, MaxColumnsShown);
     int laidOut = DrawWholeToolsScreen(session);
+    FollowRowsWith following([&] { FollowRowsUnderDialog(session); });
     if (session.Game.SplitScreen) ReopenSplit(session);
     bool noticeShown = false;
     for (;;) {

@@ -196,9 +196,13 @@ ToolOutcome GoToPlace(OpenGame& game, const PlaceToGo& place) {
     ToolOutcome result;
     if (place) {
         result.Cursor = static_cast<int32_t>(*place);
-        OfferTypeAt(game, *result.Cursor, game.ValueChanges.Rule.Type);
+        OfferTypeAt(game, *result.Cursor, game.ValueChanges.Rule.Type, TypeSize(game.ValueChanges.Rule.Type));
     }
     return result;
+}
+ToolOutcome StepAndGo(ToolsSession& session) {
+    session.Game.LastSearch = RepeatedSearch::ValueChanges;
+    return GoToPlace(session.Game, StepToNextPlace(session));
 }
 } // namespace
 
@@ -210,9 +214,21 @@ ToolOutcome ValueChanges(ToolsSession& session) {
     const ValueChangesRecord& record = session.Game.ValueChanges;
     const uint8_t choice = record.RuleDefined ? AskWhatToDo(record) : 'N';
     if (choice == KeyEsc) return Outcome::Cancelled;
-    if (choice == 'R') return GoToPlace(session.Game, StepToNextPlace(session));
+    if (choice == 'R') return StepAndGo(session);
     const bool narrowing = choice == 'P';
     ChangeRule rule = record.Rule;
     if (const Outcome asked = AskChangeRule(rule, narrowing, session); asked != Outcome::Done) return asked;
-    return GoToPlace(session.Game, narrowing ? NarrowKeptPlaces(session, rule) : SearchAllPlaces(session, rule));
+    const PlaceToGo place = narrowing ? NarrowKeptPlaces(session, rule) : SearchAllPlaces(session, rule);
+    if (record.RuleDefined) session.Game.LastSearch = RepeatedSearch::ValueChanges;
+    return GoToPlace(session.Game, place);
+}
+
+// Kept places can be stepped through without the second file; a scan for
+// the next place needs it.
+ToolOutcome RepeatValueChanges(ToolsSession& session) {
+    const ValueChangesRecord& record = session.Game.ValueChanges;
+    if (!record.RuleDefined || (!record.PlacesKept && !session.Game.SplitScreen)) return {};
+    DrawToolDialog(31, "Value Changes");
+    WriteAcceptedValue(3, 20, "REPEAT : ", std::string(TypeName(record.Rule.Type)) + " " + RuleText(record.Rule));
+    return StepAndGo(session);
 }

@@ -161,7 +161,7 @@ ToolOutcome ChangePickedReading(ToolsSession& session) {
     if (!bytes) return RefuseToolInput(ToolError::InvalidValue, session);
     const int32_t offset = view.CursorOffset;
     const SaveWrite write = WriteSaveBytes(session.Game, offset, bytes->data(), std::ssize(*bytes));
-    if (write.Status == WriteStatus::Written) RefreshValuesIn(session.Table, session.Game, offset, std::ssize(*bytes));
+    if (write.Status == WriteStatus::Written) RefreshWrittenValues(session.Table, session.Game, write);
     return TellRefusedWrite(session, write);
 }
 

@@ -2,7 +2,9 @@
 // and cursor, over the back-end that shows them.
 #include "ui/Console.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "ui/ConsoleBackend.h"
 
@@ -17,6 +19,7 @@ struct ConsoleState {
     bool CursorShown;
     bool Open;
     int SpareRow; // 0, or the row a 24-row terminal leaves out
+    FollowRowsWith* Following; // the innermost screen that follows the rows, or null
 };
 ConsoleState Con;
 
@@ -132,11 +135,61 @@ void WriteNumber(long long n, int width) {
     WriteText(digits);
 }
 
-KeyEvent ReadKeyEvent() { return BackendReadKey(); }
+namespace {
+// How often a dialog's wait looks at the rows shown.
+constexpr int RowsPollMs = 25;
+
+void KeepBackdrop(FollowRowsWith& f) {
+    std::copy(&Con.Cells[0][0], &Con.Cells[0][0] + ScreenRows * ScreenColumns, &f.Backdrop[0][0]);
+    f.Rows = ShownRows();
+}
+
+bool SameCell(const ScreenCell& a, const ScreenCell& b) { return a.Char == b.Char && a.Attr == b.Attr; }
+
+// The screen laid out again under the dialog open on it; the console's
+// pen, cursor and window are the dialog's again afterwards.
+void FollowRows(FollowRowsWith& f) {
+    const ConsoleState dialog = Con;
+    ScreenCell before[ScreenRows][ScreenColumns];
+    std::copy(&f.Backdrop[0][0], &f.Backdrop[0][0] + ScreenRows * ScreenColumns, &before[0][0]);
+    f.LayOut();
+    KeepBackdrop(f);
+    for (int y = 0; y < ScreenRows; ++y)
+        for (int x = 0; x < ScreenColumns; ++x)
+            if (!SameCell(dialog.Cells[y][x], before[y][x])) Con.Cells[y][x] = dialog.Cells[y][x];
+    Con.WindowX1 = dialog.WindowX1;
+    Con.WindowY1 = dialog.WindowY1;
+    Con.WindowX2 = dialog.WindowX2;
+    Con.WindowY2 = dialog.WindowY2;
+    Con.CursorX = dialog.CursorX;
+    Con.CursorY = dialog.CursorY;
+    Con.Attr = dialog.Attr;
+    Con.CursorShown = dialog.CursorShown;
+}
+} // namespace
+
+FollowRowsWith::FollowRowsWith(std::function<void()> layOut)
+    : LayOut(std::move(layOut)), Rows(ShownRows()), Backdrop{}, Outer(Con.Following) {
+    KeepBackdrop(*this);
+    Con.Following = this;
+}
+
+FollowRowsWith::~FollowRowsWith() { Con.Following = Outer; }
+
+KeyEvent ReadKeyEvent() {
+    FollowRowsWith* following = Con.Following;
+    if (following == nullptr) return BackendReadKey();
+    for (;;) {
+        const KeyEvent key = BackendReadKeyWithin(RowsPollMs);
+        if (IsKey(key)) return key;
+        if (ShownRows() != following->Rows) FollowRows(*following);
+    }
+}
 
 KeyEvent ReadKeyEventWithin(int milliseconds) { return BackendReadKeyWithin(milliseconds); }
 
 KeyEvent ReadKeyEventChecking(int milliseconds, const std::function<bool()>& check) {
+    if (Con.Following) KeepBackdrop(*Con.Following);
     const int rows = ShownRows();
     for (;;) {
         const KeyEvent key = ReadKeyEventWithin(milliseconds);

@@ -61,6 +61,27 @@ KeyEvent ReadKeyEventWithin(int milliseconds);
 KeyEvent ReadKeyEventChecking(int milliseconds, const std::function<bool()>& check);
 bool KeyWaiting(); // a key can be read without waiting
 
+// A screen that lays itself out for 25 rows or 24 names, while it runs, the
+// procedure that lays it out again for the rows shown now and draws it
+// whole. Its dialogs then follow a change of the rows at once: while
+// ReadKeyEvent waits, the screen is drawn again under the dialog, and the
+// cells the dialog drew (those that differ from the screen as it was when
+// it last waited in ReadKeyEventChecking) are put back on top, with the
+// cursor, the colours and the window; what was typed stays with the dialog.
+// Screens nest: the guard puts back the procedure named before it.
+class FollowRowsWith {
+public:
+    explicit FollowRowsWith(std::function<void()> layOut);
+    ~FollowRowsWith();
+    FollowRowsWith(const FollowRowsWith&) = delete;
+    FollowRowsWith& operator=(const FollowRowsWith&) = delete;
+
+    std::function<void()> LayOut;
+    int Rows;                                  // the rows the screen is laid out for
+    ScreenCell Backdrop[ScreenRows][ScreenColumns]; // the screen as it last waited for a key
+    FollowRowsWith* Outer;
+};
+
 void SetCursorHidden(bool hidden);
 
 // A terminal of exactly 24 rows shows the 25 rows less one: the spare row,

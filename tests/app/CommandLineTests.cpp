@@ -112,7 +112,7 @@ TEST(CommandLine, HelpFitsOneScreenAndNamesEveryScreensKeys) {
     }
     for (const char* wanted : {"Usage: tessaly [--no-backup] [DIR]", "--help", "--version", "Games", "Module",
                                "Tools", "Picker", "Fields", "Alt-P", "Ctrl-PgUp", "GAMEDAT.TSL",
-                               ".MDL", ".LST", "BACKUPS", "Alt-Backspace or Z undo", "Y redo", "TERM",
+                               ".MDL", ".LST", "BACKUPS", "Alt-Backspace or Z undo", "Y redo", "V while split", "TERM",
                                "LANG", "LC_ALL", "TESSALY_NO_BACKUP", "tessaly(1)"})
         EXPECT_NE(help.find(wanted), std::string::npos) << wanted;
 }

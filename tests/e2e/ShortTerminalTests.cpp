@@ -1,6 +1,6 @@
 // A terminal of 24 rows, as most terminal windows open: every screen is
 // drawn with one row left out, and a value is changed as on 25 rows; on a
-// terminal smaller still the notice shows, and Esc still leaves.
+// terminal smaller still the notice shows, and keys wait for it to grow.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -109,7 +109,8 @@ TEST(ShortTerminal, EveryScreenWorksOn24Rows) {
 }
 
 // Resized between 25 and 24 rows, the module screen lays itself out again;
-// smaller still, the notice shows and Esc walks out of the program.
+// smaller still, the notice names the real minimum and an Esc acts on no
+// screen unseen.
 TEST(ShortTerminal, TheScreensFollowTheTerminalsRows) {
     TmuxSession s;
     StartQuest(s);
@@ -125,9 +126,46 @@ TEST(ShortTerminal, TheScreensFollowTheTerminalsRows) {
 
     s.Resize(80, 23);
     ASSERT_TRUE(s.WaitForText("Please enlarge the terminal")) << s.Screen();
-    EXPECT_TRUE(s.WaitForText("(now 80 x 23)")) << s.Screen();
+    EXPECT_TRUE(s.WaitForText("to at least 80 x 24 (now 80 x 23).")) << s.Screen();
     s.Press("Escape");
+    s.Press("Escape");
+    s.Resize(80, 24);
+    ASSERT_TRUE(ShownOnRow(s, 24, "<ESC> when finished")) << "still on the module screen: " << s.Screen();
+    s.Press("Escape");
+    ASSERT_TRUE(s.WaitForText("Games Screen Help Window")) << s.Screen();
     s.Press("Escape");
     EXPECT_EQ(s.WaitForExit(), 0);
     EXPECT_EQ(s.Query("#{alternate_on}"), "0");
+}
+
+// 25 -> 24 -> 25 rows while a value is typed: each change is followed at
+// once, with no notice, and the text typed so far stays in the field.
+TEST(ShortTerminal, ResizesWhileAValueIsTypedAreFollowedAtOnce) {
+    TmuxSession s;
+    StartQuest(s);
+    ASSERT_TRUE(s.WaitForText("Games Screen Help Window")) << s.Screen();
+    s.Press("Enter");
+    ASSERT_TRUE(ShownOnRow(s, 25, "<ESC> when finished"));
+    s.Press("Enter");
+    ASSERT_TRUE(s.WaitForText("Change Value Help Window")) << s.Screen();
+    s.Type("12");
+    ASSERT_TRUE(ShownOnRow(s, 2, "12"));
+    s.Resize(80, 24);
+    ASSERT_TRUE(s.WaitFor([&] { return s.CellAt(1, 24).Glyph == U'╚'; })) << "the list's frame on row 24\n"
+                                                                           << s.Screen();
+    EXPECT_TRUE(RowShows(s, 2, "12")) << s.Screen();
+    EXPECT_FALSE(RowShows(s, 12, "Please enlarge")) << s.Screen();
+    s.Type("3");
+    ASSERT_TRUE(ShownOnRow(s, 2, "123"));
+    s.Resize(80, 25);
+    ASSERT_TRUE(s.WaitFor([&] { return s.CellAt(1, 25).Glyph == U'╚'; })) << "and on row 25 again\n" << s.Screen();
+    EXPECT_TRUE(RowShows(s, 2, "123")) << s.Screen();
+    s.Press("Enter");
+    std::string save(40, '\x05');
+    save[0] = 123;
+    EXPECT_TRUE(s.WaitFor([&] { return s.ReadFile("SAVE.DAT") == save; })) << "the value typed across the changes";
+    s.Press("Escape");
+    ASSERT_TRUE(s.WaitForText("Games Screen Help Window")) << s.Screen();
+    s.Press("Escape");
+    EXPECT_EQ(s.WaitForExit(), 0);
 }

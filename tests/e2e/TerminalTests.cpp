@@ -272,11 +272,15 @@ TEST(Terminal, ATooSmallTerminalShowsANoticeAndDropsKeys) {
 // While the notice shows, Esc still reaches the program (repeated Esc walk
 // out of the screens and leave it) and Ctrl-C still ends it, with the
 // terminal restored either way.
-TEST(Terminal, ATooSmallTerminalStillTakesEscAndCtrlC) {
+TEST(Terminal, ATooSmallTerminalDropsEscAndStillTakesCtrlC) {
     TmuxSession s(TESSALY_GLYPH_SCREEN);
     ASSERT_NO_FATAL_FAILURE(StartGlyphScreen(s));
     s.Resize(80, 24);
     ASSERT_TRUE(s.WaitForText("Please enlarge the terminal")) << s.Screen();
+    ASSERT_TRUE(s.WaitForText("Until then keys do nothing.")) << s.Screen();
+    s.Press("Escape"); // dropped: the screen it would act on cannot be seen
+    s.Resize(80, 25);
+    ASSERT_TRUE(s.WaitForText("Key 0: 00 00")) << s.Screen();
     s.Press("Escape");
     EXPECT_EQ(s.WaitForExit(), 0);
     ExpectTerminalRestored(s);

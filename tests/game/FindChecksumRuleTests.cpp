@@ -107,13 +107,19 @@ void Plant(const ChecksumRule& rule, std::vector<uint8_t>& bytes) {
     std::copy(stored.begin(), stored.end(), bytes.begin() + StoreOffset(rule, source.Size));
 }
 
-// Every rule offered holds, as the rules file's own reading checks it.
+// Every rule offered holds, as the rules' own check reads it, and so does
+// its line once written to a rules file and read back.
 void ExpectAllHold(const std::vector<ChecksumRule>& offered, const std::vector<uint8_t>& first,
                    const std::vector<uint8_t>* second) {
     for (const ChecksumRule& rule : offered) {
-        EXPECT_TRUE(CheckRule(rule, SourceOf(first)).Holds) << RuleLine(rule);
-        if (second) {
-            EXPECT_TRUE(CheckRule(rule, SourceOf(*second)).Holds) << RuleLine(rule);
+        const RulesFile readBack = ReadRulesText(RuleLine(rule) + "\n");
+        EXPECT_TRUE(readBack.Problems.empty()) << RuleLine(rule);
+        ASSERT_EQ(readBack.Rules.size(), 1u) << RuleLine(rule);
+        for (const ChecksumRule* r : {&rule, &readBack.Rules[0]}) {
+            EXPECT_TRUE(CheckRule(*r, SourceOf(first)).Holds) << RuleLine(rule);
+            if (second) {
+                EXPECT_TRUE(CheckRule(*r, SourceOf(*second)).Holds) << RuleLine(rule);
+            }
         }
     }
 }
@@ -261,6 +267,31 @@ TEST(FindChecksumRuleTest, AStopEndsTheSearchAtOnce) {
     });
     EXPECT_EQ(calls, 3);
     EXPECT_TRUE(offered.empty());
+}
+
+TEST(FindChecksumRuleTest, AStopKeepsTheRulesFoundSoFar) {
+    constexpr int64_t Size = 2048;
+    std::vector<uint8_t> save = RandomBytes(Size, 9);
+    const ChecksumRule sum = Planted(SumKind::ByteSum, 0, {false, Size - 5}, {false, Size - 4}, 4);
+    Plant(sum, save);
+    const ByteSource source = SourceOf(save);
+    // The byte sum is tried first; the stop comes before anything else.
+    const auto offered = FindChecksumRules(source, nullptr, Size - 4, [](int64_t done, int64_t) { return done < 1; });
+    ASSERT_EQ(offered.size(), 1u) << Described(offered, Size);
+    EXPECT_TRUE(SameRule(offered[0], sum, Size)) << Described(offered, Size);
+}
+
+TEST(FindChecksumRuleTest, AFileTooLargeIsNotRead) {
+    ByteSource large;
+    large.Size = LargestSearchedFile + 1;
+    large.Read = [](int64_t, uint8_t*, int64_t) -> int64_t {
+        ADD_FAILURE() << "read";
+        return 0;
+    };
+    const std::vector<uint8_t> small = RandomBytes(64, 1);
+    const ByteSource smallSource = SourceOf(small);
+    EXPECT_TRUE(FindChecksumRules(large, nullptr, 10, {}).empty());
+    EXPECT_TRUE(FindChecksumRules(smallSource, &large, 10, {}).empty());
 }
 
 TEST(FindChecksumRuleTest, AStoreOutsideTheFileFindsNothing) {

@@ -43,3 +43,20 @@ TEST(WriteJournal, UndoGoesBackwardsRedoForwardsAndANewWriteDropsWhatWasUndone) 
     EXPECT_EQ(journal.Entries.size(), 2u);
     EXPECT_EQ(journal.Done, 2u);
 }
+
+TEST(WriteJournal, JoinedWritesAreOneStepEachWay) {
+    WriteJournal journal;
+    RecordWrite(journal, 0, "a", "b");
+    RecordWrite(journal, 50, "v", "w");
+    RecordJoinedWrite(journal, 99, "s", "t"); // the checksum the value changed
+    RecordJoinedWrite(journal, 90, "q", "r");
+    EXPECT_EQ(UndoStepSize(journal), 3u);
+    MarkUndone(journal);
+    MarkUndone(journal);
+    MarkUndone(journal);
+    EXPECT_EQ(UndoStepSize(journal), 1u);
+    EXPECT_EQ(RedoStepSize(journal), 3u);
+    MarkUndone(journal);
+    EXPECT_EQ(UndoStepSize(journal), 0u);
+    EXPECT_EQ(RedoStepSize(journal), 1u);
+}

@@ -197,6 +197,7 @@ TEST_F(GamesScreenTest, DeleteAsksFirst) {
     EXPECT_EQ(TextAt(3, 5, 12), "   2  Game 2");
     EXPECT_EQ(AttrAt(3, 5), Attr(White, Blue));
     EXPECT_EQ(AttrAt(9, 5), Attr(White + Blinking, Blue)) << "the name in question blinks";
+    EXPECT_NE(RowText(10, 42, 78).find("Game 2"), std::string::npos) << "and is named in the box\n" << ScreenDump();
 }
 
 TEST_F(GamesScreenTest, DeleteAnswers) {
@@ -311,6 +312,7 @@ TEST_F(GamesScreenTest, MissingSavedGameFileShowsTheBox) {
     EXPECT_EQ(TextAt(54, 15, 11), "the correct");
     EXPECT_EQ(TextAt(52, 16, 16), "SAVED GAME FILE.");
     EXPECT_EQ(TextAt(48, 24, 24), "Hit any key to continue.");
+    EXPECT_NE(RowText(9, 42, 78).find("C:\\SAVE.DAT"), std::string::npos) << "the path looked for\n" << ScreenDump();
     SetUp();
     FillGameList(games, 1);
     EXPECT_FALSE(Run({Enter, Esc})) << "the Esc closes only the box";
@@ -553,7 +555,7 @@ TEST_F(GamesScreenTest, AListThatCannotBeSavedIsKeptAndTheUserIsTold) {
     games.GameList[0] = MakeGame("Quest", HomeDirectory(), "SAVE.DAT", "GAME001.MDL");
     games.GameCount = 1;
     const std::string before = RecordBytes(games.GameList[0]);
-    WriteHostFile("GAMEDAT.TSL", before);
+    WriteHostFile("GAMEDAT.TSL", before, 0666); // the directory refuses, not the file
     ASSERT_EQ(chmod(".", 0555), 0);
     const int status = RunAsOrdinaryUser([&] {
         if (open("PROBE", O_WRONLY | O_CREAT | O_EXCL, 0666) >= 0) return 3; // the directory does not refuse
@@ -592,4 +594,17 @@ TEST_F(GamesScreenTest, AListSavedButNotConfirmedIsToldAsSaved) {
     EXPECT_NE(RowText(12, 42, 78).find("It may not survive"), std::string::npos);
     EXPECT_EQ(RowText(12, 42, 78).find("lost"), std::string::npos);
     EXPECT_EQ(ReadHostFile("GAMEDAT.TSL"), RecordBytes(games.GameList[0]));
+}
+
+// A GAMEDAT.TSL marked read-only is named as the cause of a refused save,
+// not the directory.
+TEST_F(GamesScreenTest, AReadOnlyListFileIsNamedAsTheCause) {
+    FillGameList(games, 2);
+    const std::string before = RecordBytes(games.GameList[0]) + RecordBytes(games.GameList[1]);
+    WriteHostFile("GAMEDAT.TSL", before, 0444);
+    EXPECT_FALSE(Run({Del, {'y', 0}, Esc})); // a changed list is saved on leaving
+    EXPECT_NE(RowText(7, 42, 78).find("saved: GAMEDAT.TSL is read-only."), std::string::npos) << ScreenDump();
+    EXPECT_NE(RowText(9, 42, 78).find("Make the file writable to save it."), std::string::npos);
+    EXPECT_EQ(RowText(7, 42, 78).find("this directory"), std::string::npos);
+    EXPECT_EQ(ReadHostFile("GAMEDAT.TSL"), before);
 }

@@ -231,6 +231,9 @@ TEST_F(ModuleScreenTest, RefusedValuesChangeNothing) {
         EXPECT_FALSE(RunModuleScreen()) << c.what;
         EXPECT_NE(ScreenDump().find(c.line), std::string::npos) << c.what << "\n" << ScreenDump();
         EXPECT_EQ(AttrAt(47, 9), Attr(LightGrey, Red)) << c.what;
+        if (*c.typed) {
+            EXPECT_NE(RowText(14, 48, 78).find("Range : +/- "), std::string::npos) << c.what;
+        }
 
         HeadlessReset();
         PushKey(KeyEnter);
@@ -516,4 +519,101 @@ TEST_F(ModuleScreenTest, DamagedRecordsAreShownAndRefusedButNeverWritten) {
     EXPECT_EQ(TextAt(3, 2, 42), "Type -128                                 ");
     EXPECT_EQ(TextAt(3, 5, 42), "Lowest                                    ");
     EXPECT_EQ(TextAt(3, 6, 42), "Highest                                   ");
+}
+
+// A module file that may only be read is loaded for viewing: its variables
+// and values are shown and values changed as usual; every change of a
+// definition gets a box that names the file.
+TEST_F(ModuleScreenTest, AReadOnlyModuleListsItsVariablesAndRefusesDefinitionChanges) {
+    WriteHostFile("SAVE.DAT", Bytes({100, 0, 7, 0}));
+    WriteModule({Var("Gold", 0, SignedWord), Var("Hp", 2, UnsignedByte)});
+    const std::string module = ReadHostFile("GAME.MDL");
+    ASSERT_EQ(chmod("GAME.MDL", 0444), 0);
+    Keys({Key(KeyEnter)});
+    PushText("500");
+    Keys({Key(KeyEnter), Key('m')});
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_EQ(TextAt(3, 2, 25), "Gold                  500") << ScreenDump();
+    EXPECT_EQ(TextAt(3, 3, 25), "Hp                    7  ");
+    EXPECT_EQ(ReadHostFile("SAVE.DAT"), Bytes({0xF4, 0x01, 7, 0}));
+    EXPECT_EQ(RowText(11, 48, 78), "        The MODULE FILE        ") << ScreenDump();
+    EXPECT_EQ(RowText(12, 48, 78), "           GAME.MDL            ");
+    EXPECT_EQ(RowText(13, 48, 78), "    is read-only: variables    ");
+
+    for (const std::vector<std::pair<uint8_t, uint8_t>>& keys :
+         {std::vector{Scan(ScanDel)}, std::vector{Key('T'), Key('M')}, std::vector{Key('T'), Scan(ScanIns)}}) {
+        HeadlessReset();
+        for (auto [c, scan] : keys) c ? PushKey(c) : PushScan(scan);
+        EXPECT_FALSE(RunModuleScreen());
+        EXPECT_NE(ScreenDump().find("GAME.MDL"), std::string::npos) << ScreenDump();
+        EXPECT_NE(ScreenDump().find("read-only"), std::string::npos) << ScreenDump();
+    }
+    EXPECT_EQ(ReadHostFile("GAME.MDL"), module);
+}
+
+// 25 -> 24 -> 25 rows while a value is typed: the list follows each change
+// at once, the field and what was typed in it stay, and the value typed is
+// the one written.
+TEST_F(ModuleScreenTest, ResizesWhileAValueIsTypedAreFollowedAtOnce) {
+    WriteHostFile("SAVE.DAT", Bytes({100, 0, 7, 0}));
+    WriteModule({Var("Gold", 0, SignedWord), Var("Hp", 2, UnsignedByte)});
+    PushKey(KeyEnter);
+    PushText("12");
+    PushNoKeyInTime([] { HeadlessSetRows(24); });
+    PushText("3");
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_EQ(SpareRow(), ScreenRows) << "laid out for 24 rows at once";
+    EXPECT_EQ(TextAt(1, 24, 1), "\xC8") << "the list's frame ends on row 24\n" << ScreenDump();
+    EXPECT_EQ(TextAt(25, 2, 6), "123   ") << ScreenDump();
+    EXPECT_EQ(TextAt(56, 11, 14), "CHANGE A VALUE") << "the field's help stays";
+
+    HeadlessReset();
+    HeadlessSetRows(25);
+    PushKey(KeyEnter);
+    PushText("12");
+    PushNoKeyInTime([] { HeadlessSetRows(24); });
+    PushText("3");
+    PushNoKeyInTime([] { HeadlessSetRows(25); });
+    PushText("4");
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_EQ(SpareRow(), 0);
+    EXPECT_EQ(TextAt(1, 25, 1), "\xC8") << ScreenDump();
+    EXPECT_EQ(TextAt(1, 24, 1), "\xBA");
+    EXPECT_EQ(TextAt(25, 2, 6), "1234  ");
+
+    HeadlessReset();
+    PushKey(KeyEnter);
+    PushText("12");
+    PushNoKeyInTime([] { HeadlessSetRows(24); });
+    PushText("3");
+    PushNoKeyInTime([] { HeadlessSetRows(25); });
+    PushText("4");
+    PushKey(KeyEnter);
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_EQ(ReadHostFile("SAVE.DAT"), Bytes({0xD2, 0x04, 7, 0}));
+    EXPECT_EQ(TextAt(3, 2, 26), "Gold                  1234");
+    EXPECT_EQ(TextAt(53, 25, 23), "\xB5 <ESC> when finished \xC6") << "drawn again whole once the field closed";
+}
+
+// The boxes name what they are about: the listing that exists, with its
+// folder; the variable the delete question is about.
+TEST_F(ModuleScreenTest, TheListingThatExistsAndTheVariableToDeleteAreNamed) {
+    WriteHostFile("SAVE.DAT", "abcd");
+    WriteModule({Var("Gold", 0, SignedWord), Var("Hp", 2, UnsignedByte)});
+    WriteHostFile("GAME.LST", "mine");
+    PushScan(ScanAltP);
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_EQ(TextAt(55, 11, 15), "The OUTPUT FILE");
+    EXPECT_NE(RowText(14, 48, 78).find("GAME.LST"), std::string::npos) << ScreenDump();
+    const std::string folder = RowText(15, 48, 78);
+    EXPECT_NE(folder.find("in "), std::string::npos) << folder;
+    const std::string home = HomeDirectory();
+    EXPECT_NE(folder.find(home.substr(home.size() - 6)), std::string::npos) << folder;
+
+    HeadlessReset();
+    Keys({Scan(ScanDown), Scan(ScanDel)});
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_EQ(TextAt(52, 12, 21), "Do you wish to remove");
+    EXPECT_EQ(TrimRight(RowText(17, 48, 78)), "              Hp") << ScreenDump();
+    EXPECT_EQ(AttrAt(62, 17), Attr(White, Black));
 }

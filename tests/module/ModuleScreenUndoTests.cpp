@@ -132,3 +132,41 @@ TEST_F(ModuleUndoTest, AFileTooLargeForABackupIsSaidOnce) {
     EXPECT_EQ(RowText(12, 48, 78).find("64 MB"), std::string::npos) << ScreenDump();
     EXPECT_FALSE(HostPathExists("BACKUPS"));
 }
+
+// An undo or redo shows what changed: the bar goes to the first variable
+// whose bytes were put back; bytes no variable covers are named by their
+// offsets in the help area until the next key.
+TEST_F(ModuleUndoTest, UndoAndRedoMoveTheBarToTheVariablePutBack) {
+    WriteHostFile("SAVE.DAT", Bytes({100, 0, 7, 0, 0, 0}));
+    WriteModule({Var("Gold", 0, SignedWord), Var("Hp", 2, UnsignedByte)});
+    PushKey(KeyEnter);
+    Type("500");
+    PushScan(ScanDown);
+    PushKey('z');
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_EQ(TextAt(3, 2, 25), "Gold                  100");
+    EXPECT_EQ(AttrAt(3, 2), Attr(White, Blue)) << "the bar is on Gold";
+    EXPECT_EQ(AttrAt(3, 3), Attr(LightGrey, Blue));
+    EXPECT_EQ(TextAt(48, 17, 31), "        OFFSETS 0 to 1.        ") << ScreenDump();
+
+    HeadlessReset();
+    PushScan(ScanDown);
+    PushKey('y');
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_EQ(TextAt(3, 2, 25), "Gold                  500");
+    EXPECT_EQ(AttrAt(3, 2), Attr(White, Blue)) << "the bar is on Gold again";
+
+    // Bytes 4 and 5 belong to no variable: the bar stays, the offsets are said.
+    HeadlessReset();
+    PushScan(ScanDown);
+    PushNoKeyInTime([this] {
+        const uint8_t bytes[] = {9, 9};
+        WriteSaveBytes(*game, 4, bytes, 2);
+    });
+    PushKey('z');
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_EQ(AttrAt(3, 3), Attr(White, Blue)) << "the bar stays on Hp";
+    EXPECT_EQ(TextAt(48, 16, 31), "       Change undone at        ") << ScreenDump();
+    EXPECT_EQ(TextAt(48, 17, 31), "        OFFSETS 4 to 5.        ");
+    EXPECT_EQ(ReadHostFile("SAVE.DAT"), Bytes({0xF4, 0x01, 7, 0, 0, 0}));
+}

@@ -103,7 +103,37 @@ TEST_F(PickFileTest, ParentEntryLeadsUpAndIsAlwaysFirst) {
     EXPECT_EQ(TextAt(X, Y - 2, static_cast<int>(header.size())), header);
     EXPECT_EQ(NameOnRow(0), "..");
     EXPECT_EQ(NameOnRow(1), "GAMES");
-    EXPECT_EQ(SelectedRow(), 0) << "a later listing selects its first entry";
+    EXPECT_EQ(SelectedRow(), 1) << "going up, the bar is on the directory just left";
+}
+
+// Up from a directory among many: the bar is on it; down into a directory,
+// a listing starts on its first entry.
+TEST_F(PickFileTest, GoingUpTheBarIsOnTheDirectoryLeft) {
+    for (const char* name : {"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "A9", "B1", "B2", "B3", "B4", "B5",
+                             "B6", "B7", "B8", "B9", "C1"})
+        dir.MakeFile(std::string(name) + "/X.DAT", "x");
+    dir.MakeFile("B7/INNER/Y.DAT", "x");
+    PushKey(KeyEnter); // ".." of INNER: the bar on INNER in B7
+    PushScan(ScanHome);
+    PushKey(KeyEnter); // ".." of B7
+    EXPECT_FALSE(Pick(Home("\\B7\\INNER\\")));
+    const std::string header = Home("\\");
+    EXPECT_EQ(TextAt(X, Y - 2, static_cast<int>(header.size())), header);
+    const int sel = SelectedRow();
+    ASSERT_GE(sel, 0) << ScreenDump();
+    EXPECT_EQ(NameOnRow(sel), "B7") << "out of sight of the first rows";
+
+    HeadlessReset();
+    PushScan(ScanDown); // INNER
+    PushKey(KeyEnter);
+    EXPECT_FALSE(Pick(Home("\\B7\\")));
+    EXPECT_EQ(SelectedRow(), 0) << "down into a directory, the first entry";
+    HeadlessReset();
+    PushScan(ScanDown);
+    PushKey(KeyEnter);
+    PushKey(KeyEnter); // and up again
+    EXPECT_FALSE(Pick(Home("\\B7\\")));
+    EXPECT_EQ(NameOnRow(SelectedRow()), "INNER");
 }
 
 TEST_F(PickFileTest, EscReturnsNothingAndGoesHome) {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "text/Cp437.h"
+#include "text/Text.h"
 
 TEST(Cp437, GlyphsOfTheStandardTable) {
     struct Case {
@@ -55,4 +56,17 @@ TEST(Cp437, WithoutUnicodeLinesComeFromTheAlternateSetAndTheRestFromAscii) {
         EXPECT_EQ(Cp437ToAcsLetter(c.Code), c.Letter) << "code " << int(c.Code);
         EXPECT_EQ(Cp437ToAscii(c.Code), c.Ascii) << "code " << int(c.Code);
     }
+}
+
+TEST(Cp437Utf8, EveryCodeGoesToUtf8AndBack) {
+    std::string all;
+    for (int code = 1; code < 256; ++code) all += static_cast<char>(code);
+    const std::string utf8 = Cp437ToUtf8(all);
+    EXPECT_EQ(Utf8ToCp437(utf8), all);
+    EXPECT_EQ(Cp437ToUtf8("Gold \x9A\x01"), "Gold \xC3\x9C\xE2\x98\xBA");
+}
+
+TEST(Cp437Utf8, TextsTheSetCannotHoldAreRefused) {
+    const std::string_view refused[] = {"\xE4\xB8\xAD", "\xC3", "\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\x80"};
+    for (std::string_view text : refused) EXPECT_FALSE(Utf8ToCp437(text).has_value()) << PrintableText(text);
 }

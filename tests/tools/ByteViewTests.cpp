@@ -213,7 +213,7 @@ TEST_F(ByteViewTest, HelpWindowInBothVariants) {
     EXPECT_TRUE(Shows(46, 22, "G)o to offset."));
     EXPECT_TRUE(Shows(46, 23, "A)lter a byte."));
     EXPECT_TRUE(Shows(67, 23, "COLOR CODE"));
-    EXPECT_TRUE(Shows(46, 24, "                    TEXT/NUMERIC "));
+    EXPECT_TRUE(Shows(46, 24, "S: C)ompare, V)alue TEXT/NUMERIC "));
     EXPECT_EQ(AttrAt(66, 24), Attr(Yellow, Black));
     EXPECT_EQ(AttrAt(70, 24), Attr(LightGrey, Black));
     EXPECT_EQ(AttrAt(71, 24), Attr(LightRed, Black));

@@ -22,7 +22,7 @@ protected:
         HeadlessSetRows(24);
         tools = std::make_unique<ToolsSession>(*game, *table, cluster, 0);
         CheckAtEveryKeyWait([this] {
-            std::string fault = SpareRowFault();
+            std::string fault = ShownRows() < ScreenRows ? SpareRowFault() : ""; // a test may grow it to 25
             if (fault.empty() && !CursorInView(tools->View))
                 fault = "the cursor at " + std::to_string(tools->View.CursorOffset) + " is outside the view from " +
                         std::to_string(tools->View.ViewTop);
@@ -88,5 +88,37 @@ TEST_F(ShortTerminalToolsTest, TheInspectorFollowsTheRowsShown) {
     EXPECT_TRUE(Shows(56, 19, "\xB5 Value Inspector \xC6"));
     Push({{KeyEsc, 0}, Scan(ScanDown), Scan(ScanPgDn)});
     ASSERT_TRUE(RunTools());
+    EXPECT_EQ(Faults(), "");
+}
+
+// 24 -> 25 -> 24 rows while an offset is typed for Goto: the view follows
+// each change at once, under the open field, and what was typed stays.
+TEST_F(ShortTerminalToolsTest, ResizesWhileGotoIsTypedAreFollowedAtOnce) {
+    OpenSave(4000);
+    Push({{'G', 0}, {'1', 0}});
+    PushNoKeyInTime([] { HeadlessSetRows(25); });
+    PushKey('2');
+    ASSERT_TRUE(ToolsStillRunning());
+    EXPECT_EQ(SpareRow(), 0) << "laid out for 25 rows at once";
+    EXPECT_EQ(tools->View.RowsShown, MaxRowsShown);
+    EXPECT_NE(RowText(MaxRowsShown + 1, 1, 78).find_first_not_of(' '), std::string::npos)
+        << "the view's seventeenth row\n" << ScreenDump();
+    EXPECT_TRUE(Shows(34, 19, "\xB5 Goto Offset \xC6")) << ScreenDump();
+    EXPECT_TRUE(Shows(3, 23, "12")) << ScreenDump();
+
+    HeadlessReset();
+    HeadlessSetRows(25);
+    tools->View.CursorOffset = 0;
+    Push({{'G', 0}, {'1', 0}});
+    PushNoKeyInTime([] { HeadlessSetRows(24); });
+    PushKey('2');
+    PushNoKeyInTime([] { HeadlessSetRows(25); });
+    PushNoKeyInTime([] { HeadlessSetRows(24); });
+    PushKey('0');
+    PushKey(KeyEnter);
+    ASSERT_TRUE(ToolsStillRunning());
+    EXPECT_EQ(SpareRow(), MaxRowsShown + 1);
+    EXPECT_EQ(tools->View.RowsShown, MaxRowsShown - 1);
+    EXPECT_EQ(tools->View.CursorOffset, 120) << "the offset typed across the changes";
     EXPECT_EQ(Faults(), "");
 }

@@ -293,6 +293,10 @@ TEST_F(ValueChangesTest, HelpAndKeyOnlyWhileSplit) {
     EXPECT_EQ(AttrAt(69, 20), Attr(Cyan, Black));
     EXPECT_EQ(AttrAt(72, 20), Attr(LightGrey, Black));
     EXPECT_TRUE(Shows(60, 22, std::string(19, ' ')));
+    EXPECT_TRUE(Shows(3, 24, "S)plit screen.  View 2 files."));
+    EXPECT_TRUE(Shows(46, 24, "S: C)ompare, V)alue TEXT")) << "what S leads to, in the blank cells";
+    EXPECT_EQ(AttrAt(49, 24), Attr(Cyan, Black));
+    EXPECT_EQ(AttrAt(59, 24), Attr(Cyan, Black));
 
     DrawToolsHelp(true);
     EXPECT_TRUE(Shows(46, 20, "<ESC> to exit TOOLS. F/V R)epeat "));
@@ -301,4 +305,43 @@ TEST_F(ValueChangesTest, HelpAndKeyOnlyWhileSplit) {
     EXPECT_EQ(AttrAt(63, 22), Attr(Cyan, Black));
     EXPECT_EQ(AttrAt(64, 22), Attr(LightGrey, Black));
     EXPECT_TRUE(Shows(46, 21, "<INSERT> Cluster of variables."));
+    EXPECT_TRUE(Shows(46, 24, "C)ompare files.     TEXT"));
+}
+
+// R alone repeats whichever of F and V searched last: after V it steps
+// through the kept places and then says there are no more; after F it
+// finds the next match.
+TEST_F(ValueChangesTest, RAloneRepeatsTheLastOfFindAndValueChanges) {
+    const FileBytes before = Planted(80, {{10, {100}}, {30, {100}}, {50, {100}}});
+    const FileBytes after = Planted(80, {{10, {25}}, {30, {25}}, {50, {25}}});
+    SplitOn(after, before);
+
+    PushKey('R');
+    EXPECT_TRUE(ToolsStillRunning());
+    EXPECT_EQ(tools->View.CursorOffset, 0) << "nothing searched yet: R does nothing";
+
+    NewSearch(UnsignedByte, FromToEntry);
+    Type("100");
+    Type("25");
+    EXPECT_TRUE(ToolsStillRunning());
+    EXPECT_EQ(tools->View.CursorOffset, 10);
+    for (int32_t place : {30, 50}) {
+        PushKey('R');
+        EXPECT_TRUE(ToolsStillRunning());
+        EXPECT_EQ(tools->View.CursorOffset, place);
+        EXPECT_FALSE(ShowsNoMoreMatches());
+    }
+    PushKey('r');
+    EXPECT_TRUE(ToolsStillRunning());
+    EXPECT_EQ(tools->View.CursorOffset, 50);
+    EXPECT_TRUE(ShowsNoMoreMatches()) << ScreenDump();
+
+    // A Find made since is what R repeats now: 25 lies at 10, 30 and 50.
+    tools->View.CursorOffset = 0;
+    PushKey('F');
+    PushKey('N');
+    Type("25");
+    PushKey('R');
+    EXPECT_TRUE(ToolsStillRunning());
+    EXPECT_EQ(tools->View.CursorOffset, 30);
 }
