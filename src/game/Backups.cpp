@@ -64,7 +64,9 @@ int ReadOrigin(const std::string& folder, std::string& text) {
 int WriteOrigin(const std::string& folder, std::string_view saveDosPath) {
     const std::string text = OriginText(saveDosPath);
     const int e = TrySaveNewFile(Child(folder, BackupOriginName), text.data(), text.size());
-    return e == ErrNotFlushed ? DosOk : e; // it stands there now
+    // It stands there now, and the copy's save flushes the same folder
+    // before any change is made.
+    return e == ErrNotFlushed ? DosOk : e;
 }
 
 std::vector<std::string> FileNamesIn(const std::string& folder) {
@@ -122,8 +124,10 @@ int WriteCopy(const std::string& folder, std::string_view saveName, const std::s
     for (int tries = 0;; ++tries, ++number) {
         const std::string name = BackupCopyName(number, saveName);
         copyPath = Child(folder, name);
-        int e = TrySaveNewFile(copyPath, bytes.data(), bytes.size());
-        if (e == ErrNotFlushed) e = DosOk; // the copy stands; the save's own flush comes next
+        // A copy whose name the disk did not confirm may be gone after a
+        // power failure while the change survives: the change waits (and
+        // no older copy goes).
+        const int e = TrySaveNewFile(copyPath, bytes.data(), bytes.size());
         if (e == ErrFileExists && tries < BackupsKept) continue;
         if (e == DosOk) names.push_back(name);
         return e;

@@ -39,6 +39,9 @@ std::vector<MessageLine> MessageLinesOf(ToolError code, const ToolsSession& sess
     case ToolError::SecondFileUnreadable:
         return {{20, 21, "Second file cannot be opened for reading."}, {28, 22, "The screen is not split."}};
     case ToolError::ModuleNotSaved:
+        if (dosError == ErrNotFlushed)
+            return {{0, 21, "The MODULE FILE is saved, but the disk did not confirm it."},
+                    {0, 22, "It may not survive a power failure."}};
         return {{0, 21, "The MODULE FILE cannot be saved in this directory:"},
                 {0, 22, DosErrorMeaning(dosError) + "."},
                 {0, 23, "The new variables are kept until the game is closed."}};

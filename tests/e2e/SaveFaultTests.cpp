@@ -3,8 +3,9 @@
 // and to be the one at which the program is killed, each in a run of its
 // own. Afterwards the file must be byte for byte the old one or the new one,
 // a failure must be told in a message box while the program goes on (the
-// list and the module stay in memory), and only a killed save may leave its
-// temporary file (which the next start removes).
+// list and the module stay in memory; a save whose directory the disk did not
+// confirm is the new file, told as saved but not confirmed), and only a
+// killed save may leave its temporary file (which the next start removes).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,10 +44,14 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 exec strace -f -y -qq -o "$FAULT_LOG" -e trace=$FAULT_TRACE $FAULT_INJECT "$FAULT_PROGRAM"
 )";
 
-// One system call of a save: its name and which call of that name it is.
+// One system call of a save: its name, which call of that name it is, which
+// of the road's saves it belongs to (from 0), and whether it flushes or
+// closes that save's directory.
 struct SaveCall {
     std::string Name;
     int Ordinal;
+    int Save = 0;
+    bool OfDirectory = false;
 };
 
 // What the user does in one run: the keys, each with what to wait for
@@ -60,6 +66,9 @@ struct KeyStep {
 // after (which may name the run's directory). File lies in Folder (relative
 // to the run's directory), where Others may stand too; Kept, when named, is
 // a file that every run with a fault must leave as it was (KeptBytes).
+// ConfirmedLater lists the saves whose directory a later save of the road
+// flushes again: a failed flush or close of their directory is confirmed
+// there, so the road goes on as without a fault, and Kept ends as KeptNewBytes.
 struct SaveScene {
     std::string File;
     std::function<void(const TmuxSession&)> Prepare;
@@ -72,6 +81,8 @@ struct SaveScene {
     std::vector<std::string> Environment;
     std::string Kept;
     std::string KeptBytes;
+    std::vector<int> ConfirmedLater;
+    std::string KeptNewBytes;
 };
 
 std::string ReadWhole(const std::string& path) {
@@ -95,26 +106,29 @@ class Wrapped {
 };
 
 // The words of every box that says a list, module or backup could not be
-// saved.
+// saved, and of every box that says one was saved but the disk did not
+// confirm it (the file then being the new one).
 constexpr const char* NotSaved = "cannot be";
+constexpr const char* NotConfirmed = "may not survive";
 
 // What one run of a scene showed: its exit status (-1 when the program did
-// not end) and whether a box said that a file could not be saved.
+// not end) and whether a box told that a save failed or was not confirmed.
 struct SceneRun {
     int Status = -1;
     bool Told = false;
 };
 
-// Waits for text (or for the program to end); a box saying that a file could
-// not be saved is noted and closed with a key on the way. The runs go four
-// at a time under strace, so the waits are long.
+// Waits for text (or for the program to end); a box telling that a save
+// failed or was not confirmed is noted and closed with a key on the way. The
+// runs go four at a time under strace, so the waits are long.
 bool WaitTelling(TmuxSession& s, const std::string& text, SceneRun& run) {
     auto ended = [&] { return s.WaitForExit(0ms).has_value(); };
     auto boxShown = [&] {
         const std::string screen = s.Screen();
-        return screen.find(NotSaved) != std::string::npos &&
-               (screen.find("saved in this directory") != std::string::npos ||
-                screen.find("BACKUPS:") != std::string::npos);
+        return (screen.find(NotSaved) != std::string::npos &&
+                (screen.find("saved in this directory") != std::string::npos ||
+                 screen.find("BACKUPS:") != std::string::npos)) ||
+               screen.find(NotConfirmed) != std::string::npos;
     };
     for (int boxes = 0; boxes < 4; ++boxes) {
         bool box = false;
@@ -165,6 +179,7 @@ SceneRun RunScene(const SaveScene& scene, const std::string& inject, TmuxSession
 // to its closing.
 std::vector<SaveCall> SaveCallsIn(const std::string& log, const std::string& dir, int saves) {
     std::vector<SaveCall> calls;
+    const int total = saves;
     std::map<std::string, int> seen;
     std::istringstream in(log);
     std::string dirFd;
@@ -182,7 +197,9 @@ std::vector<SaveCall> SaveCallsIn(const std::string& log, const std::string& dir
             dirFd = line.substr(eq + 2, line.find('<', eq) - eq - 2);
         }
         if (dirFd.empty()) continue;
-        calls.push_back({name, ordinal});
+        const bool ofDirectory = (name == "fsync" || name == "close") &&
+                                 line.find(name + "(" + dirFd + "<") != std::string::npos;
+        calls.push_back({name, ordinal, total - saves, ofDirectory});
         if (name == "close" && line.find("close(" + dirFd + "<") != std::string::npos) {
             dirFd.clear();
             --saves;
@@ -217,13 +234,19 @@ struct Outcome {
     std::vector<std::string> Extra;
     bool StaleRemoved;
     bool KeptAsItWas;
+    bool KeptAsNew;
 };
+
+// strace's -e inject= argument that makes this call fail in this way.
+std::string InjectArgument(const SaveCall& call, const std::string& how) {
+    return call.Name + ":" + how + ":when=" + std::to_string(call.Ordinal);
+}
 
 Outcome RunInjected(const SaveScene& scene, const SaveCall& call, const std::string& how) {
     Wrapped wrapper;
     TmuxSession s(wrapper.Script());
     std::string log = wrapper.Dir / "log";
-    std::string inject = call.Name + ":" + how + ":when=" + std::to_string(call.Ordinal);
+    std::string inject = InjectArgument(call, how);
     Outcome o;
     o.What = inject;
     const SceneRun run = RunScene(scene, inject, s, log);
@@ -234,6 +257,7 @@ Outcome RunInjected(const SaveScene& scene, const SaveCall& call, const std::str
     std::string now = s.HasFile(scene.File) ? s.ReadFile(scene.File) : "";
     o.OldOrNew = now == scene.Old || now == scene.New(s);
     o.KeptAsItWas = scene.Kept.empty() || s.ReadFile(scene.Kept) == scene.KeptBytes;
+    o.KeptAsNew = scene.Kept.empty() || s.ReadFile(scene.Kept) == scene.KeptNewBytes;
     o.Extra = LeftOver(s, scene);
     o.StaleRemoved = true;
     if (!o.Extra.empty()) {
@@ -249,7 +273,7 @@ Outcome RunInjected(const SaveScene& scene, const SaveCall& call, const std::str
 std::string Written(const Outcome& o) {
     std::ostringstream line;
     line << o.What << '\t' << o.Status << '\t' << o.Told << '\t' << o.Injected << '\t' << o.OldOrNew << '\t'
-         << o.StaleRemoved << '\t' << o.KeptAsItWas << '\t' << (o.Extra.empty() ? "-" : o.Extra.front());
+         << o.StaleRemoved << '\t' << o.KeptAsItWas << '\t' << o.KeptAsNew << '\t' << (o.Extra.empty() ? "-" : o.Extra.front());
     return line.str();
 }
 
@@ -258,7 +282,7 @@ Outcome Read(const std::string& text) {
     Outcome o;
     std::string extra;
     std::getline(line, o.What, '\t');
-    line >> o.Status >> o.Told >> o.Injected >> o.OldOrNew >> o.StaleRemoved >> o.KeptAsItWas >> extra;
+    line >> o.Status >> o.Told >> o.Injected >> o.OldOrNew >> o.StaleRemoved >> o.KeptAsItWas >> o.KeptAsNew >> extra;
     if (extra != "-") o.Extra.push_back(extra);
     return o;
 }
@@ -303,11 +327,15 @@ int InjectIntoEverySaveCall(const SaveScene& scene) {
         std::string log = wrapper.Dir / "log";
         EXPECT_EQ(RunScene(scene, "", s, log).Status, 0) << s.Screen();
         EXPECT_EQ(s.ReadFile(scene.File), scene.New(s));
+        if (!scene.Kept.empty() && !scene.ConfirmedLater.empty()) {
+            EXPECT_EQ(s.ReadFile(scene.Kept), scene.KeptNewBytes);
+        }
         calls = SaveCallsIn(ReadWhole(log), FolderOf(s, scene), scene.Saves);
         EXPECT_GE(calls.size(), 8u * static_cast<size_t>(scene.Saves))
             << "the saves were not found in\n" << ReadWhole(log);
     }
     std::vector<std::pair<SaveCall, std::string>> runs;
+    std::set<std::string> confirmedLater;
     // Each call fails once, with ENOSPC where it may take disk space and EIO
     // elsewhere (the unit tests fail every call with both), and is killed at
     // once.
@@ -316,23 +344,34 @@ int InjectIntoEverySaveCall(const SaveScene& scene) {
                           call.Name.starts_with("rename") || call.Name == "linkat";
         runs.push_back({call, takesSpace ? "error=ENOSPC" : "error=EIO"});
         runs.push_back({call, "signal=KILL"});
+        if (call.OfDirectory && std::ranges::count(scene.ConfirmedLater, call.Save))
+            confirmedLater.insert(InjectArgument(call, runs[runs.size() - 2].second));
     }
     std::vector<Outcome> outcomes = RunInWorkers(scene, runs);
+    size_t confirmed = 0;
     for (const Outcome& o : outcomes) {
         SCOPED_TRACE(o.What);
         bool killed = o.What.find("signal=KILL") != std::string::npos;
         EXPECT_TRUE(o.Injected) << "the fault never happened";
         EXPECT_TRUE(o.OldOrNew) << scene.File << " is neither old nor new";
+        if (confirmedLater.contains(o.What)) {
+            EXPECT_EQ(o.Status, 0) << "the road goes on";
+            EXPECT_TRUE(o.KeptAsNew) << scene.Kept << " is not as the road leaves it";
+            EXPECT_TRUE(o.Extra.empty()) << o.Extra.front() << " is left";
+            ++confirmed;
+            continue;
+        }
         EXPECT_TRUE(o.KeptAsItWas) << scene.Kept << " was changed";
         if (killed) {
             EXPECT_EQ(o.Status, 128 + SIGKILL);
             EXPECT_TRUE(o.StaleRemoved) << "the next start would leave " << o.Extra.front();
         } else {
-            EXPECT_TRUE(o.Told) << "no box said that the file could not be saved";
+            EXPECT_TRUE(o.Told) << "no box told that the save failed or was not confirmed";
             EXPECT_EQ(o.Status, 0) << "the program goes on after a save that failed";
             EXPECT_TRUE(o.Extra.empty()) << o.Extra.front() << " is left";
         }
     }
+    EXPECT_EQ(confirmed, confirmedLater.size());
     return static_cast<int>(runs.size());
 }
 
@@ -421,8 +460,9 @@ std::function<void(const TmuxSession&)> GoldOver(const std::string& save) {
 } // namespace
 
 // A value changed on the module screen is written in place; a write that
-// fails stops the program and leaves every other byte as it was.
-TEST(SaveFaults, AFailedValueWriteLeavesTheSavedGameFileAsItWas) {
+// fails is told in the box, leaves every byte of the file as it was, and the
+// program goes on to end cleanly.
+TEST(SaveFaults, AFailedValueWriteIsToldAndLeavesTheSavedGameFileAsItWas) {
     const std::string save = std::string(4, '\0') + std::string(60, 'x');
     for (const char* how : {"error=ENOSPC", "error=EIO"}) {
         SCOPED_TRACE(how);
@@ -430,23 +470,28 @@ TEST(SaveFaults, AFailedValueWriteLeavesTheSavedGameFileAsItWas) {
         TmuxSession s(wrapper.Script());
         SaveScene scene;
         scene.Prepare = GoldOver(save);
+        // The box stands over the help window until a key closes it.
         scene.Steps = {{"Enter", false, "Module Screen Help Window"},
                        {"Enter", false, "Change Value Help Window"},
                        {"1500", true, ""},
-                       {"Enter", false, "Module Screen Help Window"}};
+                       {"Enter", false, "Check the value before you go"},
+                       {"x", false, "Module Screen Help Window"},
+                       {"Escape", false, "Games Screen Help Window"},
+                       {"Escape", false, ""}};
         // The first pwrite64 is the in-place write only without a backup.
         scene.Environment = {"TESSALY_NO_BACKUP=1"};
-        EXPECT_EQ(RunScene(scene, "pwrite64:" + std::string(how) + ":when=1", s, wrapper.Dir / "log").Status,
-                  ErrDiskWrite);
+        const SceneRun run = RunScene(scene, "pwrite64:" + std::string(how) + ":when=1", s, wrapper.Dir / "log");
+        EXPECT_EQ(run.Status, 0) << s.Screen();
         EXPECT_EQ(s.ReadFile("SAVE.DAT"), save);
     }
 }
 
 // The first value changed in a run is backed up first: BACKUPS\\SAVE\\ORIGIN.TXT
 // and the copy 00000001.DAT are whole-file saves. Whatever call of them
-// fails, the copy is whole or absent, the user is told, and the value is not
-// written; a run killed there has not written it either.
-TEST(SaveFaults, TheBackupIsWholeOrAbsentAndTheValueNotWrittenWhateverCallFails) {
+// fails, the copy is whole or absent, and the value is written only once the
+// disk has confirmed the copy: otherwise the user is told and the value is
+// not written; a run killed there has not written it either.
+TEST(SaveFaults, TheBackupIsWholeOrAbsentAndTheValueWaitsForAConfirmedOne) {
     const std::string save = std::string(4, '\0') + std::string(60, 'x');
     SaveScene scene;
     scene.File = "BACKUPS/SAVE/00000001.DAT";
@@ -456,6 +501,10 @@ TEST(SaveFaults, TheBackupIsWholeOrAbsentAndTheValueNotWrittenWhateverCallFails)
     scene.New = [&](const TmuxSession&) { return save; };
     scene.Kept = "SAVE.DAT";
     scene.KeptBytes = save;
+    // ORIGIN.TXT's folder is the copy's, which the copy's save flushes
+    // before the value is written.
+    scene.ConfirmedLater = {0};
+    scene.KeptNewBytes = std::string("\xdc\x05\0\0", 4) + save.substr(4);
     scene.Prepare = GoldOver(save);
     scene.Steps = {{"Enter", false, "Module Screen Help Window"},
                    {"Enter", false, "Change Value Help Window"},

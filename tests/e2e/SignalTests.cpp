@@ -1,6 +1,6 @@
 // Signals in every screen of the real program: ending signals leave the
 // terminal as it was, Ctrl-Z hands it back to the shell until fg, and a file
-// size limit gives the usual run-time error instead of killing the program.
+// size limit is told as a failed write instead of killing the program.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -125,10 +125,11 @@ TEST(Signals, StopAndContinueWithoutAShell) {
     ExpectTerminalRestored(s);
 }
 
-// Under ulimit -f, even a write inside the file fails beyond the limit: it
-// gets the run-time error of a failed write, not a silent death by SIGXFSZ.
-// (With backups on, the backup fails first and the change is not made.)
-TEST(Signals, AFileSizeLimitGivesTheRunTimeError) {
+// Under ulimit -f, even a write inside the file fails beyond the limit: the
+// program is not killed by SIGXFSZ but tells the failed write in its box,
+// leaves the file as it was and goes on. (With backups on, the backup fails
+// first and the change is not made.)
+TEST(Signals, AFileSizeLimitIsToldAndTheProgramGoesOn) {
     TmuxSession s;
     WriteQuest(s);
     s.LimitFileSize(1); // 512 bytes, below the variable's offset
@@ -138,8 +139,15 @@ TEST(Signals, AFileSizeLimitGivesTheRunTimeError) {
     ASSERT_TRUE(Shown(s, "Change Value Help Window"));
     s.Type("7");
     s.Press("Enter");
-    ASSERT_EQ(s.WaitForExit(), 101) << s.Screen();
-    EXPECT_TRUE(Shown(s, "Runtime error 101: Disk write error"));
+    ASSERT_TRUE(Shown(s, "The SAVED GAME FILE cannot be"));
+    EXPECT_TRUE(Shown(s, "Disk write error."));
+    EXPECT_EQ(s.ReadFile("SAVE.DAT"), std::string(2048, 'x'));
+    s.Press("x");
+    ASSERT_TRUE(Shown(s, "Module Screen Help Window"));
+    s.Press("Escape");
+    ASSERT_TRUE(Shown(s, "Games Screen Help Window"));
+    s.Press("Escape");
+    EXPECT_EQ(s.WaitForExit(), 0) << s.Screen();
     ExpectTerminalRestored(s);
     EXPECT_EQ(s.ReadFile("SAVE.DAT"), std::string(2048, 'x'));
 }

@@ -271,6 +271,35 @@ TEST_F(BackupTest, AFailedReadOrLookInTheBackupRefusesTheChangeWithItsReason) {
     }
 }
 
+// The flushes of a first write: ORIGIN.TXT, its folder, the copy, its folder,
+// then the save's. A copy whose folder the disk did not confirm is no backup
+// to rely on: the change waits, told why. ORIGIN.TXT's folder is the copy's,
+// which the copy's own flush confirms.
+TEST_F(BackupTest, ACopyTheDiskDidNotConfirmRefusesTheChange) {
+    const struct {
+        int nth;
+        WriteStatus status;
+        int dosError;
+        const char* now;
+    } cases[] = {
+        {2, WriteStatus::Written, DosOk, "AB23456789"},
+        {4, WriteStatus::BackupFailed, ErrNotFlushed, "0123456789"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nth);
+        Fresh();
+        Open("0123456789");
+        InjectFault(HostCall::Fsync, c.nth, EIO);
+        const SaveWrite w = Write(0, "AB");
+        ResetFaults();
+        EXPECT_EQ(w.Status, c.status);
+        EXPECT_EQ(w.DosError, c.dosError);
+        EXPECT_FALSE(w.NotFlushed);
+        EXPECT_EQ(ReadHostFile("SAVE.DAT"), c.now);
+        EXPECT_EQ(ReadHostFile("BACKUPS/SAVE/00000001.DAT"), "0123456789");
+    }
+}
+
 // ORIGIN.TXT: the DOS path, then the host path. A folder of an earlier run
 // with the first line alone is still the same file's; one whose ORIGIN.TXT
 // cannot be read refuses the backup with the reason, and never sends the

@@ -1,6 +1,10 @@
 // The tools' message box: every message in the red box, each waiting for
 // one key.
 #include "tools/ShowToolError.h"
+
+#include <string>
+
+#include "fs/FileSystem.h"
 #include "support/ToolsTest.h"
 
 class ShowToolErrorTest : public ToolsTest {};
@@ -54,5 +58,27 @@ TEST_F(ShowToolErrorTest, EachMessageInTheRedBoxWaitsForOneKey) {
         EXPECT_EQ(AttrAt(c.x21, 21), Attr(c.blinking ? LightGrey + Blinking : LightGrey, Red))
             << int(c.code);
         EXPECT_EQ(TextAt(27, 24, 24), "Hit any key to continue.");
+    }
+}
+
+// A module that could not be saved is kept in memory; one the disk did not
+// confirm is saved, and the box says so rather than that it was not.
+TEST_F(ShowToolErrorTest, AModuleSaveSaysWhetherTheFileIsSaved) {
+    const struct {
+        int dosError;
+        const char* row21;
+        const char* row22;
+    } cases[] = {
+        {ErrDiskWrite, "The MODULE FILE cannot be saved in this directory:", "Disk write error."},
+        {ErrNotFlushed, "The MODULE FILE is saved, but the disk did not confirm it.",
+         "It may not survive a power failure."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dosError);
+        HeadlessReset();
+        ConsoleReset();
+        EXPECT_FALSE(RunScreen([&] { ShowToolError(ToolError::ModuleNotSaved, *tools, c.dosError); }));
+        EXPECT_NE(RowText(21, 2, 78).find(c.row21), std::string::npos) << RowText(21, 2, 78);
+        EXPECT_NE(RowText(22, 2, 78).find(c.row22), std::string::npos) << RowText(22, 2, 78);
     }
 }
