@@ -1,5 +1,7 @@
 // The headless back-end: keys from a queue that the tests fill and a
 // terminal of the rows a test asks for, for runs that never open a terminal.
+#include <poll.h>
+
 #include <deque>
 #include <functional>
 #include <utility>
@@ -22,6 +24,8 @@ struct HeadlessState {
     int Bells = 0;
     int Rows = ScreenRows; // the rows the test's terminal shows
     std::function<void()> Check;
+    int WakeUps = 0;
+    int Pictures = 0;
 };
 HeadlessState Headless;
 } // namespace
@@ -36,6 +40,8 @@ void PushWaitingKey(uint8_t c, uint8_t scan) { Headless.Queue.push_back({{c, sca
 void PushNoKeyInTime(std::function<void()> meanwhile) {
     Headless.Queue.push_back({NoKey, false, true, std::move(meanwhile)});
 }
+int WakeUps() { return Headless.WakeUps; }
+int ShownPictures() { return Headless.Pictures; }
 int QueuedKeys() { return static_cast<int>(Headless.Queue.size()); }
 int BellCount() { return Headless.Bells; }
 void HeadlessSetRows(int rows) { Headless.Rows = rows; }
@@ -65,14 +71,39 @@ QueuedKey PopQueued() {
 }
 } // namespace
 
+namespace {
+bool Readable(int fd) {
+    if (fd < 0) return false;
+    pollfd watched{fd, POLLIN, 0};
+    return poll(&watched, 1, 0) > 0 && (watched.revents & POLLIN);
+}
+} // namespace
+
 // A wait without a time-out never runs out: it passes over such entries.
 KeyEvent BackendReadKey() {
+    ++Headless.Pictures;
     for (;;) {
         const QueuedKey queued = PopQueued();
         if (!queued.NothingInTime) return queued.Key;
     }
 }
 
-KeyEvent BackendReadKeyWithin(int) { return PopQueued().Key; }
+KeyEvent BackendReadKeyWithin(int) {
+    ++Headless.Pictures;
+    return PopQueued().Key;
+}
+
+KeyEvent BackendReadKeyWatching(int watch, int milliseconds, bool show) {
+    if (show) ++Headless.Pictures;
+    const int rows = Headless.Rows;
+    for (;;) {
+        const QueuedKey queued = PopQueued();
+        if (!queued.NothingInTime) return queued.Key;
+        if (milliseconds >= 0 || Readable(watch) || Headless.Rows != rows) {
+            ++Headless.WakeUps;
+            return NoKey;
+        }
+    }
+}
 
 bool BackendKeyWaiting() { return !Headless.Queue.empty() && Headless.Queue.front().WaitingEarly; }

@@ -24,6 +24,14 @@ void PushWaitingKey(uint8_t c, uint8_t scan = 0);
 // without one passes over it. Meanwhile runs when the wait is reached: what
 // another program did while the screen waited.
 void PushNoKeyInTime(std::function<void()> meanwhile = {});
+// A wait that watches a descriptor (ReadKeyEventWatching) ends at such an
+// entry only when it has a clock, when the descriptor has become readable
+// (another program's write the kernel told of) or when the rows changed;
+// else it passes over it, as an idle wait would sleep on. WakeUps counts the
+// watching waits that ended without a key, ShownPictures the waits that
+// showed the screen first, since HeadlessReset.
+int WakeUps();
+int ShownPictures();
 int QueuedKeys();
 int BellCount();
 // The rows the test's terminal shows (ShownRows): 25 after HeadlessReset, or 24.

@@ -398,6 +398,46 @@ void ReadUntilKey(const timespec* deadline) {
     }
 }
 
+// How a wait that also watches a descriptor ended.
+enum class WatchWait : uint8_t { Key, Woken, Resized, TimedOut };
+
+// The terminal's input and the watched descriptor waited on together; curses
+// is asked first, since it may hold input already read from the terminal.
+// A sequence under way gets its own wait, as in ReadUntilKey. Input that
+// poll reports but curses does not deliver may be the terminal's end.
+WatchWait ReadUntilKeyOrWatch(int watch, const timespec* deadline) {
+    bool inputReported = false;
+    while (Term.PendingCount == 0) {
+        if (Term.Decoder.Stage != DecoderStage::Ground) {
+            const int input = ReadInput(SequenceWaitMs());
+            if (input == NoInput) FlushKeyDecoder();
+            else TakeInput(input);
+            if (input == KEY_RESIZE) return WatchWait::Resized;
+            continue;
+        }
+        const int input = ReadInput(0);
+        if (input != NoInput) {
+            inputReported = false;
+            TakeInput(input);
+            if (input == KEY_RESIZE) return WatchWait::Resized;
+            continue;
+        }
+        if (inputReported && TerminalHasGone()) InputLost();
+        const int waitMs = MsUntil(deadline);
+        if (waitMs == 0) return WatchWait::TimedOut;
+        pollfd waited[2] = {{STDIN_FILENO, POLLIN, 0}, {watch, POLLIN, 0}};
+        const int ready = poll(waited, 2, waitMs);
+        if (ready < 0) {
+            if (errno == EINTR) return WatchWait::Resized; // a resize or a resume: shown again
+            continue;
+        }
+        if (waited[1].revents & (POLLIN | POLLERR | POLLHUP | POLLNVAL)) return WatchWait::Woken;
+        if (waited[0].revents & (POLLHUP | POLLERR | POLLNVAL)) InputLost();
+        inputReported = (waited[0].revents & POLLIN) != 0;
+    }
+    return WatchWait::Key;
+}
+
 // Takes what has already arrived, without waiting, until a key is decoded.
 // A sequence cut short is only ended once its wait has passed.
 void PollInput() {
@@ -464,6 +504,29 @@ KeyEvent BackendReadKeyWithin(int milliseconds) {
         if (Term.PendingCount > 0) return PopKey();
         if (MsUntil(&deadline) == 0) return NoKey;
         ReadUntilKey(&deadline);
+    }
+}
+
+// A wait that ends without a key returns at once, the screen as it was; a
+// resize or a resume has it shown again, and a resize that changed the rows
+// returns for the screen to lay itself out anew.
+KeyEvent BackendReadKeyWatching(int watch, int milliseconds, bool show) {
+    const timespec deadline = DeadlineIn(std::max(milliseconds, 0));
+    const timespec* until = milliseconds < 0 ? nullptr : &deadline;
+    const int rows = BackendShownRows();
+    for (;;) {
+        if (show) ShowScreen();
+        DropKeysWhileTooSmall();
+        if (Term.PendingCount > 0) return PopKey();
+        switch (ReadUntilKeyOrWatch(watch, until)) {
+        case WatchWait::Key: show = false; break;
+        case WatchWait::Woken:
+        case WatchWait::TimedOut: return NoKey;
+        case WatchWait::Resized:
+            if (BackendShownRows() != rows) return NoKey;
+            show = true;
+            break;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,7 +34,10 @@ void InjectSignal(HostCall call, int nth, int sig) {
 bool FaultDue(HostCall call) {
     // Reading a directory takes one call for each entry, and reads and looks
     // come before anything is changed: only a plan that names them counts them.
-    const bool looks = call == HostCall::ReadDir || call == HostCall::Read || call == HostCall::Stat;
+    // A watch that cannot be made only means looking by the clock: it too
+    // counts only where a plan names it.
+    const bool looks = call == HostCall::ReadDir || call == HostCall::Read || call == HostCall::Stat ||
+                       call == HostCall::Watch;
     bool counted = Faults.Call == call || (Faults.Call == HostCall::Any && !looks);
     if (Faults.FailAt == 0 || !counted) return false;
     if (++Faults.Counted != Faults.FailAt) return false;
@@ -72,6 +76,16 @@ int HostFdatasync(int fd) {
 ssize_t HostPread(int fd, void* buffer, size_t count, off_t offset) {
     if (FaultDue(HostCall::Read)) return -1;
     return pread(fd, buffer, count, offset);
+}
+
+int HostWatchInit() {
+    if (FaultDue(HostCall::Watch)) return -1;
+    return inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+}
+
+int HostWatchAdd(int fd, const char* path, uint32_t mask) {
+    if (FaultDue(HostCall::Watch)) return -1;
+    return inotify_add_watch(fd, path, mask);
 }
 
 int HostFstat(int fd, struct stat* st) {

@@ -28,6 +28,7 @@ enum class HostCall : uint8_t {
     ReadDir,
     Read, // of a file's bytes
     Stat, // of an open file
+    Watch, // the kernel's watch of files (inotify): making it, or adding a file to it
 };
 
 // The test seam. Invariants: with FailAt 0 nothing fails and nothing is
@@ -77,6 +78,10 @@ int HostFchmod(int fd, mode_t mode);
 int HostFtruncate(int fd, off_t size);
 // nullptr at the end (errno unchanged) or on a failure (errno set).
 dirent* HostReadDir(DIR* dir);
+// The kernel's watch of files (inotify): a new descriptor, non-blocking and
+// closed on exec, and a file or folder added to it; counted as Watch calls.
+int HostWatchInit();
+int HostWatchAdd(int fd, const char* path, uint32_t mask);
 
 // The DOS read-only attribute follows the file's write permission bit for
 // this user (owner, group or other, whichever applies). Root is not exempt:

@@ -66,6 +66,13 @@ bool SameStamps(const FileStamp& a, const FileStamp& b) {
            a.ModifiedSeconds == b.ModifiedSeconds && a.ModifiedNanoseconds == b.ModifiedNanoseconds;
 }
 
+bool LookAtPermission(const DosFile& file, bool& readOnly) {
+    struct stat st;
+    if (!OpenFileStatus(file, st)) return false;
+    readOnly = IsReadOnlyForUser(st);
+    return true;
+}
+
 int64_t OpenFileSize(const DosFile& file) {
     struct stat st;
     return OpenFileStatus(file, st) ? int64_t(st.st_size) : 0;

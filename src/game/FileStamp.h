@@ -44,6 +44,9 @@ bool StampedAnotherFile(const DosFile& file, const FileStamp& stamp);
 int StampOpenFile(const DosFile& file, FileStamp& stamp);
 // Whether two stamps name the same file with the same size and time.
 bool SameStamps(const FileStamp& a, const FileStamp& b);
+// Whether the open file may be written now by its permission bits, as the
+// file layer rules (readOnly); false when it cannot be looked at.
+bool LookAtPermission(const DosFile& file, bool& readOnly);
 // The open file's size as it is now; 0 when it is not open or cannot be
 // looked at.
 int64_t OpenFileSize(const DosFile& file);

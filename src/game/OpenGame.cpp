@@ -46,6 +46,20 @@ int OpenSaveFile(OpenGame& game) {
     return DosOk;
 }
 
+// The stamp stays as it was: the file is the same, and a change of its bytes
+// since the last look must still be seen by the next.
+bool FollowSavePermission(OpenGame& game) {
+    bool readOnly = false;
+    if (!LookAtPermission(game.SaveFile, readOnly) || readOnly == game.SaveReadOnly) return false;
+    const FileLook look = LookAtFile(game.SaveFile, game.SaveStamp);
+    if (look == FileLook::Replaced || look == FileLook::Gone) return false;
+    const FileStamp stamp = game.SaveStamp;
+    const bool wasReadOnly = game.SaveReadOnly;
+    if (OpenSaveFile(game) == DosOk) game.SaveStamp = stamp;
+    else game.SaveReadOnly = game.SaveReadOnly || readOnly;
+    return game.SaveReadOnly != wasReadOnly;
+}
+
 int CheckSaveFileOpens(const GameRecord& game) {
     DosFile file;
     bool readOnly = false;
@@ -66,7 +80,10 @@ struct WriteCheck {
     bool StampCurrent;
     int DosError = 0;
 };
+// The old handle of a file made read-only since would still let the
+// kernel write: the permission is looked at first.
 WriteCheck CheckBeforeWrite(OpenGame& game, int64_t end) {
+    FollowSavePermission(game);
     if (game.SaveReadOnly) return {WriteStatus::ReadOnly, false};
     const FileLook look = LookAtFile(game.SaveFile, game.SaveStamp);
     if (look == FileLook::Gone) return {WriteStatus::FileGone, false};
@@ -166,6 +183,7 @@ std::vector<const JournalEntry*> ReplayedEntries(const WriteJournal& journal, bo
 SaveWrite Replay(OpenGame& game, bool undo) {
     SaveWrite write;
     const std::vector<const JournalEntry*> entries = ReplayedEntries(game.History.Journal, undo);
+    FollowSavePermission(game);
     if (game.SaveReadOnly) write.Status = WriteStatus::ReadOnly;
     else if (entries.empty()) write.Status = undo ? WriteStatus::NothingToUndo : WriteStatus::NothingToRedo;
     if (write.Status != WriteStatus::Written) return write;
@@ -328,5 +346,6 @@ void FitSaveFileSize(OpenGame& game) {
 void CloseGameFiles(OpenGame& game) {
     if (game.SaveFile.Handle >= 0) CloseFile(game.SaveFile);
     if (game.SecondFile.Handle >= 0) CloseFile(game.SecondFile);
+    CloseFileWatch(game.Watch);
     game.SplitScreen = false;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fs/FileSystem.h"
+#include "fs/FileWatch.h"
 #include "game/ChecksumState.h"
 #include "game/GameRecord.h"
 #include "game/SaveGuard.h"
@@ -39,6 +40,9 @@ struct OpenGame {
     bool ModuleReadOnly = false;
     FileStamp SaveStamp;
     FileStamp SecondStamp;
+    // The kernel's watch of the two files while a screen shows them: the
+    // saved game file in slot 0, the second file in slot 1.
+    FileWatch Watch;
     // Lent by the games screen for the visit (LendHistory): backups are off
     // until then.
     BackupSettings Backups;
@@ -69,6 +73,12 @@ std::string SaveFilePath(const GameRecord& game);
 int OpenSaveFileAt(DosFile& file, const std::string& path, bool& readOnly);
 // The game's saved game file by that rule (SaveReadOnly), stamped.
 int OpenSaveFile(OpenGame& game);
+// The saved game file's permission as it is now, followed: a file that may
+// now be written is opened again for writing, one that may no longer be is
+// opened again for reading only (the new handle first; should it fail, the
+// old one is kept, and only read). A file whose name now leads elsewhere is
+// left to the look that notices it. True when SaveReadOnly changed.
+bool FollowSavePermission(OpenGame& game);
 // Whether the game's saved game file opens by that rule, without keeping it
 // open: 0, or the DOS code of why not.
 int CheckSaveFileOpens(const GameRecord& game);
@@ -105,6 +115,6 @@ void TakeBackHistory(RunHistories& run, OpenGame& game);
 // size, or while split the smaller of the two, at most the largest offset.
 void FitSaveFileSize(OpenGame& game);
 
-// Closes the saved game file and the second file, whichever are open; the
-// screen is no longer split.
+// Closes the saved game file and the second file, whichever are open, and
+// their watch; the screen is no longer split.
 void CloseGameFiles(OpenGame& game);

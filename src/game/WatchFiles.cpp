@@ -39,12 +39,22 @@ void TellSaveGone(OpenGame& game, DiskChange& change) {
 // open and shown, and the write's own look refuses changes.
 bool SaveChanged(OpenGame& game, DiskChange& change) {
     switch (LookAgain(game.SaveFile, game.SaveStamp)) {
-    case FileLook::Same: game.SaveStamp.Gone = false; return false;
-    case FileLook::Changed: return TakeStamp(game.SaveFile, game.SaveStamp);
-    case FileLook::Replaced:
-        if (ReopenSave(game)) return true;
+    case FileLook::Same:
+        game.SaveStamp.Gone = false;
+        change.Permission = FollowSavePermission(game);
+        return false;
+    case FileLook::Changed:
+        change.Permission = FollowSavePermission(game);
+        return TakeStamp(game.SaveFile, game.SaveStamp);
+    case FileLook::Replaced: {
+        const bool wasReadOnly = game.SaveReadOnly;
+        if (ReopenSave(game)) {
+            change.Permission = game.SaveReadOnly != wasReadOnly;
+            return true;
+        }
         TellSaveGone(game, change);
         return false;
+    }
     case FileLook::Gone: TellSaveGone(game, change); return false;
     }
     return false;
@@ -59,9 +69,38 @@ bool SecondChanged(OpenGame& game) {
     default: return false;
     }
 }
+
+// A file whose name the file layer cannot turn into a host path cannot be
+// watched by the kernel: the clock looks at it.
+bool KeepWatchOn(FileWatch& watch, int slot, const FileStamp& stamp) {
+    if (!stamp.Valid) {
+        UnwatchFile(watch, slot);
+        return false;
+    }
+    return WatchFile(watch, slot, stamp.HostPath, stamp.Device, stamp.Inode);
+}
+
+// The second file is opened afresh on each visit to the tools: its stamp
+// is taken when it is first watched, as the first look would take it.
+bool KeepWatchOnSecond(OpenGame& game) {
+    if (!game.SplitScreen || game.SecondFile.Handle < 0) {
+        UnwatchFile(game.Watch, 1);
+        return true;
+    }
+    if (!game.SecondStamp.Valid || StampedAnotherFile(game.SecondFile, game.SecondStamp))
+        TakeStamp(game.SecondFile, game.SecondStamp);
+    return KeepWatchOn(game.Watch, 1, game.SecondStamp);
+}
+
+bool LooksByClock(const OpenGame& game) {
+    return WatchNeedsClock(game.Watch) || (game.SaveFile.Handle >= 0 && !game.SaveStamp.Valid) ||
+           game.Watch.Fd < 0;
+}
 } // namespace
 
-bool AnyChange(const DiskChange& change) { return change.Save || change.SaveGone || change.Second; }
+bool AnyChange(const DiskChange& change) {
+    return change.Save || change.SaveGone || change.Second || change.Permission;
+}
 
 DiskChange CheckGameFilesOnDisk(OpenGame& game) {
     DiskChange change;
@@ -71,7 +110,16 @@ DiskChange CheckGameFilesOnDisk(OpenGame& game) {
     return change;
 }
 
+DiskWatchWait PrepareDiskWatch(OpenGame& game) {
+    bool watched = game.SaveFile.Handle < 0 || KeepWatchOn(game.Watch, 0, game.SaveStamp);
+    watched = KeepWatchOnSecond(game) && watched;
+    return {game.Watch.Fd, watched && !LooksByClock(game) ? -1 : WatchIntervalMs};
+}
+
 bool LookForDiskChange(OpenGame& game, DiskChange& change) {
+    change = DiskChange{};
+    const bool told = TakeWatchEvents(game.Watch);
+    if (!told && !LooksByClock(game)) return false;
     change = CheckGameFilesOnDisk(game);
     return AnyChange(change);
 }

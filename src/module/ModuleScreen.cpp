@@ -94,6 +94,12 @@ void ClearStatusPanel() {
     ClearRect(47, 1, 79, 8);
 }
 
+// A saved game file open for viewing only says so at the right of the
+// panel's top row, which the design leaves blank.
+void WriteReadOnlyMark(const OpenGame& game) {
+    if (game.SaveReadOnly) WriteAt(71, 1, "READ-ONLY");
+}
+
 void WriteGameNameCentred(const OpenGame& game) {
     std::string name = DisplayForm(game.Game.GameName.Str());
     WriteAt((31 - static_cast<int>(name.size())) / 2 + 48, 2, name);
@@ -135,6 +141,7 @@ void ShowEditorStatus(const ModuleSession& s) {
     const GameRecord& game = s.Game.Game;
     ClearStatusPanel();
     WriteAt(57, 1, "EDITOR STATUS");
+    WriteReadOnlyMark(s.Game);
     WriteGameNameCentred(s.Game);
     SetTextColor(DarkGrey);
     WriteAt(48, 3, "SAVED GAME FILE -> " + DisplayForm(game.SaveFileName.Str()));
@@ -152,6 +159,7 @@ void ShowEditorStatus(const ModuleSession& s) {
 void ShowLoading(const OpenGame& game) {
     ClearStatusPanel();
     WriteAt(56, 1, "EDITOR STATUS");
+    WriteReadOnlyMark(game);
     WriteGameNameCentred(game);
     WriteAt(57, 5, Black + Blinking, "Loading...");
 }
@@ -159,6 +167,7 @@ void ShowLoading(const OpenGame& game) {
 void ShowNoVariables(const OpenGame& game) {
     ClearStatusPanel();
     WriteAt(56, 1, "EDITOR STATUS");
+    WriteReadOnlyMark(game);
     WriteGameNameCentred(game);
     WriteAt(54, 4, "No variables have");
     WriteAt(56, 5, "been created.");
@@ -283,6 +292,7 @@ void ChangeValue(ModuleSession& s) {
     if (s.Table.VariableCount == 0) return;
     const int i = s.List.Sel;
     const VariableRecord& record = s.Table.Records[i];
+    FollowSavePermission(s.Game); // a chmod the watch has not seen yet counts
     if (!LiesInsideSaveFile(record, s.Game.SaveFileSize)) {
         ModuleErrorBox(ModuleMessage::VariablePastEnd);
     } else if (s.Game.SaveReadOnly) {
@@ -444,6 +454,10 @@ void FollowDiskChange(ModuleSession& s, const DiskChange& change) {
     }
     if (change.SaveGone)
         ShowNotice(s, {"The SAVED GAME FILE is gone", "from its folder: no change", "can be written to it."});
+    else if (change.Permission && s.Game.SaveReadOnly)
+        ShowNotice(s, {"The SAVED GAME FILE is", "read-only now: its values are", "shown, but cannot be changed."});
+    else if (change.Permission)
+        ShowNotice(s, {"The SAVED GAME FILE may be", "written now: its values can", "be changed again."});
 }
 
 // The terminal went from 25 rows to 24 or back: the screen is drawn again
@@ -509,7 +523,9 @@ void ModuleScreen(OpenGame& game, ClusterStateRecord& cluster) {
             if (s.Rows != ShownRows()) LayOutAgain(s);
             DrawModuleList(s);
             DiskChange change;
-            const KeyEvent key = ReadKeyEventChecking(WatchIntervalMs, [&] { return LookForDiskChange(game, change); });
+            const DiskWatchWait wait = PrepareDiskWatch(game);
+            const KeyEvent key = ReadKeyEventWatching(wait.Descriptor, wait.TickMs,
+                                                      [&] { return LookForDiskChange(game, change); });
             if (!IsKey(key)) {
                 FollowDiskChange(s, change);
                 continue;

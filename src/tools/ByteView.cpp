@@ -68,11 +68,27 @@ void DrawStatusLine(int y, std::string_view name) {
     WriteAt(2, y, DisplayForm(name));
 }
 
+// A saved game file open for viewing only says so after the game's name,
+// in the blank the design leaves before "OFFSET=" (one blank kept on either
+// side): in full where it fits, else shortened; a name too long for either
+// leaves it out.
+void WriteReadOnlyMark(const ToolsSession& session, int offsetColumn) {
+    if (!session.Game.SaveReadOnly) return;
+    const int x = 2 + static_cast<int>(DisplayForm(session.Game.Game.GameName.Str()).size()) + 1;
+    for (std::string_view word : {"READ-ONLY", "R/O"}) {
+        if (x + static_cast<int>(word.size()) <= offsetColumn - 1) {
+            WriteAt(x, 1, word);
+            return;
+        }
+    }
+}
+
 // A size of ten digits (a file of 1 GB or more) would run into "SCREEN=":
 // then OFFSET and FILESIZE each stand one column further left.
 void DrawPrimaryStatusLine(const ToolsSession& session) {
     const int shift = session.Game.SaveFileSize >= 1'000'000'000 ? 1 : 0;
     DrawStatusLine(1, session.Game.Game.GameName.Str());
+    WriteReadOnlyMark(session, 34 - shift);
     WriteAt(34 - shift, 1, "OFFSET=");
     WriteNumber(session.View.CursorOffset, 0);
     WriteAt(52 - shift, 1, "FILESIZE=");

@@ -97,6 +97,11 @@ bool FollowDiskChange(ToolsSession& session, const DiskChange& change) {
                                     : "The second file changed on disk: it was read again."});
     }
     if (change.SaveGone) ShowToolNotice({"The SAVED GAME FILE is gone from its folder: no change can be written to it."});
+    else if (change.Permission) {
+        DrawByteView(session); // the title row tells it too
+        ShowToolNotice({session.Game.SaveReadOnly ? "The SAVED GAME FILE is read-only now: its bytes can be viewed, not changed."
+                                                  : "The SAVED GAME FILE may be written now: its bytes can be changed again."});
+    }
     return AnyChange(change);
 }
 
@@ -149,8 +154,9 @@ void ToolsScreen(ToolsSession& session) {
         DrawByteView(session);
         if (session.Inspector.Open && !noticeShown) DrawValueInspector(session);
         DiskChange change;
-        const KeyEvent key =
-            ReadKeyEventChecking(WatchIntervalMs, [&] { return LookForDiskChange(session.Game, change); });
+        const DiskWatchWait wait = PrepareDiskWatch(session.Game);
+        const KeyEvent key = ReadKeyEventWatching(wait.Descriptor, wait.TickMs,
+                                                  [&] { return LookForDiskChange(session.Game, change); });
         if (!IsKey(key)) {
             noticeShown = FollowDiskChange(session, change) || noticeShown;
             continue;

@@ -189,13 +189,19 @@ KeyEvent ReadKeyEvent() {
 KeyEvent ReadKeyEventWithin(int milliseconds) { return BackendReadKeyWithin(milliseconds); }
 
 KeyEvent ReadKeyEventChecking(int milliseconds, const std::function<bool()>& check) {
+    return ReadKeyEventWatching(-1, milliseconds, check);
+}
+
+KeyEvent ReadKeyEventWatching(int watch, int milliseconds, const std::function<bool()>& check) {
     if (Con.Following) KeepBackdrop(*Con.Following);
     const int rows = ShownRows();
+    bool show = true;
     for (;;) {
-        const KeyEvent key = ReadKeyEventWithin(milliseconds);
+        const KeyEvent key = BackendReadKeyWatching(watch, milliseconds, show);
         if (IsKey(key)) return key;
         const bool found = check();
         if (found || ShownRows() != rows) return NoKey;
+        show = false;
     }
 }
 

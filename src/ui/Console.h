@@ -59,6 +59,10 @@ KeyEvent ReadKeyEventWithin(int milliseconds);
 // (ShownRows) changed meanwhile, for the screen to show what the check
 // found or to lay itself out again. Nothing is checked while keys come.
 KeyEvent ReadKeyEventChecking(int milliseconds, const std::function<bool()>& check);
+// The same, also calling the check whenever the descriptor watch becomes
+// readable (-1: none; milliseconds -1: no clock). A check that finds
+// nothing does not have the screen shown again: it has not changed.
+KeyEvent ReadKeyEventWatching(int watch, int milliseconds, const std::function<bool()>& check);
 bool KeyWaiting(); // a key can be read without waiting
 
 // A screen that lays itself out for 25 rows or 24 names, while it runs, the

@@ -1,5 +1,10 @@
 // The module screen with undo and redo, and with a saved game file that
 // another program writes while the screen shows it.
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "fs/HostIo.h"
 #include "game/WatchFiles.h"
 #include "module/ModuleScreen.h"
 #include "support/ModuleTest.h"
@@ -169,4 +174,65 @@ TEST_F(ModuleUndoTest, UndoAndRedoMoveTheBarToTheVariablePutBack) {
     EXPECT_EQ(TextAt(48, 16, 31), "       Change undone at        ") << ScreenDump();
     EXPECT_EQ(TextAt(48, 17, 31), "        OFFSETS 4 to 5.        ");
     EXPECT_EQ(ReadHostFile("SAVE.DAT"), Bytes({0xF4, 0x01, 7, 0, 0, 0}));
+}
+
+// An idle screen sleeps while the kernel watches the save: the waits that
+// end without anything written do not wake it. Where the kernel cannot
+// watch, the clock wakes it each time, but a look that finds nothing does
+// not have the screen shown again.
+TEST_F(ModuleUndoTest, AnIdleScreenSleepsUnlessTheClockMustLook) {
+    struct Case {
+        const char* Name;
+        bool KernelWatches;
+        int WakeUps;
+    };
+    const Case cases[] = {{"the kernel watches", true, 0}, {"the clock looks", false, 3}};
+    for (const Case& c : cases) {
+        HeadlessReset();
+        Prepare();
+        if (!c.KernelWatches) InjectFault(HostCall::Watch, 1, ENOSPC);
+        PushNoKeyInTime();
+        PushNoKeyInTime();
+        PushNoKeyInTime();
+        PushKey('x');
+        EXPECT_FALSE(RunModuleScreen()) << c.Name;
+        EXPECT_EQ(WakeUps(), c.WakeUps) << c.Name;
+        EXPECT_EQ(ShownPictures(), 2) << c.Name << ": the first wait, then the one after x";
+        ResetFaults();
+        CloseGameFiles(*game);
+    }
+}
+
+// The panel's top row says when the saved game file may only be viewed, and
+// follows a chmod made while the screen shows it, both ways: a file made
+// writable takes a new value at once, one made read-only refuses it.
+TEST_F(ModuleUndoTest, ReadOnlyIsShownAndAChmodIsFollowedBothWays) {
+    WriteHostFile("SAVE.DAT", std::string(Bytes({100, 0, 7, 0})), 0444);
+    WriteModule({Var("Gold", 0, SignedWord), Var("Hp", 2, UnsignedByte)});
+    PushKey('x');
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_EQ(TextAt(70, 1, 10), " READ-ONLY") << ScreenDump();
+    EXPECT_EQ(AttrAt(71, 1), LightGrey * 16 + Black);
+    EXPECT_EQ(TextAt(57, 1, 13), "EDITOR STATUS") << "the design's text stays";
+
+    HeadlessReset();
+    PushNoKeyInTime([] { chmod("SAVE.DAT", 0644); });
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_EQ(TextAt(70, 1, 10), "          ") << ScreenDump();
+    EXPECT_EQ(TextAt(50, 16, 26), "The SAVED GAME FILE may be");
+    PushKey(KeyEnter);
+    Type("500");
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_EQ(ReadHostFile("SAVE.DAT"), Bytes({0xF4, 0x01, 7, 0}));
+
+    HeadlessReset();
+    PushNoKeyInTime([] { chmod("SAVE.DAT", 0444); });
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_EQ(TextAt(71, 1, 9), "READ-ONLY") << ScreenDump();
+    EXPECT_NE(RowText(17, 48, 78).find("read-only now"), std::string::npos) << ScreenDump();
+    PushKey(KeyEnter);
+    Type("600");
+    EXPECT_FALSE(RunModuleScreen());
+    EXPECT_EQ(ReadHostFile("SAVE.DAT"), Bytes({0xF4, 0x01, 7, 0})) << "never written through the old handle";
+    EXPECT_NE(ScreenDump().find("read-only"), std::string::npos) << ScreenDump();
 }

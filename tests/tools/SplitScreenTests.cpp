@@ -259,10 +259,11 @@ TEST_F(SplitScreenTest, SplittingAgainAndAgainKeepsNoFileOpen) {
     SplitOnOffer();
     ASSERT_TRUE(ToolsStillRunning());
     EXPECT_TRUE(game->SplitScreen);
-    EXPECT_EQ(OpenDescriptors(), before + 1) << "only the second file of the last split";
+    const int watch = game->Watch.Fd >= 0 ? 1 : 0; // the kernel's watch of the files, one for the visit
+    EXPECT_EQ(OpenDescriptors(), before + watch + 1) << "only the second file of the last split";
     PushKey('U');
     ASSERT_TRUE(RunTools());
-    EXPECT_EQ(OpenDescriptors(), before);
+    EXPECT_EQ(OpenDescriptors(), before + watch);
 }
 
 // The split stays on when the tools are left for the module screen and is

@@ -1,6 +1,8 @@
 // The tools screen with undo and redo of altered bytes, a saved game file
 // that may only be viewed, and one that another program changes while the
 // bytes are shown.
+#include <sys/stat.h>
+
 #include "support/ToolsTest.h"
 
 namespace {
@@ -40,6 +42,59 @@ TEST_F(ToolsUndoTest, AFileForViewingOnlyRefusesAlterAtOnce) {
     EXPECT_TRUE(ToolsStillRunning());
     EXPECT_TRUE(Shows(8, 21, "The SAVED GAME FILE is read-only: it can be viewed, not changed.")) << ScreenDump();
     EXPECT_EQ(ReadHostFile("SAVE.DAT"), std::string(40, 'x'));
+}
+
+// The title row says that the saved game file may only be viewed, after
+// the game's name and before "OFFSET=", shortened or left out where the
+// name leaves too little room.
+TEST_F(ToolsUndoTest, ReadOnlyIsShownOnTheTitleRowWhereTheNameLeavesRoom) {
+    struct Case {
+        std::string Name;
+        std::string Word; // after the name and a blank
+    };
+    const Case cases[] = {
+        {"Test Game", "READ-ONLY"},
+        {std::string(21, 'N'), "READ-ONLY"},
+        {std::string(22, 'N'), "R/O"},
+        {std::string(27, 'N'), "R/O"},
+        {std::string(28, 'N'), ""},
+    };
+    for (const Case& c : cases) {
+        SetUpToolsAgain();
+        game->Game.GameName.Set(c.Name);
+        WriteHostFile("SAVE.DAT", std::string(40, 'x'), 0444);
+        OpenSaveFile();
+        PushNoKeyInTime();
+        EXPECT_TRUE(ToolsStillRunning());
+        std::string title = c.Name + (c.Word.empty() ? "" : " " + c.Word);
+        title.resize(32, ' '); // columns 2 to 33
+        EXPECT_TRUE(Shows(2, 1, title + "OFFSET=0")) << c.Name << "\n" << ScreenDump();
+    }
+}
+
+// A chmod while the bytes are shown is followed both ways: the title row
+// and a notice tell it, and Alter then writes or is refused.
+TEST_F(ToolsUndoTest, AChmodWhileTheBytesAreShownIsFollowedBothWays) {
+    WriteHostFile("SAVE.DAT", std::string(40, 'x'), 0444);
+    OpenSaveFile();
+    PushNoKeyInTime([] { chmod("SAVE.DAT", 0644); });
+    EXPECT_TRUE(ToolsStillRunning());
+    EXPECT_TRUE(Shows(11, 1, "           ")) << ScreenDump();
+    EXPECT_NE(RowText(22).find("may be written now"), std::string::npos) << ScreenDump();
+    PushKey('a');
+    Type("65");
+    EXPECT_TRUE(ToolsStillRunning());
+    EXPECT_EQ(ReadHostFile("SAVE.DAT"), "A" + std::string(39, 'x'));
+
+    HeadlessReset();
+    PushNoKeyInTime([] { chmod("SAVE.DAT", 0444); });
+    EXPECT_TRUE(ToolsStillRunning());
+    EXPECT_TRUE(Shows(11, 1, " READ-ONLY ")) << ScreenDump();
+    EXPECT_NE(RowText(22).find("read-only now"), std::string::npos) << ScreenDump();
+    PushKey('a');
+    EXPECT_TRUE(ToolsStillRunning());
+    EXPECT_TRUE(Shows(8, 21, "The SAVED GAME FILE is read-only: it can be viewed, not changed.")) << ScreenDump();
+    EXPECT_EQ(ReadHostFile("SAVE.DAT"), "A" + std::string(39, 'x'));
 }
 
 // The game saves a shorter file while the bytes are shown: FILESIZE and the
