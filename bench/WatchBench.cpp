@@ -25,6 +25,7 @@
 #include "Figures.h"
 #include "fs/FileSystem.h"
 #include "game/GameRecord.h"
+#include "game/ValueCodec.h"
 #include "game/VariableTable.h"
 
 namespace {
@@ -159,7 +160,14 @@ void WriteShown(benchmark::State& state, bool byClock) {
     const int save = open((Folder().Path + "/SAVE.GAM").c_str(), O_WRONLY);
     double seconds = 0;
     unsigned char gold = 0;
+    unsigned pace = 12345;
     for (auto _ : state) {
+        // A write comes at any moment of the clock's quarter second, not
+        // just after the last redraw.
+        pace = pace * 1103515245u + 12345u;
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds((pace >> 16) % 250));
+        state.ResumeTiming();
         ++gold;
         const auto start = std::chrono::steady_clock::now();
         if (pwrite(save, &gold, 1, GoldOffset) != 1 || !program.ReadSome(2000)) {
@@ -200,12 +208,16 @@ void BM_WriteShownClockBaseline(benchmark::State& state) { WriteShown(state, tru
 void BM_IdleSecondKernelWatch(benchmark::State& state) { IdleSecond(state, false); }
 void BM_IdleSecondClockBaseline(benchmark::State& state) { IdleSecond(state, true); }
 
-const bool WriteShownFigure = AddFigure("Outside write shown on the module screen", "BM_WriteShownKernelWatch",
-                                        "BM_WriteShownClockBaseline", FigureMeasure{"shown_ms", "ms", 1});
-const bool WakeUpsFigure = AddFigure("Wake-ups in an idle second", "BM_IdleSecondKernelWatch",
-                                     "BM_IdleSecondClockBaseline", FigureMeasure{"wakeups", "", 1});
-const bool IdleCpuFigure = AddFigure("CPU of an idle second", "BM_IdleSecondKernelWatch",
-                                     "BM_IdleSecondClockBaseline", FigureMeasure{"cpu_us", "us", 1});
+constexpr const char* WriteShownOurs = "BM_WriteShownKernelWatch/iterations:20/manual_time";
+constexpr const char* WriteShownBaseline = "BM_WriteShownClockBaseline/iterations:20/manual_time";
+constexpr const char* IdleOurs = "BM_IdleSecondKernelWatch/iterations:3/manual_time";
+constexpr const char* IdleBaseline = "BM_IdleSecondClockBaseline/iterations:3/manual_time";
+const bool WriteShownFigure = AddFigure("Outside write shown on the module screen", WriteShownOurs,
+                                        WriteShownBaseline, FigureMeasure{"shown_ms", "ms", 1});
+const bool WakeUpsFigure =
+    AddFigure("Wake-ups in an idle second", IdleOurs, IdleBaseline, FigureMeasure{"wakeups", "", 1});
+const bool IdleCpuFigure =
+    AddFigure("CPU of an idle second", IdleOurs, IdleBaseline, FigureMeasure{"cpu_us", "us", 1});
 } // namespace
 
 BENCHMARK(BM_WriteShownKernelWatch)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
