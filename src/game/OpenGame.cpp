@@ -60,6 +60,11 @@ bool FollowSavePermission(OpenGame& game) {
     return game.SaveReadOnly != wasReadOnly;
 }
 
+bool SaveIsReadOnlyNow(OpenGame& game) {
+    FollowSavePermission(game);
+    return game.SaveReadOnly;
+}
+
 int CheckSaveFileOpens(const GameRecord& game) {
     DosFile file;
     bool readOnly = false;

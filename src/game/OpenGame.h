@@ -79,6 +79,10 @@ int OpenSaveFile(OpenGame& game);
 // old one is kept, and only read). A file whose name now leads elsewhere is
 // left to the look that notices it. True when SaveReadOnly changed.
 bool FollowSavePermission(OpenGame& game);
+// Whether the saved game file may only be viewed, by its permission as it
+// is now (followed first): the test a screen makes before it asks for a
+// change.
+bool SaveIsReadOnlyNow(OpenGame& game);
 // Whether the game's saved game file opens by that rule, without keeping it
 // open: 0, or the DOS code of why not.
 int CheckSaveFileOpens(const GameRecord& game);

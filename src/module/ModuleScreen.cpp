@@ -292,10 +292,9 @@ void ChangeValue(ModuleSession& s) {
     if (s.Table.VariableCount == 0) return;
     const int i = s.List.Sel;
     const VariableRecord& record = s.Table.Records[i];
-    FollowSavePermission(s.Game); // a chmod the watch has not seen yet counts
     if (!LiesInsideSaveFile(record, s.Game.SaveFileSize)) {
         ModuleErrorBox(ModuleMessage::VariablePastEnd);
-    } else if (s.Game.SaveReadOnly) {
+    } else if (SaveIsReadOnlyNow(s.Game)) {
         ModuleWriteBox({.Status = WriteStatus::ReadOnly});
     } else {
         ChangeValueHelp();

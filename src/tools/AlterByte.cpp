@@ -27,7 +27,7 @@ ToolOutcome UndoneOrRedone(ToolsSession& session, const SaveWrite& write) {
 // The byte goes into the file at once, without confirmation; Z takes it back.
 // An empty file has no byte under the cursor, so nothing may be written there.
 ToolOutcome AlterByte(ToolsSession& session) {
-    if (session.Game.SaveReadOnly) return TellRefusedWrite(session, {.Status = WriteStatus::ReadOnly});
+    if (SaveIsReadOnlyNow(session.Game)) return TellRefusedWrite(session, {.Status = WriteStatus::ReadOnly});
     DrawToolDialog(34, "Alter A Byte");
     WriteAt(3, 23, "Enter the new value for this byte (0-255)");
     const NumberAnswer value = AskNumberIn({3, 21, 3, "", 0, 255}, session);

@@ -145,7 +145,7 @@ ToolOutcome PickPreviousReading(ToolsSession& session) {
 // refused and nothing is written.
 ToolOutcome ChangePickedReading(ToolsSession& session) {
     if (!HasPick(session)) return {};
-    if (session.Game.SaveReadOnly) return TellRefusedWrite(session, {.Status = WriteStatus::ReadOnly});
+    if (SaveIsReadOnlyNow(session.Game)) return TellRefusedWrite(session, {.Status = WriteStatus::ReadOnly});
     const Reading& reading = ReadingAt(session.Inspector.Picked);
     const ToolsView& view = session.View;
     const HeldBytes at = PrimaryBytes(view);

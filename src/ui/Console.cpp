@@ -136,9 +136,6 @@ void WriteNumber(long long n, int width) {
 }
 
 namespace {
-// How often a dialog's wait looks at the rows shown.
-constexpr int RowsPollMs = 25;
-
 void KeepBackdrop(FollowRowsWith& f) {
     std::copy(&Con.Cells[0][0], &Con.Cells[0][0] + ScreenRows * ScreenColumns, &f.Backdrop[0][0]);
     f.Rows = ShownRows();
@@ -176,11 +173,13 @@ FollowRowsWith::FollowRowsWith(std::function<void()> layOut)
 
 FollowRowsWith::~FollowRowsWith() { Con.Following = Outer; }
 
+// A change of the rows ends the back-end's wait by itself: the dialog's wait
+// sleeps until a key or a resize comes.
 KeyEvent ReadKeyEvent() {
     FollowRowsWith* following = Con.Following;
     if (following == nullptr) return BackendReadKey();
     for (;;) {
-        const KeyEvent key = BackendReadKeyWithin(RowsPollMs);
+        const KeyEvent key = BackendReadKeyWatching(-1, -1, true);
         if (IsKey(key)) return key;
         if (ShownRows() != following->Rows) FollowRows(*following);
     }
