@@ -202,6 +202,15 @@ ScriptFailure WriteFailure(const ScriptGame& game, const SaveWrite& write) {
     }
 }
 
+// A write that was made but that the disk did not confirm is a write error
+// to a script, told as the screens tell it: the change is in the file.
+void TellNotFlushed(const ScriptGame& game, const SaveWrite& write, ScriptOutcome& outcome) {
+    if (write.Status != WriteStatus::Written || !write.NotFlushed) return;
+    const std::string reason = write.DosError != DosOk ? " (" + DosErrorMeaning(write.DosError) + ")" : "";
+    Tell(outcome, {ScriptFileError, PrintableText(SaveShown(game)) + ": the change is saved, but the disk did not confirm it" +
+                                        reason + "; it may not survive a power failure"});
+}
+
 bool BackupsOn(const ScriptLine& line, const char* noBackupValue) {
     return !line.NoBackup && (noBackupValue == nullptr || *noBackupValue == '\0');
 }
@@ -241,6 +250,7 @@ void SetValues(const ScriptLine& line, const char* noBackupValue, ScriptOutcome&
             outcome.Err += "tessaly: " + PrintableText(SaveShown(game)) +
                            ": the saved game file is larger than a backup takes; written without one\n";
         if (write.Status != WriteStatus::Written) return Tell(outcome, WriteFailure(game, write));
+        TellNotFlushed(game, write, outcome);
     }
 }
 
@@ -331,6 +341,7 @@ ScriptFailure FixRules(ScriptGame& game, bool backups, ScriptOutcome& outcome) {
     const SaveWrite write = FixChecksums(open, -1);
     if (write.Status != WriteStatus::Written) return WriteFailure(game, write);
     RefreshWrittenValues(*game.Table, open, write);
+    TellNotFlushed(game, write, outcome);
     for (size_t i = 0; i < state.File.Rules.size(); ++i) {
         const ChecksumRule& rule = state.File.Rules[i];
         if (!before[i].Placed || before[i].Stored == state.Checks[i].Stored) continue;
