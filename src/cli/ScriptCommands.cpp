@@ -380,6 +380,13 @@ ScriptOutcome RunScriptCommand(const std::vector<std::string_view>& arguments, c
         return outcome;
     }
     RecordHomeDirectory();
+    // The list, the modules and the backups live in the start-up directory,
+    // which a DOS path must reach, as on the screens.
+    if (static_cast<int>(HomeDirectory().size()) > MaxDosPath) {
+        Tell(outcome, {ScriptFileError, "the current directory " + PrintableText(HomeDirectory()) + " is longer than " +
+                                            std::to_string(MaxDosPath) + " characters as a DOS path"});
+        return outcome;
+    }
     // A failure nothing tests (a disk that fails under a write) ends with
     // the status of a file error, not with its DOS code.
     SetRunErrorStatus(ScriptFileError);

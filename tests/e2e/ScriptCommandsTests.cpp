@@ -158,6 +158,21 @@ TEST_F(ScriptCommandsTest, AWriteTheDiskDidNotConfirmIsAWriteError) {
     EXPECT_EQ(Tessaly({"--get", "1", "Gold"}).Out, "30000\n");
 }
 
+// A start-up directory deeper than a DOS path reaches is refused at once,
+// not taken for a folder without a list of games.
+TEST_F(ScriptCommandsTest, AStartUpDirectoryTooDeepForADosPathIsRefused) {
+    std::string deep = Dir.Path();
+    for (int i = 0; i < 9; ++i) {
+        deep += "/DEEPDIR" + std::to_string(i);
+        mkdir(deep.c_str(), 0755);
+    }
+    ProgramStart start;
+    start.Arguments = {TESSALY_BINARY, "--list"};
+    start.Directory = deep;
+    const ProgramRun run = RunProgram(start);
+    ExpectRefused(run, 4, "is longer than 67 characters as a DOS path");
+}
+
 TEST_F(ScriptCommandsTest, FilesThatCannotBeReadOrWritten) {
     chmod(Save.c_str(), 0444);
     ExpectRefused(Tessaly({"--set", "Ultima V", "Gold", "1"}), 4, "the saved game file is read-only");
