@@ -62,6 +62,21 @@ TEST_F(ModuleUndoTest, AltBackspaceTakesBackTwoValueChangesAndYMakesThemAgain) {
     EXPECT_EQ(TextAt(55, 16, 16), "Change redone at");
 }
 
+// An undo the disk did not confirm is made, and said to be at risk.
+TEST_F(ModuleUndoTest, AnUndoTheDiskDidNotConfirmIsToldAsSaved) {
+    Prepare();
+    PushKey(KeyEnter);
+    Type("500");
+    EXPECT_FALSE(RunModuleScreen());
+    HeadlessReset();
+    InjectFault(HostCall::Fsync, 1, EIO);
+    PushScan(ScanAltBackspace);
+    EXPECT_FALSE(RunModuleScreen());
+    ResetFaults();
+    EXPECT_EQ(ReadHostFile("SAVE.DAT"), Bytes({100, 0, 7, 0}));
+    EXPECT_NE(ScreenDump().find("It may not survive a power"), std::string::npos) << ScreenDump();
+}
+
 TEST_F(ModuleUndoTest, AnUndoOfBytesTheGameHasChangedSinceIsRefused) {
     Prepare();
     PushKey(KeyEnter);
