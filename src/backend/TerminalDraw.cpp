@@ -421,10 +421,12 @@ size_t TrialCost(const Composer& c, std::string& scratch, Draw draw) {
 constexpr int MaxGapWritten = 8;
 
 // The cells of the console to bring up to date: their drawn form, and which
-// of them the terminal already shows so.
+// of them the terminal already shows so. Invariant: a row without Pending
+// cells is not looked at; its Drawn and Right are left unset.
 struct ConsoleChanges {
     ScreenCell Drawn[ScreenRows][ScreenColumns];
     bool Right[ScreenRows][ScreenColumns];
+    bool Pending[ScreenRows];
 };
 
 // From the cursor to the cell at column x of a row: step over the cells
@@ -463,7 +465,7 @@ void ComposePass(Composer& c, std::string& scratch, ConsoleChanges& changes, Con
     const TerminalPicture& p = c.P;
     for (int y = 0; y < ScreenRows; ++y) {
         const int row = TerminalRowOf(placement, y + 1);
-        if (row < 0) continue;
+        if (row < 0 || !changes.Pending[y]) continue;
         for (int x = 0; x < ScreenColumns; ++x) {
             const ScreenCell cell = changes.Drawn[y][x];
             if (changes.Right[y][x] || BackdropOf(p.Looks[cell.Attr]) != backdrop) continue;
@@ -550,7 +552,9 @@ void PrepareDrawing(TerminalPicture& picture) {
 }
 
 // The pass in the pen's background first, then the others as they come.
+// Rows not written since the last picture are as the terminal shows them.
 void ComposeCells(TerminalPicture& picture, ConsolePlacement placement, int columns, int lines) {
+    const uint32_t written = TakeRowsWritten();
     if (!SamePlacement(placement, picture.Placement)) picture.ShownValid = false;
     picture.Placement = placement;
     picture.TerminalColumns = columns;
@@ -561,12 +565,15 @@ void ComposeCells(TerminalPicture& picture, ConsolePlacement placement, int colu
     if (picture.Pen.Known) order[count++] = BackdropOf(picture.Pen.Look);
     ScreenCell row[ScreenColumns];
     for (int y = 0; y < ScreenRows; ++y) {
+        changes.Pending[y] = false;
+        if (picture.ShownValid && (written >> y & 1) == 0) continue;
         for (int x = 0; x < ScreenColumns; ++x) row[x] = CellAt(x + 1, y + 1);
         DrawnRow(row, picture.RealBlink, changes.Drawn[y]);
         for (int x = 0; x < ScreenColumns; ++x) {
             const ScreenCell cell = changes.Drawn[y][x];
             changes.Right[y][x] = picture.ShownValid && LooksTheSame(picture, cell, picture.Shown[y][x]);
             if (changes.Right[y][x]) continue;
+            changes.Pending[y] = true;
             picture.Shown[y][x] = cell;
             const int backdrop = BackdropOf(picture.Looks[cell.Attr]);
             if (!present[backdrop]) order[count++] = backdrop;
