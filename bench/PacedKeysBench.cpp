@@ -225,7 +225,8 @@ void BM_ToolsPgDnPaced(benchmark::State& state) {
 }
 
 bool PerKeyFigure(const char* figure, const std::string& measure, const char* unit) {
-    return AddFigureOfCounters(figure, "BM_ToolsPgDnPaced/iterations:1", "Tessaly " + measure, "vbindiff " + measure, unit);
+    return AddFigureOfCounters(figure, "BM_ToolsPgDnPaced/iterations:1", "Tessaly " + measure, "vbindiff " + measure,
+                               unit);
 }
 const bool PagedBytesMin = PerKeyFigure("bytes per paced tools PgDn, min", "B min", "B");
 const bool PagedBytesMedian = PerKeyFigure("bytes per paced tools PgDn, median", "B median", "B");
