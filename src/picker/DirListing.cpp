@@ -1,6 +1,10 @@
 // A directory's listing for the picker: which entries are listed, the line
 // each shows, and the next name starting with a letter.
+#include <algorithm>
+#include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "fs/FileSystem.h"
 #include "picker/Country.h"
@@ -29,7 +33,24 @@ DirEntryRecord EntryOf(const SearchRec& rec) {
     entry.DirTime = rec.Time;
     entry.DirAttr = rec.Attr;
     entry.HostName = rec.HostName;
+    entry.Described = rec.Described;
     return entry;
+}
+
+// The entries from..to-1, only named, as the search named them.
+std::vector<SearchRec> NamedRecs(const DirListing& listing, size_t from, size_t to) {
+    std::vector<SearchRec> recs(to - from);
+    for (size_t i = from; i < to; ++i) {
+        const DirEntryRecord& entry = listing.DirEntry[i];
+        SearchRec& r = recs[i - from];
+        r.Name = UpperCaseText(entry.DirName.Str());
+        r.HostName = entry.HostName;
+        r.Size = entry.DirSize;
+        r.Time = entry.DirTime;
+        r.Attr = entry.DirAttr;
+        r.Described = entry.Described;
+    }
+    return recs;
 }
 
 uint8_t UpperCaseLetter(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
@@ -55,14 +76,44 @@ void StoreDirectoryEntries(DirListing& listing, const std::vector<SearchRec>& fo
     listing.DirEntry.clear();
     listing.DirEntry.reserve(found.size());
     for (const SearchRec& rec : found)
-        if (IsListed(rec)) listing.DirEntry.push_back(EntryOf(rec));
+        if (!rec.Described || IsListed(rec)) listing.DirEntry.push_back(EntryOf(rec));
+    listing.Described = 0;
 }
 
 void ReadDirectoryEntries(DirListing& listing, std::string_view dir) {
     std::vector<SearchRec> found;
-    FindAll(DosChildPath(dir, "*.*"), AttrDirectory | AttrArchive, found);
+    FindAllByName(DosChildPath(dir, "*.*"), AttrDirectory | AttrArchive, found, listing.HostDir);
     StoreDirectoryEntries(listing, found);
 }
+
+// A batch at a time: an entry looked at keeps its name (and so its place),
+// and takes its size, time and attribute; one not listed leaves.
+void DescribeEntriesUpTo(DirListing& listing, size_t count) {
+    std::vector<DirEntryRecord>& entries = listing.DirEntry;
+    for (;;) {
+        const size_t to = std::min(count, entries.size());
+        while (listing.Described < to && entries[listing.Described].Described) ++listing.Described;
+        if (listing.Described >= to) return;
+        const size_t from = listing.Described;
+        std::vector<SearchRec> recs = NamedRecs(listing, from, to);
+        DescribeFoundEntries(listing.HostDir, recs);
+        size_t kept = from;
+        for (size_t k = 0; k < recs.size(); ++k) {
+            const SearchRec& r = recs[k];
+            if (r.Attr == 0 || !IsListed(r)) continue;
+            if (kept != from + k) entries[kept] = std::move(entries[from + k]);
+            DirEntryRecord& entry = entries[kept++];
+            entry.DirSize = r.Size;
+            entry.DirTime = r.Time;
+            entry.DirAttr = r.Attr;
+            entry.Described = true;
+        }
+        entries.erase(entries.begin() + std::ptrdiff_t(kept), entries.begin() + std::ptrdiff_t(to));
+        listing.Described = kept;
+    }
+}
+
+void DescribeAllEntries(DirListing& listing) { DescribeEntriesUpTo(listing, listing.DirEntry.size()); }
 
 int NextEntryStartingWith(const DirListing& listing, int sel, uint8_t c) {
     const int count = DirEntryCount(listing);
