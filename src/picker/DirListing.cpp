@@ -26,13 +26,13 @@ bool IsListed(const SearchRec& rec) {
     return !(rec.Attr == AttrArchive && rec.Size == 0);
 }
 
+// The entry of a record, but for its host name, which the caller gives it.
 DirEntryRecord EntryOf(const SearchRec& rec) {
     DirEntryRecord entry;
     entry.DirName.Set(rec.Attr == AttrDirectory ? UpperCaseText(rec.Name) : LowerCaseText(rec.Name));
     entry.DirSize = rec.Size;
     entry.DirTime = rec.Time;
     entry.DirAttr = rec.Attr;
-    entry.HostName = rec.HostName;
     entry.Described = rec.Described;
     return entry;
 }
@@ -76,14 +76,26 @@ void StoreDirectoryEntries(DirListing& listing, const std::vector<SearchRec>& fo
     listing.DirEntry.clear();
     listing.DirEntry.reserve(found.size());
     for (const SearchRec& rec : found)
-        if (!rec.Described || IsListed(rec)) listing.DirEntry.push_back(EntryOf(rec));
+        if (!rec.Described || IsListed(rec)) {
+            listing.DirEntry.push_back(EntryOf(rec));
+            listing.DirEntry.back().HostName = rec.HostName;
+        }
     listing.Described = 0;
 }
 
+// The host names move from the search's records to the entries: a
+// directory of thousands does not hold them twice.
 void ReadDirectoryEntries(DirListing& listing, std::string_view dir) {
     std::vector<SearchRec> found;
     FindAllByName(DosChildPath(dir, "*.*"), AttrDirectory | AttrArchive, found, listing.HostDir);
-    StoreDirectoryEntries(listing, found);
+    listing.DirEntry.clear();
+    listing.DirEntry.reserve(found.size());
+    for (SearchRec& rec : found) {
+        if (rec.Described && !IsListed(rec)) continue;
+        listing.DirEntry.push_back(EntryOf(rec));
+        listing.DirEntry.back().HostName = std::move(rec.HostName);
+    }
+    listing.Described = 0;
 }
 
 // A batch at a time: an entry looked at keeps its name (and so its place),
