@@ -42,8 +42,11 @@ asan-test: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure
 
+# vbindiff is the peer of the paced-key figures; without it they are left out.
 bench: $(BUILD)/Makefile
 	$(APPLY_FLAGS)
+	@command -v vbindiff >/dev/null 2>&1 || $(if $(filter 0,$(shell id -u)),,sudo) apt-get install -y -qq vbindiff \
+	  || echo "bench: vbindiff could not be installed: the paced-key figures leave it out"
 	cmake --build $(BUILD) -j $(JOBS) --target tessaly_bench
 	./$(BUILD)/tessaly_bench
 

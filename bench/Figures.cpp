@@ -13,6 +13,7 @@ namespace {
 struct Figure {
     std::string Name, Ours, Baseline;
     FigureMeasure Measure;
+    std::string BaselineCounter; // where the baseline's counter has a name of its own
 };
 
 std::vector<Figure>& Figures() {
@@ -40,7 +41,8 @@ public:
         bool header = false;
         for (const Figure& f : Figures()) {
             double ours = 0, baseline = 0;
-            if (!Value(f.Ours, f.Measure, ours) || !Value(f.Baseline, f.Measure, baseline) || baseline == 0) continue;
+            if (!Value(f.Ours, f.Measure, ours) || !Value(f.Baseline, BaselineMeasure(f), baseline) || baseline == 0)
+                continue;
             if (!header) {
                 std::printf("\n%-44s %12s %12s %8s\n", "Figure", "ours", "baseline", "ratio");
                 header = true;
@@ -57,6 +59,12 @@ private:
         std::map<std::string, double> Counters;
     };
     std::map<std::string, Result> Results;
+
+    static FigureMeasure BaselineMeasure(const Figure& f) {
+        FigureMeasure measure = f.Measure;
+        if (!f.BaselineCounter.empty()) measure.Counter = f.BaselineCounter;
+        return measure;
+    }
 
     bool Value(const std::string& name, const FigureMeasure& measure, double& value) const {
         const auto r = Results.find(name);
@@ -75,7 +83,13 @@ private:
 
 bool AddFigure(const std::string& figure, const std::string& ours, const std::string& baseline,
                const FigureMeasure& measure) {
-    Figures().push_back({figure, ours, baseline, measure});
+    Figures().push_back({figure, ours, baseline, measure, ""});
+    return true;
+}
+
+bool AddFigureOfCounters(const std::string& figure, const std::string& benchmark, const std::string& ours,
+                         const std::string& baseline, const std::string& unit) {
+    Figures().push_back({figure, benchmark, benchmark, FigureMeasure{ours, unit, 1}, baseline});
     return true;
 }
 

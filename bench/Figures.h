@@ -15,3 +15,7 @@ struct FigureMeasure {
 // Registers a figure; returns true so that it can initialise a static.
 bool AddFigure(const std::string& figure, const std::string& ours, const std::string& baseline,
                const FigureMeasure& measure);
+// A figure of two counters of one benchmark that ran both programs itself,
+// taking turns: ours and the baseline's.
+bool AddFigureOfCounters(const std::string& figure, const std::string& benchmark, const std::string& ours,
+                         const std::string& baseline, const std::string& unit);

@@ -5,20 +5,15 @@
 // cursor cell blinking on magenta, a brown scroll bar, the help window),
 // over a synthetic save of zeros, small numbers, letters and high bytes.
 // The terminal is a counting sink: a temporary file whose size is the count.
-//
-// The baseline, in the same run, is the drawing through curses that the
-// back-end's own output replaced: every changed cell handed to curses in
-// its colour pair (pairs from 1, so that none is pair 0), blanks in their
-// neighbour's colours (DrawnRow), curses sending what differs.
+// These are the drawing's own cost, without a baseline: the figures of a
+// key against a peer program are measured end to end (PacedKeysBench).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 
 #include "CountingTerminal.h"
-#include "Figures.h"
 #include "ui/Console.h"
-#include "text/Cp437.h"
 #include "backend/TerminalDraw.h"
 
 namespace {
@@ -83,53 +78,6 @@ void FillToolsScreen(int64_t top, int64_t cursor) {
     WriteAtIn(63, 2 + static_cast<int>(cursor * Rows / SaveSize), 0x6F, "\x11=\x10");
 }
 
-// The baseline: the console drawn through curses.
-struct CursesDrawing {
-    ScreenCell Shown[ScreenRows][ScreenColumns];
-    bool ShownValid = false;
-
-    // Pairs from 1 to 128: every text colour on every background.
-    static short PairOf(const CellLook& look) {
-        const int background = look.Background, foreground = look.Foreground;
-        int dosBackground = 0, dosForeground = 0;
-        for (int dos = 0; dos < 16; ++dos) {
-            if (AnsiColour(dos) == background) dosBackground = dos;
-            if (AnsiColour(dos) == foreground) dosForeground = dos;
-        }
-        return static_cast<short>(1 + dosBackground * 16 + dosForeground);
-    }
-
-    explicit CursesDrawing(CountingTerminal&) {
-        start_color();
-        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-        for (int background = 0; background < 8; ++background)
-            for (int foreground = 0; foreground < 16; ++foreground)
-                init_pair(static_cast<short>(1 + background * 16 + foreground), AnsiColour(foreground),
-                          AnsiColour(background));
-    }
-
-    void Draw() {
-        ScreenCell row[ScreenColumns], drawn[ScreenColumns];
-        for (int y = 0; y < ScreenRows; ++y) {
-            for (int x = 0; x < ScreenColumns; ++x) row[x] = CellAt(x + 1, y + 1);
-            DrawnRow(row, true, drawn);
-            for (int x = 0; x < ScreenColumns; ++x) {
-                ScreenCell& shown = Shown[y][x];
-                if (ShownValid && drawn[x].Char == shown.Char && drawn[x].Attr == shown.Attr) continue;
-                const CellLook look = LookOfAttribute(drawn[x].Attr, SixteenColours);
-                wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(drawn[x].Char)), 0};
-                cchar_t wide;
-                setcchar(&wide, text, look.Blink ? A_BLINK : A_NORMAL, PairOf(look), nullptr);
-                mvwadd_wch(stdscr, y, x, &wide);
-                shown = drawn[x];
-            }
-        }
-        ShownValid = true;
-        wnoutrefresh(stdscr);
-        doupdate();
-    }
-};
-
 // The view after key number n: PgDn moves a page, a view-sliding Right moves
 // the view one byte.
 struct KeyScript {
@@ -143,13 +91,12 @@ struct KeyScript {
 constexpr const char* TerminalType = "tmux-256color";
 
 // The bytes per key over the keys of the script, and the CPU time of the
-// drawing alone (the screen's own work is the same for both drawings).
-template <typename Drawing>
+// drawing alone.
 void MeasureKeys(benchmark::State& state, const KeyScript& keys) {
     ConsoleReset();
     FillHelpWindow();
     CountingTerminal terminal(TerminalType);
-    Drawing drawing(terminal);
+    OwnDrawing drawing(terminal);
     keys.Show(0);
     drawing.Draw();
     const int64_t before = terminal.Written();
@@ -163,22 +110,9 @@ void MeasureKeys(benchmark::State& state, const KeyScript& keys) {
     state.counters["bytes/key"] = double(terminal.Written() - before) / double(n);
 }
 
-void BM_ToolsPgDnCursesBaseline(benchmark::State& state) { MeasureKeys<CursesDrawing>(state, {Rows * Columns}); }
-void BM_ToolsPgDn(benchmark::State& state) { MeasureKeys<OwnDrawing>(state, {Rows * Columns}); }
-void BM_ToolsRightCursesBaseline(benchmark::State& state) { MeasureKeys<CursesDrawing>(state, {1}); }
-void BM_ToolsRight(benchmark::State& state) { MeasureKeys<OwnDrawing>(state, {1}); }
-
-const FigureMeasure BytesPerKey{"bytes/key", "B", 1};
-const FigureMeasure MicrosecondsOfCpu{"", "us", 1e6};
-const bool PgDnBytes = AddFigure("bytes per tools PgDn", "BM_ToolsPgDn", "BM_ToolsPgDnCursesBaseline", BytesPerKey);
-const bool PgDnCpu = AddFigure("CPU per tools PgDn", "BM_ToolsPgDn", "BM_ToolsPgDnCursesBaseline", MicrosecondsOfCpu);
-const bool RightBytes = AddFigure("bytes per view-sliding Right", "BM_ToolsRight", "BM_ToolsRightCursesBaseline",
-                                  BytesPerKey);
-const bool RightCpu = AddFigure("CPU per view-sliding Right", "BM_ToolsRight", "BM_ToolsRightCursesBaseline",
-                                MicrosecondsOfCpu);
+void BM_ToolsPgDn(benchmark::State& state) { MeasureKeys(state, {Rows * Columns}); }
+void BM_ToolsRight(benchmark::State& state) { MeasureKeys(state, {1}); }
 } // namespace
 
-BENCHMARK(BM_ToolsPgDnCursesBaseline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ToolsPgDn)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ToolsRightCursesBaseline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ToolsRight)->Unit(benchmark::kMicrosecond);

@@ -421,10 +421,14 @@ size_t TrialCost(const Composer& c, std::string& scratch, Draw draw) {
 constexpr int MaxGapWritten = 8;
 
 // The cells of the console to bring up to date: their drawn form, and which
-// of them the terminal already shows so.
+// of them the terminal already shows so, and of each row the backdrops
+// (BackdropOf) its cells still to write have, bit by bit. Invariant: a row
+// without Pending backdrops is not looked at; its Drawn and Right are left
+// unset.
 struct ConsoleChanges {
     ScreenCell Drawn[ScreenRows][ScreenColumns];
     bool Right[ScreenRows][ScreenColumns];
+    uint64_t Pending[ScreenRows];
 };
 
 // From the cursor to the cell at column x of a row: step over the cells
@@ -436,6 +440,7 @@ void GoToCell(Composer& c, std::string& scratch, int row, int left, const Screen
     const int from = c.Column - left;
     if (c.Row == row && from >= 0 && from < x && x - from <= MaxGapWritten &&
         std::all_of(right + from, right + x, [](bool r) { return r; })) {
+        const TerminalPicture& p = c.P;
         auto writeGap = [&](Composer& t) {
             for (int k = from; k < x; ++k) t.Put(drawn[k]);
             t.SetPen(t.P.Looks[drawn[x].Attr]);
@@ -444,7 +449,12 @@ void GoToCell(Composer& c, std::string& scratch, int row, int left, const Screen
             t.MoveTo(row, column);
             t.SetPen(t.P.Looks[drawn[x].Attr]);
         };
-        if (TrialCost(c, scratch, writeGap) < TrialCost(c, scratch, stepOver)) {
+        // Writing the gap costs at least its glyphs: where they alone cost
+        // as much as the step, there is nothing to try.
+        const size_t step = TrialCost(c, scratch, stepOver);
+        size_t glyphs = 0;
+        for (int k = from; k < x; ++k) glyphs += p.Glyphs[drawn[k].Char].Length;
+        if (glyphs < step && TrialCost(c, scratch, writeGap) < step) {
             for (int k = from; k < x; ++k) c.Put(drawn[k]);
             return;
         }
@@ -457,13 +467,14 @@ void GoToCell(Composer& c, std::string& scratch, int row, int left, const Screen
 // the screen for each such look that a changed cell has.
 int BackdropOf(const TerminalLook& look) { return (look.Background + 1) * 2 + ((look.Attributes & PenReverse) ? 1 : 0); }
 constexpr int Backdrops = 2 * 17;
+static_assert(Backdrops <= 64, "a row keeps its backdrops in 64 bits");
 
 void ComposePass(Composer& c, std::string& scratch, ConsoleChanges& changes, ConsolePlacement placement,
                  int backdrop) {
     const TerminalPicture& p = c.P;
     for (int y = 0; y < ScreenRows; ++y) {
         const int row = TerminalRowOf(placement, y + 1);
-        if (row < 0) continue;
+        if (row < 0 || (changes.Pending[y] >> backdrop & 1) == 0) continue;
         for (int x = 0; x < ScreenColumns; ++x) {
             const ScreenCell cell = changes.Drawn[y][x];
             if (changes.Right[y][x] || BackdropOf(p.Looks[cell.Attr]) != backdrop) continue;
@@ -550,7 +561,9 @@ void PrepareDrawing(TerminalPicture& picture) {
 }
 
 // The pass in the pen's background first, then the others as they come.
+// Rows not written since the last picture are as the terminal shows them.
 void ComposeCells(TerminalPicture& picture, ConsolePlacement placement, int columns, int lines) {
+    const uint32_t written = TakeRowsWritten();
     if (!SamePlacement(placement, picture.Placement)) picture.ShownValid = false;
     picture.Placement = placement;
     picture.TerminalColumns = columns;
@@ -561,6 +574,8 @@ void ComposeCells(TerminalPicture& picture, ConsolePlacement placement, int colu
     if (picture.Pen.Known) order[count++] = BackdropOf(picture.Pen.Look);
     ScreenCell row[ScreenColumns];
     for (int y = 0; y < ScreenRows; ++y) {
+        changes.Pending[y] = 0;
+        if (picture.ShownValid && (written >> y & 1) == 0) continue;
         for (int x = 0; x < ScreenColumns; ++x) row[x] = CellAt(x + 1, y + 1);
         DrawnRow(row, picture.RealBlink, changes.Drawn[y]);
         for (int x = 0; x < ScreenColumns; ++x) {
@@ -569,6 +584,7 @@ void ComposeCells(TerminalPicture& picture, ConsolePlacement placement, int colu
             if (changes.Right[y][x]) continue;
             picture.Shown[y][x] = cell;
             const int backdrop = BackdropOf(picture.Looks[cell.Attr]);
+            changes.Pending[y] |= uint64_t(1) << backdrop;
             if (!present[backdrop]) order[count++] = backdrop;
             present[backdrop] = true;
         }

@@ -135,7 +135,9 @@ void PrepareDrawing(TerminalPicture& picture);
 // Appends to Output what brings the terminal to the console's cells under
 // the placement on a terminal of the given size: every cell whose drawn form
 // (DrawnRow) no longer looks as the terminal shows it, every cell when the
-// picture is not valid (the terminal has just been cleared). The cells go
+// picture is not valid (the terminal has just been cleared). Only the rows
+// written since the last picture are compared (TakeRowsWritten): one
+// picture at a time follows the console. The cells go
 // out grouped by their background, so that a background is set once.
 void ComposeCells(TerminalPicture& picture, ConsolePlacement placement, int columns, int lines);
 // Appends the move of the cursor to a terminal cell (0-based).

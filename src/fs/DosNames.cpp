@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <unordered_set>
+#include <utility>
 
 #include "fs/FileSystem.h"
 #include "fs/HostIo.h"
@@ -343,8 +344,12 @@ std::string HostChildPath(std::string_view hostDir, std::string_view name) {
     return path.append(name);
 }
 
-int ListHostNames(const std::string& hostDir, std::vector<std::string>& names) {
-    names.clear();
+namespace {
+// The names of a host directory (without "." and ".."), in byte order, each
+// with the kind of entry the directory gives for it (d_type, DT_UNKNOWN
+// where it gives none).
+int ReadHostNames(const std::string& hostDir, std::vector<std::pair<std::string, uint8_t>>& named) {
+    named.clear();
     // O_NONBLOCK: should the path name a FIFO after all, opening it must not wait.
     int fd = open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return DirectoryErrorFromErrno(errno);
@@ -363,23 +368,47 @@ int ListHostNames(const std::string& hostDir, std::vector<std::string>& names) {
             break;
         }
         std::string_view name = d->d_name;
-        if (name != "." && name != "..") names.emplace_back(name);
+        if (name != "." && name != "..") named.emplace_back(name, d->d_type);
     }
     closedir(dir);
     // A listing that broke off would lack names, and what it lacks could
     // make an alias ambiguous: nothing is named from it.
     if (err != 0) {
-        names.clear();
+        named.clear();
         return ErrDiskRead;
     }
-    std::sort(names.begin(), names.end());
+    std::sort(named.begin(), named.end());
+    return DosOk;
+}
+} // namespace
+
+int ListHostNames(const std::string& hostDir, std::vector<std::string>& names) {
+    names.clear();
+    std::vector<std::pair<std::string, uint8_t>> named;
+    if (int e = ReadHostNames(hostDir, named)) return e;
+    names.reserve(named.size());
+    for (auto& n : named) names.push_back(std::move(n.first));
     return DosOk;
 }
 
 int ListShortNames(const std::string& hostDir, std::vector<ShortNameEntry>& entries) {
+    std::vector<uint8_t> kinds;
+    return ListShortNamesWithKinds(hostDir, entries, kinds);
+}
+
+int ListShortNamesWithKinds(const std::string& hostDir, std::vector<ShortNameEntry>& entries,
+                            std::vector<uint8_t>& kinds) {
     entries.clear();
+    kinds.clear();
+    std::vector<std::pair<std::string, uint8_t>> named;
+    if (int e = ReadHostNames(hostDir, named)) return e;
     std::vector<std::string> names;
-    if (int e = ListHostNames(hostDir, names)) return e;
+    names.reserve(named.size());
+    kinds.reserve(named.size());
+    for (auto& n : named) {
+        names.push_back(std::move(n.first));
+        kinds.push_back(n.second);
+    }
     entries = AssignShortNames(std::move(names));
     return DosOk;
 }

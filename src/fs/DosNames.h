@@ -17,6 +17,7 @@
 // has as its own. An alias that one host name claims means that host name,
 // whatever other names come or go: a new name can at most claim it too, and
 // then the alias means neither (FindShortName says so) until one of them goes.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,10 @@ int ListHostNames(const std::string& hostDir, std::vector<std::string>& hostName
 // exist or is not a directory, 5 when it may not be read, 100 when reading it
 // failed.
 int ListShortNames(const std::string& hostDir, std::vector<ShortNameEntry>& entries);
+// The same, with the kind of each entry as the directory gives it (d_type,
+// DT_UNKNOWN where it gives none), in the same order.
+int ListShortNamesWithKinds(const std::string& hostDir, std::vector<ShortNameEntry>& entries,
+                            std::vector<uint8_t>& kinds);
 
 // DOS wildcard match of an 8.3 name, case-insensitive: the pattern's name and
 // extension are matched as fields of 8 and 3 characters, '*' fills the rest of

@@ -96,7 +96,78 @@ int CollectMatches(std::string_view pattern, uint8_t mask, std::vector<SearchRec
     }
     return DosOk;
 }
+
+// The kind a directory gives for an entry, as an attribute, where it gives
+// one that is listed as it is; 0 where only a look at the entry tells.
+uint8_t AttrOfKind(uint8_t kind) {
+    if (kind == DT_DIR) return AttrDirectory;
+    if (kind == DT_REG) return AttrArchive;
+    return 0;
+}
+
+// As CollectMatches, but a directory or a regular file by its kind is only
+// named: Size and Time 0, Attr by the kind (hidden for a dot name).
+int CollectMatchesByName(std::string_view pattern, uint8_t mask, std::vector<SearchRec>& found,
+                         std::string& hostDir) {
+    size_t cut = pattern.find_last_of("\\/:");
+    std::string dirPart(cut == std::string_view::npos ? "." : pattern.substr(0, cut + 1));
+    std::string_view wildcard = cut == std::string_view::npos ? pattern : pattern.substr(cut + 1);
+    if (int e = DosToHostPath(dirPart, hostDir)) return e;
+    SearchedDirectory dir;
+    if (int e = OpenSearchedDirectory(hostDir, dir)) return e;
+    std::vector<ShortNameEntry> entries;
+    std::vector<uint8_t> kinds;
+    if (int e = ListShortNamesWithKinds(hostDir, entries, kinds)) return e;
+    if ((mask & AttrDirectory) && hostDir != "/") {
+        for (const char* dots : {".", ".."})
+            if (MatchesWildcard(wildcard, dots)) found.push_back(DirectoryRec(dots, dots, dir.Own));
+    }
+    found.reserve(found.size() + entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        ShortNameEntry& e = entries[i];
+        if (e.Short.empty() || !MatchesWildcard(wildcard, e.Short)) continue;
+        SearchRec r;
+        r.Attr = AttrOfKind(kinds[i]);
+        if (r.Attr == 0) {
+            if (!DescribeEntry(dir, e, r)) continue;
+        } else {
+            r.Name = std::move(e.Short);
+            r.HostName = std::move(e.Host);
+            r.Size = r.Time = 0;
+            if (r.Attr == AttrArchive && r.HostName.front() == '.') r.Attr |= AttrHidden;
+            r.Described = false;
+        }
+        if (Wanted(r.Attr, mask)) found.push_back(std::move(r));
+    }
+    return DosOk;
+}
 } // namespace
+
+int FindAllByName(std::string_view pattern, uint8_t attrMask, std::vector<SearchRec>& found, std::string& hostDir) {
+    found.clear();
+    int e = CollectMatchesByName(pattern, attrMask, found, hostDir);
+    if (e) found.clear();
+    return e;
+}
+
+void DescribeFoundEntries(const std::string& hostDir, std::vector<SearchRec>& recs) {
+    SearchedDirectory dir;
+    if (OpenSearchedDirectory(hostDir, dir) != DosOk) {
+        for (SearchRec& r : recs) r.Attr = 0;
+        return;
+    }
+    for (SearchRec& r : recs) {
+        if (r.Described) continue;
+        const ShortNameEntry e{r.HostName, r.Name};
+        SearchRec described;
+        if (DescribeEntry(dir, e, described)) {
+            r = std::move(described);
+        } else {
+            r.Attr = 0;
+            r.Described = true;
+        }
+    }
+}
 
 int FindAll(std::string_view pattern, uint8_t attrMask, std::vector<SearchRec>& found) {
     found.clear();

@@ -128,6 +128,9 @@ struct SearchRec {
     int32_t Size;
     int32_t Time; // packed DOS date (high word) and time (low word), local time
     uint8_t Attr;
+    // False for an entry FindAllByName only named: Size and Time are 0 until
+    // DescribeFoundEntries looks at it.
+    bool Described = true;
     // The rest of the search, taken when it began.
     std::vector<SearchRec> Pending;
 };
@@ -136,6 +139,16 @@ int FindNext(SearchRec& rec);
 // Every match at once, in the order FindFirst and FindNext give them: for a
 // caller that keeps them all. No match is no error (DosOk, nothing found).
 int FindAll(std::string_view pattern, uint8_t attrMask, std::vector<SearchRec>& found);
+// The same, looking at no entry whose kind the directory gives (a
+// directory, a regular file): those are only named, Described false, Attr
+// by their kind and name (AttrDirectory, or AttrArchive and AttrHidden for a
+// dot name). A directory of thousands of entries is then read at the cost of
+// reading its names. hostDir is the directory searched, for the look later.
+int FindAllByName(std::string_view pattern, uint8_t attrMask, std::vector<SearchRec>& found, std::string& hostDir);
+// Looks at the entries FindAllByName only named: each then holds what
+// FindAll would have given for it, or Attr 0 where the entry is no longer
+// one FindAll lists (gone, or a device, FIFO, socket or broken link now).
+void DescribeFoundEntries(const std::string& hostDir, std::vector<SearchRec>& recs);
 
 // A packed DOS time, unpacked.
 struct DosDateTime {

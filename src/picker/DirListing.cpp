@@ -1,6 +1,10 @@
 // A directory's listing for the picker: which entries are listed, the line
 // each shows, and the next name starting with a letter.
+#include <algorithm>
+#include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "fs/FileSystem.h"
 #include "picker/Country.h"
@@ -22,14 +26,31 @@ bool IsListed(const SearchRec& rec) {
     return !(rec.Attr == AttrArchive && rec.Size == 0);
 }
 
+// The entry of a record, but for its host name, which the caller gives it.
 DirEntryRecord EntryOf(const SearchRec& rec) {
     DirEntryRecord entry;
     entry.DirName.Set(rec.Attr == AttrDirectory ? UpperCaseText(rec.Name) : LowerCaseText(rec.Name));
     entry.DirSize = rec.Size;
     entry.DirTime = rec.Time;
     entry.DirAttr = rec.Attr;
-    entry.HostName = rec.HostName;
+    entry.Described = rec.Described;
     return entry;
+}
+
+// The entries from..to-1, only named, as the search named them.
+std::vector<SearchRec> NamedRecs(const DirListing& listing, size_t from, size_t to) {
+    std::vector<SearchRec> recs(to - from);
+    for (size_t i = from; i < to; ++i) {
+        const DirEntryRecord& entry = listing.DirEntry[i];
+        SearchRec& r = recs[i - from];
+        r.Name = UpperCaseText(entry.DirName.Str());
+        r.HostName = entry.HostName;
+        r.Size = entry.DirSize;
+        r.Time = entry.DirTime;
+        r.Attr = entry.DirAttr;
+        r.Described = entry.Described;
+    }
+    return recs;
 }
 
 uint8_t UpperCaseLetter(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
@@ -55,14 +76,56 @@ void StoreDirectoryEntries(DirListing& listing, const std::vector<SearchRec>& fo
     listing.DirEntry.clear();
     listing.DirEntry.reserve(found.size());
     for (const SearchRec& rec : found)
-        if (IsListed(rec)) listing.DirEntry.push_back(EntryOf(rec));
+        if (!rec.Described || IsListed(rec)) {
+            listing.DirEntry.push_back(EntryOf(rec));
+            listing.DirEntry.back().HostName = rec.HostName;
+        }
+    listing.Described = 0;
 }
 
+// The host names move from the search's records to the entries: a
+// directory of thousands does not hold them twice.
 void ReadDirectoryEntries(DirListing& listing, std::string_view dir) {
     std::vector<SearchRec> found;
-    FindAll(DosChildPath(dir, "*.*"), AttrDirectory | AttrArchive, found);
-    StoreDirectoryEntries(listing, found);
+    FindAllByName(DosChildPath(dir, "*.*"), AttrDirectory | AttrArchive, found, listing.HostDir);
+    listing.DirEntry.clear();
+    listing.DirEntry.reserve(found.size());
+    for (SearchRec& rec : found) {
+        if (rec.Described && !IsListed(rec)) continue;
+        listing.DirEntry.push_back(EntryOf(rec));
+        listing.DirEntry.back().HostName = std::move(rec.HostName);
+    }
+    listing.Described = 0;
 }
+
+// A batch at a time: an entry looked at keeps its name (and so its place),
+// and takes its size, time and attribute; one not listed leaves.
+void DescribeEntriesUpTo(DirListing& listing, size_t count) {
+    std::vector<DirEntryRecord>& entries = listing.DirEntry;
+    for (;;) {
+        const size_t to = std::min(count, entries.size());
+        while (listing.Described < to && entries[listing.Described].Described) ++listing.Described;
+        if (listing.Described >= to) return;
+        const size_t from = listing.Described;
+        std::vector<SearchRec> recs = NamedRecs(listing, from, to);
+        DescribeFoundEntries(listing.HostDir, recs);
+        size_t kept = from;
+        for (size_t k = 0; k < recs.size(); ++k) {
+            const SearchRec& r = recs[k];
+            if (r.Attr == 0 || !IsListed(r)) continue;
+            if (kept != from + k) entries[kept] = std::move(entries[from + k]);
+            DirEntryRecord& entry = entries[kept++];
+            entry.DirSize = r.Size;
+            entry.DirTime = r.Time;
+            entry.DirAttr = r.Attr;
+            entry.Described = true;
+        }
+        entries.erase(entries.begin() + std::ptrdiff_t(kept), entries.begin() + std::ptrdiff_t(to));
+        listing.Described = kept;
+    }
+}
+
+void DescribeAllEntries(DirListing& listing) { DescribeEntriesUpTo(listing, listing.DirEntry.size()); }
 
 int NextEntryStartingWith(const DirListing& listing, int sel, uint8_t c) {
     const int count = DirEntryCount(listing);

@@ -20,7 +20,10 @@ constexpr int ListWidth = 37;
 // WantedName is the start path's file name, selected in the first listing,
 // or after going up the name of the directory left, selected in the next.
 // StartRead, when the caller has read the start directory, serves the first
-// listing only, and only if it is of the directory listed.
+// listing only, and only if it is of the directory listed. The entries are
+// described as far as the keys can reach from the view (LookAhead), so that
+// List.Count, which counts the entries still only named too, is exact
+// wherever the keys would find out the difference.
 struct PickSession {
     int Rows, X, Y;
     HostNameRow NameRow;
@@ -58,15 +61,31 @@ void DrawHeader(const PickSession& s) {
 
 const DirEntryRecord& Entry(const PickSession& s, int k) { return s.Listing.DirEntry[static_cast<size_t>(k)]; }
 
-// On the first listing the entry named by the start path is selected, and
-// after going up the directory left.
-int PreselectedEntry(PickSession& s) {
-    if (!s.FirstListing) return 0;
-    s.FirstListing = false;
+int WantedEntry(const PickSession& s) {
     int sel = 0;
     for (int k = 0; k < DirEntryCount(s.Listing); ++k)
         if (UpperCaseText(Entry(s, k).DirName.Str()) == s.WantedName) sel = k;
     return sel;
+}
+
+// On the first listing the entry named by the start path is selected, and
+// after going up the directory left: looked for again once the entries up
+// to it are described, as it may be one that is not listed.
+int PreselectedEntry(PickSession& s) {
+    if (!s.FirstListing) return 0;
+    s.FirstListing = false;
+    const int sel = WantedEntry(s);
+    if (sel == 0) return 0;
+    DescribeEntriesUpTo(s.Listing, size_t(sel) + 1);
+    return WantedEntry(s);
+}
+
+// Describes the entries the keys can reach from a view whose last entry is
+// last: a page beyond it, for Down and PgDn, and as much again for the
+// first view's centring; counts them again.
+void LookAhead(PickSession& s, int last) {
+    DescribeEntriesUpTo(s.Listing, size_t(last) + 2 * size_t(s.Rows) + 1);
+    s.List.Count = DirEntryCount(s.Listing);
 }
 
 // The caller's read of the start directory saves reading it again.
@@ -84,8 +103,10 @@ void ListDirectory(PickSession& s) {
     s.Dir = ChangeDirectory(s.Dir);
     DrawHeader(s);
     ReadListedDirectory(s);
+    if (s.SortOrder != SortByName) DescribeAllEntries(s.Listing);
     SortDirEntries(s.Listing, s.SortOrder, 0);
     int sel = PreselectedEntry(s);
+    LookAhead(s, sel);
     SetTextBackground(Brown);
     ClearRect(s.X, s.Y, s.X + ListWidth - 1, s.Y + s.Rows - 1);
     const int count = DirEntryCount(s.Listing);
@@ -183,6 +204,8 @@ void ChangeDrive(PickSession& s) {
 
 void SortList(PickSession& s, SortOrderCode order) {
     s.SortOrder = order;
+    if (order != SortByName) DescribeAllEntries(s.Listing);
+    s.List.Count = DirEntryCount(s.Listing);
     s.List.Sel = SortDirEntries(s.Listing, order, s.List.Sel);
     s.List.Top = CentreTop(s.List.Sel, s.List.Shown, s.List.Count);
 }
@@ -216,7 +239,19 @@ constexpr PickKey PickKeys[] = {
     {LetterKey('T'), SortListByTime},
 };
 
+// End goes to the last entry, and a name is looked for in all of them; any
+// other key reaches a page beyond the view at most.
+void DescribeWhatTheKeyReaches(PickSession& s, KeyEvent key) {
+    const bool anywhere = IsExtended(key) ? key.Scan == ScanEnd : IsLetter(key.Char) || IsDigit(key.Char);
+    if (anywhere)
+        DescribeAllEntries(s.Listing);
+    else
+        LookAhead(s, s.List.Top + s.List.Shown);
+    s.List.Count = DirEntryCount(s.Listing);
+}
+
 void ActOnKey(PickSession& s, KeyEvent key) {
+    DescribeWhatTheKeyReaches(s, key);
     if (IsExtended(key)) {
         MoveListCursor(s.List, key.Scan);
         return;

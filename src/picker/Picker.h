@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fs/FileSystem.h"
@@ -20,13 +21,28 @@ struct DirEntryRecord {
     int32_t DirTime; // packed DOS date (high word) and time (low word)
     uint8_t DirAttr;
     std::string HostName;
+    // False while the entry is only named (ReadDirectoryEntries): DirSize
+    // and DirTime are 0, and it may turn out to be one that is not listed.
+    bool Described = true;
 };
 
 // One listing: every entry of a directory, however many, in list order.
+// Invariant: the first Described entries are described and listed; HostDir
+// is the directory read, where the entries are looked at.
 struct DirListing {
+    DirListing() = default;
+    explicit DirListing(std::vector<DirEntryRecord> entries) : DirEntry(std::move(entries)) {}
     std::vector<DirEntryRecord> DirEntry;
+    size_t Described = 0;
+    std::string HostDir;
 };
+// The entries, counting those only named as yet.
 int DirEntryCount(const DirListing& listing);
+// Looks at the entries up to the first count (all when fewer), taking out
+// those not listed; afterwards the first count entries, or all, are
+// described and listed.
+void DescribeEntriesUpTo(DirListing& listing, size_t count);
+void DescribeAllEntries(DirListing& listing);
 
 enum SortOrderCode : uint8_t { SortByName = 0, SortBySize = 1, SortByTime = 2 };
 
@@ -35,7 +51,8 @@ bool IsDirectoryEntry(const DirEntryRecord& entry);
 // Sorts the entries by the order, then puts directories above files and
 // ".." on top, keeping the order of equal entries; names of which one begins
 // the other count as equal. Returns the new index of the entry that was at
-// sel.
+// sel. Sizes and times are those of described entries: the caller describes
+// them all first.
 int SortDirEntries(DirListing& listing, uint8_t order, int sel);
 
 // The entry after sel, going round to the first, whose name begins with the
@@ -70,7 +87,9 @@ DirectoryRead ReadPickerDirectory(std::string_view dir);
 
 // Lists a directory, given by its full path ("*.*", directories and the
 // files that are neither hidden nor system), without "." and without empty
-// files that have only the archive bit.
+// files that have only the archive bit. The entries are only named, from
+// the directory's names and the kinds it gives for them: each is looked at
+// (and an empty file then taken out) when DescribeEntriesUpTo reaches it.
 void ReadDirectoryEntries(DirListing& listing, std::string_view dir);
 // The same listing from a directory already read.
 void StoreDirectoryEntries(DirListing& listing, const std::vector<SearchRec>& found);

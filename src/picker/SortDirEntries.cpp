@@ -188,5 +188,6 @@ int SortDirEntries(DirListing& listing, uint8_t order, int sel) {
         entries.push_back(std::move(listing.DirEntry[static_cast<size_t>(from)]));
     }
     listing.DirEntry = std::move(entries);
+    listing.Described = 0; // the entries described may stand anywhere now
     return newSel;
 }

@@ -157,15 +157,20 @@ bool CursorCellOnScreen(const ToolsView& view) {
            d / view.RowWidth < view.RowsShown;
 }
 
-// The walk stops at the first variable that starts past the view, which
-// relies on the table being sorted by offset. A later variable paints over
-// an earlier one where they overlap.
+// The walk starts at the first variable that may reach into the view (none
+// is longer than MaxTypeSize) and stops at the first that starts past it,
+// which relies on the table being sorted by offset. A later variable paints
+// over an earlier one where they overlap.
 void MarkVariableCells(const ToolsSession& session, CellMarkGrid& marks) {
     const ToolsView& view = session.View;
     const VariableTable& table = session.Table;
     std::memset(marks, PlainByte, sizeof marks);
     const int64_t viewEnd = RowStart(view, view.RowsShown);
-    for (int i = 0; i < table.VariableCount; ++i) {
+    const int64_t reach = int64_t(view.ViewTop) - MaxTypeSize;
+    const VariableRecord* firstInReach =
+        std::partition_point(table.Records, table.Records + table.VariableCount,
+                             [&](const VariableRecord& v) { return int32_t(v.Offset) <= reach; });
+    for (int i = int(firstInReach - table.Records); i < table.VariableCount; ++i) {
         const VariableRecord& v = table.Records[i];
         const int64_t first = int32_t(v.Offset);
         if (first >= viewEnd || first >= session.Game.SaveFileSize) break;

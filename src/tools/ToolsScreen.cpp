@@ -127,32 +127,51 @@ void FollowRowsUnderDialog(ToolsSession& session) {
     HoldCursorCell(session);
 }
 
+bool IsCursorKeyEvent(KeyEvent key) { return IsExtended(key) && IsCursorKey(key.Scan); }
+
+// A key that changes nothing: a cursor key that cannot move the cursor
+// (Home on offset 0, PgDn on the last page), or a key that is no command
+// (Esc is one: it leaves, or closes the inspector).
+bool ChangesNothing(const ToolsSession& session, KeyEvent key) {
+    if (key.Char == KeyEsc) return false;
+    if (IsCursorKeyEvent(key)) {
+        const CursorView now = CursorViewOf(session), moved = MoveCursor(now, key.Scan);
+        return moved.CursorOffset == now.CursorOffset && moved.ViewTop == now.ViewTop;
+    }
+    return KeyTableRow(ToolKeys, key) == nullptr;
+}
+
 void DoToolsKey(ToolsSession& session, KeyEvent key) {
-    if (IsExtended(key) && IsCursorKey(key.Scan)) {
+    if (IsCursorKeyEvent(key)) {
         SetCursorView(session, MoveCursor(CursorViewOf(session), key.Scan));
         return;
     }
     if (const ToolKey* command = KeyTableRow(ToolKeys, key)) RunCommand(session, *command);
-    // Other keys only redraw.
 }
 } // namespace
 
 // A notice of a change on disk stands in place of the help until the next
 // key; a terminal that went from 25 rows to 24 or back has the screen drawn
-// again whole.
+// again whole. A key that changes nothing leaves the view as it is drawn:
+// it is neither read nor formatted again.
 void ToolsScreen(ToolsSession& session) {
     session.View.ColumnsShown = std::min(session.View.RowWidth, MaxColumnsShown);
     int laidOut = DrawWholeToolsScreen(session);
     FollowRowsWith following([&] { FollowRowsUnderDialog(session); });
     if (session.Game.SplitScreen) ReopenSplit(session);
     bool noticeShown = false;
+    bool viewDrawn = false;
     for (;;) {
         if (ShownRows() != laidOut) {
             laidOut = DrawWholeToolsScreen(session);
             noticeShown = false;
+            viewDrawn = false;
         }
-        DrawByteView(session);
-        if (session.Inspector.Open && !noticeShown) DrawValueInspector(session);
+        if (!viewDrawn) {
+            DrawByteView(session);
+            if (session.Inspector.Open && !noticeShown) DrawValueInspector(session);
+        }
+        viewDrawn = false;
         DiskChange change;
         const DiskWatchWait wait = PrepareDiskWatch(session.Game);
         const KeyEvent key = ReadKeyEventWatching(wait.Descriptor, wait.TickMs,
@@ -162,6 +181,11 @@ void ToolsScreen(ToolsSession& session) {
             continue;
         }
         if (noticeShown) DrawBottomWindow(session);
+        if (ChangesNothing(session, key)) {
+            viewDrawn = !noticeShown;
+            noticeShown = false;
+            continue;
+        }
         noticeShown = false;
         HoldCursorCell(session);
         if (key.Char == KeyEsc && session.Inspector.Open) {

@@ -9,7 +9,9 @@
 #include "ui/ConsoleBackend.h"
 
 // The console's whole state. Invariants: the window lies on the screen with
-// x1 <= x2 and y1 <= y2; the cursor lies inside the window.
+// x1 <= x2 and y1 <= y2; the cursor lies inside the window; every row whose
+// cells were set since the back-end last took the marks has its bit (y - 1)
+// in RowsWritten.
 namespace {
 struct ConsoleState {
     ScreenCell Cells[ScreenRows][ScreenColumns];
@@ -20,10 +22,17 @@ struct ConsoleState {
     bool Open;
     int SpareRow; // 0, or the row a 24-row terminal leaves out
     FollowRowsWith* Following; // the innermost screen that follows the rows, or null
+    uint32_t RowsWritten;
 };
 ConsoleState Con;
 
+constexpr uint32_t AllRows = (1u << ScreenRows) - 1;
+
+// Rows y1..y2 (1-based) of the screen.
+uint32_t RowsFromTo(int y1, int y2) { return (AllRows >> (ScreenRows - (y2 - y1 + 1))) << (y1 - 1); }
+
 void ScrollWindowUp() {
+    Con.RowsWritten |= RowsFromTo(Con.WindowY1, Con.WindowY2);
     for (int y = Con.WindowY1; y < Con.WindowY2; ++y)
         for (int x = Con.WindowX1; x <= Con.WindowX2; ++x)
             Con.Cells[y - 1][x - 1] = Con.Cells[y][x - 1];
@@ -43,6 +52,7 @@ void ConsoleReset() {
     Con.Attr = LightGrey;
     for (auto& row : Con.Cells)
         for (auto& cell : row) cell = {' ', LightGrey};
+    Con.RowsWritten = AllRows;
     Con.WindowX1 = 1;
     Con.WindowY1 = 1;
     Con.WindowX2 = ScreenColumns;
@@ -75,6 +85,7 @@ void SetWindow(int x1, int y1, int x2, int y2) {
 }
 
 void ClearWindow() {
+    Con.RowsWritten |= RowsFromTo(Con.WindowY1, Con.WindowY2);
     for (int y = Con.WindowY1; y <= Con.WindowY2; ++y)
         for (int x = Con.WindowX1; x <= Con.WindowX2; ++x) Con.Cells[y - 1][x - 1] = {' ', Con.Attr};
     Con.CursorX = Con.WindowX1;
@@ -118,6 +129,7 @@ void WriteChar(uint8_t c) {
         return;
     default:
         Con.Cells[Con.CursorY - 1][Con.CursorX - 1] = {c, Con.Attr};
+        Con.RowsWritten |= 1u << (Con.CursorY - 1);
         if (++Con.CursorX > Con.WindowX2) {
             Con.CursorX = Con.WindowX1;
             NextRow();
@@ -151,6 +163,7 @@ void FollowRows(FollowRowsWith& f) {
     std::copy(&f.Backdrop[0][0], &f.Backdrop[0][0] + ScreenRows * ScreenColumns, &before[0][0]);
     f.LayOut();
     KeepBackdrop(f);
+    Con.RowsWritten = AllRows;
     for (int y = 0; y < ScreenRows; ++y)
         for (int x = 0; x < ScreenColumns; ++x)
             if (!SameCell(dialog.Cells[y][x], before[y][x])) Con.Cells[y][x] = dialog.Cells[y][x];
@@ -209,6 +222,12 @@ bool KeyWaiting() { return BackendKeyWaiting(); }
 void SetCursorHidden(bool hidden) { Con.CursorShown = !hidden; }
 
 const ScreenCell& CellAt(int x, int y) { return Con.Cells[y - 1][x - 1]; }
+
+uint32_t TakeRowsWritten() {
+    const uint32_t rows = Con.RowsWritten;
+    Con.RowsWritten = 0;
+    return rows;
+}
 int CursorColumn() { return Con.CursorX; }
 int CursorRow() { return Con.CursorY; }
 bool IsCursorVisible() { return Con.CursorShown; }

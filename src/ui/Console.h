@@ -100,6 +100,10 @@ int ShownRowOf(int y, int spareRow);
 
 // What the back-ends and the tests read.
 const ScreenCell& CellAt(int x, int y); // absolute screen position
+// The rows whose cells were set since the last call (bit y - 1 for row y),
+// a row set to what it held already included; the marks are cleared. The
+// terminal back-end compares only these rows with what it shows.
+uint32_t TakeRowsWritten();
 int CursorColumn();                     // absolute
 int CursorRow();
 bool IsCursorVisible();

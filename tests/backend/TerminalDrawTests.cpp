@@ -377,3 +377,80 @@ TEST(TerminalDraw, CursesGetsTheTerminalAsItBelievesItLeftIt) {
         ForgetTerminalState(picture);
     }
 }
+
+namespace {
+// The console composed whole on an 80 x 25 terminal, which takes it.
+void Show(TerminalPicture& picture, TestTerminal& terminal) {
+    ComposeCells(picture, PlaceConsole(80, 25), 80, 25);
+    terminal.Take(picture.Output);
+    picture.Output.clear();
+}
+} // namespace
+
+// Only the rows written since the last picture are compared with what the
+// terminal shows, so every way of setting cells must mark its row: a cell
+// set back to what the terminal shows sends nothing; a cell set back to what
+// it held two pictures ago, a colour alone, a line feed that scrolls the
+// window, a cleared window and a reset console all reach the terminal.
+TEST(TerminalDraw, EveryRowWrittenSinceTheLastPictureIsCompared) {
+    struct Case {
+        const char* What;
+        void (*Between)(TerminalPicture&, TestTerminal&); // changes the console, may compose and take a picture
+        bool NothingSent;
+    };
+    const Case cases[] = {
+        {"a cell written and written back before the next picture",
+         [](TerminalPicture&, TestTerminal&) {
+             SetCell(10, 5, 'X', 0x0C);
+             SetCell(10, 5, 'A', 0x07);
+         },
+         true},
+        {"a cell changed in one picture and written back in the next",
+         [](TerminalPicture& p, TestTerminal& t) {
+             SetCell(10, 5, 'X', 0x07);
+             Show(p, t);
+             SetCell(10, 5, 'A', 0x07);
+         },
+         false},
+        {"a row changed by its colour alone", [](TerminalPicture&, TestTerminal&) { SetCell(10, 5, 'A', 0x0E); },
+         false},
+        {"a blank changed by its background alone",
+         [](TerminalPicture&, TestTerminal&) { SetCell(30, 9, ' ', 0x60); }, false},
+        {"a window scrolled by a line feed on its last row",
+         [](TerminalPicture&, TestTerminal&) {
+             SetWindow(5, 4, 40, 9);
+             GotoXY(1, 6);
+             WriteChar(10);
+             SetWindow(1, 1, 80, 25);
+         },
+         false},
+        {"a window cleared in another colour",
+         [](TerminalPicture&, TestTerminal&) {
+             SetWindow(1, 5, 80, 6);
+             SetTextAttr(0x1F);
+             ClearWindow();
+             SetWindow(1, 1, 80, 25);
+         },
+         false},
+        {"the console reset", [](TerminalPicture&, TestTerminal&) { ConsoleReset(); }, false},
+    };
+    DescribedTerminal described("xterm-256color");
+    ASSERT_TRUE(described.Ready());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TerminalPicture picture = PreparedPicture(true, true);
+        TestTerminal terminal(80, 25, false, false);
+        ConsoleReset();
+        SetCell(10, 5, 'A', 0x07);
+        SetCell(30, 9, ' ', 0x07);
+        SetCell(12, 5, 'B', 0x0C);
+        SetCell(10, 6, 'C', 0x07);
+        Show(picture, terminal);
+        c.Between(picture, terminal);
+        ComposeCells(picture, PlaceConsole(80, 25), 80, 25);
+        EXPECT_EQ(picture.Output.empty(), c.NothingSent);
+        terminal.Take(picture.Output);
+        picture.Output.clear();
+        EXPECT_TRUE(ShowsTheConsole(terminal, picture, PlaceConsole(80, 25), false));
+    }
+}

@@ -340,3 +340,59 @@ TEST_F(PickFileTest, ALongFullNameIsShortenedAndControlBytesAreBlanks) {
         unlink(file.c_str());
     }
 }
+
+namespace {
+// The list and the full-name row as drawn: text and colours.
+std::string ListAsDrawn() {
+    std::string drawn = TextAt(NameRow.X, NameRow.Y, NameRow.Width);
+    for (int r = 0; r < Rows; ++r)
+        for (int x = X; x < X + 37; ++x) {
+            drawn += TextAt(x, Y + r, 1);
+            drawn += static_cast<char>(AttrAt(x, Y + r));
+        }
+    return drawn;
+}
+} // namespace
+
+// The entries are looked at only as the keys reach them, and an empty file
+// is then taken out: whatever the keys, the picker over a directory with
+// empty files among the others shows what it shows over the others alone.
+TEST_F(PickFileTest, EmptyFilesFoundLateAreLeftOutAsIfNeverListed) {
+    dir.MakeDir("WITH");
+    dir.MakeDir("WITHOUT");
+    for (int n = 1000; n < 1200; ++n) {
+        const std::string name = "F" + std::to_string(n) + ".DAT";
+        const bool empty = n % 3 == 0 || (n > 1100 && n < 1140);
+        dir.MakeFile("WITH/" + name, empty ? "" : std::string(size_t(n % 5 + 1), 'x'));
+        if (!empty) dir.MakeFile("WITHOUT/" + name, std::string(size_t(n % 5 + 1), 'x'));
+    }
+    const struct {
+        const char* What;
+        const char* Start; // the file name in the start path
+        std::vector<uint8_t> Scans;
+        char Letter;
+    } cases[] = {
+        {"the first page", "", {}, 0},
+        {"down page by page", "", {ScanPgDn, ScanPgDn, ScanPgDn, ScanDown}, 0},
+        {"over the run of empty files", "", std::vector<uint8_t>(9, ScanPgDn), 0},
+        {"to the end", "", {ScanEnd}, 0},
+        {"to the end and back up", "", {ScanEnd, ScanPgUp, ScanUp, ScanPgUp}, 0},
+        {"line by line", "", std::vector<uint8_t>(40, ScanDown), 0},
+        {"a listed file far down preselected", "F1150.DAT", {ScanPgUp, ScanUp}, 0},
+        {"an empty file named by the start path", "F1002.DAT", {}, 0},
+        {"by size", "", {}, 's'},
+        {"a jump to a name", "", {ScanPgDn}, '1'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::string shown[2];
+        for (int without = 0; without < 2; ++without) {
+            SetUp();
+            for (uint8_t scan : c.Scans) PushScan(scan);
+            if (c.Letter) PushKey(static_cast<uint8_t>(c.Letter));
+            EXPECT_FALSE(Pick(Home(without ? "\\WITHOUT\\" : "\\WITH\\") + c.Start));
+            shown[without] = ListAsDrawn();
+        }
+        EXPECT_EQ(shown[0], shown[1]);
+    }
+}

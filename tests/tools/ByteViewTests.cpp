@@ -87,6 +87,30 @@ TEST_F(ByteViewTest, AVariableThatBeginsAboveTheViewIsMarkedWhereItShows) {
     EXPECT_EQ(TextAt(1, 2, 8), "      16");
 }
 
+// The longest variable, a counted text of 20 letters (21 bytes), reaches
+// the view from 20 bytes above it; many variables further up change nothing.
+TEST_F(ByteViewTest, TheLongestVariableReachesIntoTheViewFromAbove) {
+    const struct {
+        int32_t Start;
+        uint8_t FirstCell;
+    } cases[] = {
+        {80, Attr(Yellow, Black)},    // 80..100: its last byte is the view's first
+        {79, Attr(LightGrey, Black)}, // 79..99: ends just above the view
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Start);
+        SetUpToolsAgain();
+        OpenSave(300);
+        for (int i = 0; i < 60; ++i) AddVariable("Byte", i, UnsignedByte);
+        AddVariable("Name", c.Start, CountedText(20));
+        tools->View.ViewTop = 100;
+        tools->View.CursorOffset = 150;
+        DrawByteView(*tools);
+        EXPECT_EQ(AttrAt(NumberColumn(0), 2), c.FirstCell);
+        EXPECT_EQ(AttrAt(NumberColumn(1), 2), Attr(LightGrey, Black));
+    }
+}
+
 TEST_F(ByteViewTest, WideRowsShowTwelveCellsWithContinuationMarks) {
     OpenSave(30);
     tools->View.RowWidth = 20;

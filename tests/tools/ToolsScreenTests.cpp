@@ -74,3 +74,55 @@ TEST_F(ToolsScreenTest, MakeWithAThousandVariablesIsRefusedAtOnce) {
     EXPECT_EQ(table->VariableCount, MaxVariables);
     EXPECT_FALSE(ModuleFileExists());
 }
+
+namespace {
+// Every cell of the screen, its code and its attribute.
+std::string CellsNow() {
+    std::string cells;
+    for (int y = 1; y <= ScreenRows; ++y)
+        for (int x = 1; x <= ScreenColumns; ++x) {
+            cells += static_cast<char>(CellAt(x, y).Char);
+            cells += static_cast<char>(CellAt(x, y).Attr);
+        }
+    return cells;
+}
+} // namespace
+
+// A key that cannot move the cursor, or is no command, leaves the screen as
+// it was drawn, the cursor cell blinking; a key that moves the cursor
+// within the view moves it on screen although the view stays.
+TEST_F(ToolsScreenTest, AKeyThatChangesNothingLeavesTheScreenAsItWas) {
+    const struct {
+        const char* What;
+        int32_t Cursor;
+        std::vector<Key> Keys;
+        int32_t CursorAfter;
+    } cases[] = {
+        {"Home on offset 0", 0, {Scan(ScanHome)}, 0},
+        {"Left on offset 0", 0, {Scan(ScanLeft)}, 0},
+        {"PgUp on offset 0", 0, {Scan(ScanPgUp)}, 0},
+        {"End on the last byte", 99, {Scan(ScanEnd)}, 99},
+        {"Right on the last byte", 99, {Scan(ScanRight)}, 99},
+        {"a key that is no command", 5, {{'x', 0}}, 5},
+        {"Right within the view", 5, {Scan(ScanRight)}, 6},
+        {"Left within the view, after a key that changed nothing", 5, {{'x', 0}, Scan(ScanLeft)}, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        SetUpToolsAgain();
+        OpenSave(100);
+        tools->View.CursorOffset = c.Cursor;
+        ASSERT_TRUE(ToolsStillRunning());
+        const std::string before = CellsNow();
+        for (Key k : c.Keys) Push({k});
+        ASSERT_TRUE(ToolsStillRunning());
+        EXPECT_EQ(tools->View.CursorOffset, c.CursorAfter);
+        if (c.CursorAfter == c.Cursor) {
+            EXPECT_EQ(CellsNow(), before) << ScreenDump();
+        }
+        const int d = c.CursorAfter - tools->View.ViewTop;
+        const int x = 13 + 4 * (d % tools->View.RowWidth), y = 2 + d / tools->View.RowWidth;
+        EXPECT_EQ(AttrAt(x, y), Attr(LightGrey + Blinking, Magenta));
+        EXPECT_TRUE(Shows(34, 1, "OFFSET=" + std::to_string(c.CursorAfter) + " "));
+    }
+}
