@@ -190,7 +190,8 @@ ScriptFailure WriteFailure(const ScriptGame& game, const SaveWrite& write) {
         return {ScriptFileError, file + "the saved game file was changed on disk meanwhile; the value was not written"};
     case WriteStatus::FileGone: return {ScriptFileError, file + "the saved game file is gone"};
     case WriteStatus::BackupFailed:
-        return {ScriptFileError, file + "no backup could be made (" + DosErrorMeaning(write.DosError) +
+        return {ScriptFileError, file + "no backup could be made (" +
+                                     (write.Reason.empty() ? DosErrorMeaning(write.DosError) : write.Reason) +
                                      "), so nothing was written; --no-backup writes without one"};
     case WriteStatus::FileBeingWritten:
         return {ScriptFileError, file + "another program is writing the saved game file; nothing was written: try again"};
