@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "fs/FileSystem.h"
 #include "game/Backups.h"
@@ -19,6 +20,16 @@ void ClearToLightGreyOnBlack() {
     SetTextColor(LightGrey);
     ClearWindow();
 }
+// The game list, the modules and their rules files may be links into
+// another folder, where their saves make their temporary files.
+void RemoveStaleTemporaryFilesBehindLists() {
+    RemoveStaleTemporaryFilesBehind(InHomeDirectory(GameListFileName));
+    for (const char* pattern : {"*.MDL", "*.RUL"}) {
+        std::vector<SearchRec> found;
+        FindAll(InHomeDirectory(pattern), 0, found);
+        for (const SearchRec& rec : found) RemoveStaleTemporaryFilesBehind(InHomeDirectory(rec.Name));
+    }
+}
 } // namespace
 
 int RunTessaly(bool backups) {
@@ -32,10 +43,15 @@ int RunTessaly(bool backups) {
                      HomeDirectory().c_str(), MaxDosPath);
         return 1;
     }
-    // Temporary files of saves that a killed run left behind.
+    // Temporary files of saves that a killed run left behind: beside the
+    // files of the start-up directory, behind its links, in the backups.
     RemoveStaleTemporaryFilesIn(HomeDirectory());
+    RemoveStaleTemporaryFilesBehindLists();
+    RemoveStaleTemporaryFilesOfBackups(BackupsInStartupDirectory(backups));
     ConsoleOpen();
     SetRunErrorCleanup(ConsoleClose);
+    // After the console's own handlers, which it goes on to.
+    RemoveTemporaryFileOnSignals();
     SetCursorHidden(true);
     ClearToLightGreyOnBlack();
     auto games = std::make_unique<GameListState>();

@@ -62,7 +62,7 @@ bool BelowHome(std::string_view dosPath, std::vector<std::string>& below) {
 // The names of a directory held open, "." and ".." left out.
 int ListNamesAt(int dirFd, std::vector<std::string>& names) {
     names.clear();
-    const int fd = openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return DirectoryErrorFromErrno(errno);
     DIR* dir = fdopendir(fd);
     if (!dir) {
@@ -136,7 +136,7 @@ int OpenOwnFolders(std::string_view dosPath, size_t count, HeldFd& folder, std::
     if (!BelowHome(dosPath, below) || count > below.size()) return ErrPathNotFound;
     std::string home;
     if (int e = DosToHostPath(HomeDirectory(), home)) return e;
-    const int homeFd = open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int homeFd = open(home.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
     if (homeFd < 0) return DirectoryErrorFromErrno(errno);
     folder.Take(homeFd);
     std::string dosSoFar = HomeDirectory();

@@ -240,11 +240,17 @@ int SaveNewFileInDirectory(int dirFd, const std::string& name, const void* data,
     struct stat st;
     if (fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return ErrFileExists;
     if (errno != ENOENT) return DosErrorFromErrno(errno, "", ErrAccessDenied);
-    return SaveInDirectory(dirFd, target, data, size, Publish::OnlyIfNew);
+    // The save holds the directory open as Save does, by a descriptor of
+    // its own, from first to last.
+    const int saveDirFd = HostOpenAt(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (saveDirFd < 0) return DirectoryErrorFromErrno(errno);
+    int e = SaveInDirectory(saveDirFd, target, data, size, Publish::OnlyIfNew);
+    if (HostClose(saveDirFd) != 0 && !e) e = ErrNotFlushed; // the rename was made
+    return e;
 }
 
 int RemoveStaleTemporaryFilesAt(int dirFd) {
-    const int listed = openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int listed = openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
     if (listed < 0) return 0;
     DIR* dir = fdopendir(listed);
     if (!dir) {
@@ -261,7 +267,7 @@ int RemoveStaleTemporaryFilesAt(int dirFd) {
 namespace {
 // The directory itself, not one a link in its place leads to.
 int RemoveStaleTemporaryFilesInHostDir(const char* hostDir) {
-    const int fd = open(hostDir, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = open(hostDir, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return 0;
     const int removed = RemoveStaleTemporaryFilesAt(fd);
     close(fd);

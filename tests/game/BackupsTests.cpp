@@ -441,3 +441,36 @@ TEST_F(BackupTest, AFullFolderOrNoFolderLeftSaysWhatToDelete) {
         EXPECT_FALSE(HostPathExists("BACKUPS/SAVE/100000000.DAT"));
     }
 }
+
+// At start-up, the temporary files of killed saves go from every save's
+// folder in BACKUPS and from the folders that linked list files lead to,
+// but never through a linked folder of BACKUPS.
+TEST_F(BackupTest, AStartSweepsTheBackupFoldersAndTheFoldersBehindLinks) {
+    std::fflush(nullptr);
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const std::string stale = ".tessaly-" + std::to_string(gone) + "-0.tmp";
+    for (const char* dir : {"BACKUPS", "BACKUPS/SAVE", "BACKUPS/OTHER", "LISTS", "ELSEWHERE"})
+        ASSERT_EQ(mkdir(dir, 0755), 0);
+    ASSERT_EQ(symlink("../ELSEWHERE", "BACKUPS/LINKED"), 0);
+    WriteHostFile("LISTS/GAMEDAT.TSL", "");
+    WriteHostFile("LISTS/QUEST.MDL", "");
+    ASSERT_EQ(symlink("LISTS/GAMEDAT.TSL", "GAMEDAT.TSL"), 0);
+    ASSERT_EQ(symlink("LISTS/QUEST.MDL", "QUEST.MDL"), 0);
+    const struct {
+        std::string path;
+        bool swept;
+    } cases[] = {
+        {"BACKUPS/SAVE/" + stale, true},
+        {"BACKUPS/OTHER/" + stale, true},
+        {"LISTS/" + stale, true},
+        {"ELSEWHERE/" + stale, false}, // only a link of BACKUPS leads here
+    };
+    for (const auto& c : cases) WriteHostFile(c.path, "stale");
+
+    RemoveStaleTemporaryFilesOfBackups(Settings());
+    EXPECT_EQ(RemoveStaleTemporaryFilesBehind(GetCurrentDir() + "\\GAMEDAT.TSL"), 1);
+    EXPECT_EQ(RemoveStaleTemporaryFilesBehind(GetCurrentDir() + "\\QUEST.MDL"), 0) << "swept already";
+    for (const auto& c : cases) EXPECT_EQ(HostPathExists(c.path), !c.swept) << c.path;
+}
