@@ -37,7 +37,11 @@ int RunTessaly(bool backups) {
     ReadCountryInfo();
     // The start-up directory must fit the 67 characters of a DOS path before
     // anything is drawn.
-    RecordHomeDirectory();
+    std::string hostHome;
+    if (int e = TryRecordHomeDirectory(hostHome)) {
+        std::fprintf(stderr, "tessaly: %s\n", HomeDirectoryRefusal(e, hostHome).c_str());
+        return 1;
+    }
     if (static_cast<int>(HomeDirectory().size()) > MaxDosPath) {
         std::fprintf(stderr, "tessaly: the current directory %s is longer than %d characters as a DOS path\n",
                      HomeDirectory().c_str(), MaxDosPath);

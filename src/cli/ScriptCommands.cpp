@@ -397,7 +397,11 @@ ScriptOutcome RunScriptCommand(const std::vector<std::string_view>& arguments, c
         Tell(outcome, {ScriptRefused, line.Error});
         return outcome;
     }
-    RecordHomeDirectory();
+    std::string hostHome;
+    if (int e = TryRecordHomeDirectory(hostHome)) {
+        Tell(outcome, {ScriptFileError, HomeDirectoryRefusal(e, hostHome)});
+        return outcome;
+    }
     // A failure nothing tests (a disk that fails under a write) ends with
     // the status of a file error, not with its DOS code.
     SetRunErrorStatus(ScriptFileError);

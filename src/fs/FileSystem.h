@@ -79,6 +79,13 @@ std::string GetCurrentDir();
 // list, module and listing files live. Recorded once at start-up from the
 // current directory, which the program never changes afterwards.
 void RecordHomeDirectory();
+// The same for a program that refuses to start where the current directory
+// cannot be named (a folder above it that may not be listed, say): 0, or
+// the DOS code of why not, and then the host path, as the host names it.
+int TryRecordHomeDirectory(std::string& hostPath);
+// The one line that refuses a start in such a directory, every byte of the
+// path printable.
+std::string HomeDirectoryRefusal(int code, std::string_view hostPath);
 const std::string& HomeDirectory();
 // A name in a directory: "C:\GAMES" or "C:\" and "GAMEDAT.TSL" give
 // "C:\GAMES\GAMEDAT.TSL" and "C:\GAMEDAT.TSL".
