@@ -148,7 +148,7 @@ TEST_F(BackupTest, NoBackupNoChange) {
 TEST_F(BackupTest, WhicheverCallFailsTheSaveIsOldOrWrittenAndACopyWholeOrAbsent) {
     constexpr int NoFault = 99;
     const std::string save = "0123456789";
-    int refused = 0;
+    int refused = 0, failed = 0;
     for (int n = 1;; ++n) {
         Fresh();
         Open(save);
@@ -177,10 +177,12 @@ TEST_F(BackupTest, WhicheverCallFailsTheSaveIsOldOrWrittenAndACopyWholeOrAbsent)
         }
         if (code == int(WriteStatus::BackupFailed)) ++refused;
         if (code == NoFault) break;
+        ++failed;
         ASSERT_LT(n, 200) << "the write never ends";
     }
     EXPECT_GE(refused, 10) << "too few of the calls failed the backup";
-    std::printf("[ faults   ] backup before a write: %d failed calls refused the change\n", refused);
+    std::printf("[ faults   ] backup before a write: %d calls failed in turn, %d of them refused the change\n",
+                failed, refused);
 }
 
 namespace {
