@@ -15,6 +15,7 @@
 #include "app/Program.h"
 #include "cli/ScriptCommandLine.h"
 #include "cli/ScriptCommands.h"
+#include "fs/FileSystem.h"
 
 namespace {
 // Asks the terminal description, without writing to the terminal, whether
@@ -45,6 +46,7 @@ int PrintAndEnd(const std::string& text, int status) {
 // The commands for scripts draw nothing: they run before anything asks
 // about the terminal, and stdout may be a pipe.
 int RunScript(int argc, char** argv) {
+    RemoveTemporaryFileOnSignals();
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const ScriptOutcome outcome = RunScriptCommand(arguments, std::getenv(NoBackupVariable.data()));
     std::fwrite(outcome.Out.data(), 1, outcome.Out.size(), stdout);

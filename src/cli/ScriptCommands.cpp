@@ -192,7 +192,8 @@ ScriptFailure WriteFailure(const ScriptGame& game, const SaveWrite& write) {
         return {ScriptFileError, file + "the saved game file was changed on disk meanwhile; the value was not written"};
     case WriteStatus::FileGone: return {ScriptFileError, file + "the saved game file is gone"};
     case WriteStatus::BackupFailed:
-        return {ScriptFileError, file + "no backup could be made (" + DosErrorMeaning(write.DosError) +
+        return {ScriptFileError, file + "no backup could be made (" +
+                                     (write.Reason.empty() ? DosErrorMeaning(write.DosError) : write.Reason) +
                                      "), so nothing was written; --no-backup writes without one"};
     case WriteStatus::FileBeingWritten:
         return {ScriptFileError, file + "another program is writing the saved game file; nothing was written: try again"};
@@ -379,7 +380,11 @@ ScriptOutcome RunScriptCommand(const std::vector<std::string_view>& arguments, c
         Tell(outcome, {ScriptRefused, line.Error});
         return outcome;
     }
-    RecordHomeDirectory();
+    std::string hostHome;
+    if (int e = TryRecordHomeDirectory(hostHome)) {
+        Tell(outcome, {ScriptFileError, HomeDirectoryRefusal(e, hostHome)});
+        return outcome;
+    }
     // The list, the modules and the backups live in the start-up directory,
     // which a DOS path must reach, as on the screens.
     if (static_cast<int>(HomeDirectory().size()) > MaxDosPath) {

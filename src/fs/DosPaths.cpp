@@ -228,6 +228,26 @@ std::string StartDirectory;
 }
 
 void RecordHomeDirectory() { StartDirectory = GetCurrentDir(); }
+
+int TryRecordHomeDirectory(std::string& hostPath) {
+    hostPath.clear();
+    DirWalk w;
+    if (int e = WalkToCurrentDir(w)) {
+        CurrentHostDir(hostPath);
+        return e;
+    }
+    StartDirectory = DosPathOf(w);
+    return DosOk;
+}
+
+// Naming the directory walks every folder above it by its listing, to find
+// each one's 8.3 name: one that may be entered but not listed stops the walk.
+std::string HomeDirectoryRefusal(int code, std::string_view hostPath) {
+    const std::string dir = PrintableText(hostPath);
+    if (code == ErrAccessDenied)
+        return "cannot start in " + dir + ": a folder above it cannot be listed, so it has no DOS path";
+    return "cannot start in " + dir + ": its DOS path cannot be made (" + DosErrorMeaning(code) + ")";
+}
 const std::string& HomeDirectory() { return StartDirectory; }
 
 std::string DosChildPath(std::string_view dir, std::string_view name) {
@@ -276,8 +296,9 @@ int TryFullDirectoryPath(std::string_view dosPath, std::string& fullPath) {
     if (!resolved) return DirectoryErrorFromErrno(errno);
     const std::string physical = resolved;
     std::free(resolved);
-    // As in GetCurrentDir, a directory that cannot be named stops the program.
-    if (int e = WalkHostComponents(NormalHostComponents(physical), w)) RunError(e, physical);
+    // A directory reached by a link whose own folders cannot be named is
+    // refused like any other that cannot be entered.
+    if (int e = WalkHostComponents(NormalHostComponents(physical), w)) return e;
     fullPath = DosPathOf(w);
     return DosOk;
 }

@@ -79,6 +79,13 @@ std::string GetCurrentDir();
 // list, module and listing files live. Recorded once at start-up from the
 // current directory, which the program never changes afterwards.
 void RecordHomeDirectory();
+// The same for a program that refuses to start where the current directory
+// cannot be named (a folder above it that may not be listed, say): 0, or
+// the DOS code of why not, and then the host path, as the host names it.
+int TryRecordHomeDirectory(std::string& hostPath);
+// The one line that refuses a start in such a directory, every byte of the
+// path printable.
+std::string HomeDirectoryRefusal(int code, std::string_view hostPath);
 const std::string& HomeDirectory();
 // A name in a directory: "C:\GAMES" or "C:\" and "GAMEDAT.TSL" give
 // "C:\GAMES\GAMEDAT.TSL" and "C:\GAMEDAT.TSL".
@@ -245,6 +252,55 @@ int TrySaveNewFile(std::string_view dosName, const void* data, size_t size);
 int RemoveStaleTemporaryFiles();
 // The same in another directory (one that holds saves of the program's own).
 int RemoveStaleTemporaryFilesIn(std::string_view dosDir);
+
+// The same behind a symbolic link of the current directory (the game list,
+// a module): in the directory of the file the link leads to, where its saves
+// put their temporary files. Nothing for a name that is not such a link.
+int RemoveStaleTemporaryFilesBehind(std::string_view dosName);
+// Makes a save that a catchable signal interrupts remove its temporary file
+// before the signal takes its course: wraps the handling each ending signal
+// has now (set it up first, the terminal's restoring among it).
+void RemoveTemporaryFileOnSignals();
+
+// Folders of the program's own below the start-up directory (BACKUPS and the
+// folders in it). In a start-up directory other users may write to, such a
+// folder could be a symbolic link, or a folder of theirs, sending the
+// program's files wherever they chose: each folder of the path is opened from
+// the one above it without following a link and must belong to this user,
+// or nothing is done in it. What is swapped in after the look is not
+// followed either: the files go into the folder that was opened.
+enum class FolderFault : uint8_t {
+    None,
+    Missing,      // nothing stands under the name
+    SymbolicLink,
+    OtherOwner,
+    NotFolder,    // a file, or anything else but a folder
+    HostError,    // the folder could not be looked at: Errno says why
+};
+// Invariants: Fault None means nothing was refused; otherwise Folder is the
+// DOS path of the folder refused, and Errno is set for HostError.
+struct FolderRefusal {
+    std::string Folder;
+    FolderFault Fault = FolderFault::None;
+    int Errno = 0;
+};
+// Each does nothing unless every folder on the way is the program's own: 0,
+// or a DOS code with the refusal saying which folder and why (a code with no
+// refusal is a failure of the step itself). The folder's path must lie below
+// the start-up directory.
+// Makes a folder: ErrFileExists when anything stands under its name.
+int TryMakeOwnFolder(std::string_view dosPath, FolderRefusal& refusal);
+// The folder is there and the program's own.
+int TryCheckOwnFolder(std::string_view dosPath, FolderRefusal& refusal);
+// TrySaveNewFile, in such a folder.
+int TrySaveNewFileInOwnFolder(std::string_view dosName, const void* data, size_t size, FolderRefusal& refusal);
+// Erases a regular file of such a folder (a link is not followed, and stays).
+int TryEraseInOwnFolder(std::string_view dosName);
+// RemoveStaleTemporaryFilesIn, for such a folder; nothing in any other.
+int RemoveStaleTemporaryFilesInOwnFolder(std::string_view dosPath);
+// The refusal as the user reads it, the folder named from the start-up
+// directory: "BACKUPS\CROWN is a symbolic link".
+std::string FolderRefusalText(const FolderRefusal& refusal);
 
 // Text files: lines ended by CR LF.
 struct DosTextFile {

@@ -122,3 +122,14 @@ int WriteFullyAt(int fd, int64_t offset, const void* buffer, int64_t count);
 
 // The directory part of a host path ("." for a bare name).
 std::string HostDirectoryOf(const std::string& hostPath);
+
+// A whole-file save's steps in a directory held open (SaveWholeFile.cpp), for
+// the folders of the program's own: the name must not exist yet.
+int SaveNewFileInDirectory(int dirFd, const std::string& name, const void* data, size_t size);
+// Removes the stale temporary files of saves from a directory held open.
+int RemoveStaleTemporaryFilesAt(int dirFd);
+
+// The temporary file a save is writing, for a signal's handler to remove:
+// set before the file is made, cleared once it has its name or is gone.
+void MarkTemporaryFile(int dirFd, const std::string& name);
+void ClearTemporaryFile();

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "fs/FileSystem.h"
+#include "text/Text.h"
 
 namespace {
 CleanupHook RunErrorCleanup = nullptr;
@@ -59,9 +60,8 @@ void RunError(int code, std::string_view dosPath) {
     if (cleanup) cleanup();
     if (dosPath.empty())
         std::fprintf(stderr, "Runtime error %03d: %s\n", code, MeaningText(code));
-    else
-        std::fprintf(stderr, "Runtime error %03d: %s (%.*s)\n", code, MeaningText(code),
-                     static_cast<int>(dosPath.size()), dosPath.data());
+    else // the path may be a host path, whose bytes must not reach the terminal raw
+        std::fprintf(stderr, "Runtime error %03d: %s (%s)\n", code, MeaningText(code), PrintableText(dosPath).c_str());
     std::exit(RunErrorStatus ? RunErrorStatus : code);
 }
 

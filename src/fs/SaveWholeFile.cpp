@@ -83,10 +83,13 @@ int CreateTemporary(int dirFd, std::string& tmpName, int& fd) {
     std::string stem = std::string(TemporaryPrefix) + std::to_string(getpid()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         tmpName = stem + std::to_string(attempt) + std::string(TemporarySuffix);
+        MarkTemporaryFile(dirFd, tmpName);
         fd = HostOpenAt(dirFd, tmpName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
                         0666);
         if (fd >= 0) return DosOk;
-        if (errno != EEXIST) return DosErrorFromErrno(errno, "", ErrAccessDenied);
+        const int err = errno;
+        ClearTemporaryFile(); // not made: the name is another's
+        if (err != EEXIST) return DosErrorFromErrno(err, "", ErrAccessDenied);
     }
     return ErrAccessDenied;
 }
@@ -128,6 +131,7 @@ int PublishNew(int dirFd, const std::string& tmpName, const std::string& name) {
     if (HostLinkAt(dirFd, tmpName.c_str(), dirFd, name.c_str()) != 0)
         return errno == EEXIST ? ErrFileExists : DosErrorFromErrno(errno, "", ErrAccessDenied);
     unlinkat(dirFd, tmpName.c_str(), 0);
+    ClearTemporaryFile();
     return DosOk;
 }
 
@@ -148,10 +152,9 @@ int SaveInDirectory(int dirFd, const SaveTarget& target, const void* data, size_
     if (int e = CreateTemporary(dirFd, tmpName, fd)) return e;
     int e = FillTemporary(fd, target, data, size);
     if (!e) e = PublishTemporary(dirFd, tmpName, target, how);
-    if (e) {
-        unlinkat(dirFd, tmpName.c_str(), 0);
-        return e;
-    }
+    if (e) unlinkat(dirFd, tmpName.c_str(), 0);
+    ClearTemporaryFile();
+    if (e) return e;
     if (HostFsync(dirFd) != 0 && errno != EINVAL && errno != ENOTSUP) return ErrNotFlushed;
     return DosOk;
 }
@@ -183,7 +186,24 @@ bool IsTemporaryName(std::string_view name, pid_t& pid) {
     return pid > 0;
 }
 
-bool ProcessIsGone(pid_t pid) { return pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH; }
+// The program a running process runs, as the kernel names it; "" when that
+// cannot be seen (another user's process, or no /proc).
+std::string ProgramOf(const std::string& pid) {
+    char path[4096];
+    const ssize_t n = readlink(("/proc/" + pid + "/exe").c_str(), path, sizeof path);
+    return n > 0 && static_cast<size_t>(n) < sizeof path ? std::string(path, static_cast<size_t>(n)) : "";
+}
+
+// No process of that number is running, or the one that is runs another
+// program (the number was given again after the save's process ended). A
+// process whose program cannot be seen may be a live save: its file stays.
+bool ProcessIsGone(pid_t pid) {
+    if (pid == getpid()) return false;
+    if (kill(pid, 0) != 0) return errno == ESRCH;
+    const std::string theirs = ProgramOf(std::to_string(pid));
+    const std::string ours = ProgramOf("self");
+    return !theirs.empty() && !ours.empty() && theirs != ours;
+}
 
 bool IsStaleTemporary(int dirFd, const char* name) {
     pid_t pid = 0;
@@ -214,15 +234,43 @@ int TrySaveNewFile(std::string_view dosName, const void* data, size_t size) {
     return SaveUnderDosName(dosName, data, size, Publish::OnlyIfNew);
 }
 
-namespace {
-int RemoveStaleTemporaryFilesInHostDir(const char* hostDir) {
-    DIR* dir = opendir(hostDir);
-    if (!dir) return 0;
+int SaveNewFileInDirectory(int dirFd, const std::string& name, const void* data, size_t size) {
+    SaveTarget target;
+    target.Name = name;
+    struct stat st;
+    if (fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return ErrFileExists;
+    if (errno != ENOENT) return DosErrorFromErrno(errno, "", ErrAccessDenied);
+    // The save holds the directory open as Save does, by a descriptor of
+    // its own, from first to last.
+    const int saveDirFd = HostOpenAt(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (saveDirFd < 0) return DirectoryErrorFromErrno(errno);
+    int e = SaveInDirectory(saveDirFd, target, data, size, Publish::OnlyIfNew);
+    if (HostClose(saveDirFd) != 0 && !e) e = ErrNotFlushed; // the rename was made
+    return e;
+}
+
+int RemoveStaleTemporaryFilesAt(int dirFd) {
+    const int listed = openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (listed < 0) return 0;
+    DIR* dir = fdopendir(listed);
+    if (!dir) {
+        close(listed);
+        return 0;
+    }
     int removed = 0;
     while (const dirent* d = readdir(dir))
-        if (IsStaleTemporary(dirfd(dir), d->d_name) && unlinkat(dirfd(dir), d->d_name, 0) == 0)
-            ++removed;
+        if (IsStaleTemporary(dirFd, d->d_name) && unlinkat(dirFd, d->d_name, 0) == 0) ++removed;
     closedir(dir);
+    return removed;
+}
+
+namespace {
+// The directory itself, not one a link in its place leads to.
+int RemoveStaleTemporaryFilesInHostDir(const char* hostDir) {
+    const int fd = open(hostDir, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return 0;
+    const int removed = RemoveStaleTemporaryFilesAt(fd);
+    close(fd);
     return removed;
 }
 } // namespace
@@ -233,4 +281,17 @@ int RemoveStaleTemporaryFilesIn(std::string_view dosDir) {
     std::string host;
     if (DosToHostPath(dosDir, host) != DosOk) return 0;
     return RemoveStaleTemporaryFilesInHostDir(host.c_str());
+}
+
+// A save through the link replaces the file it leads to, beside which its
+// temporary file was made (FindTarget).
+int RemoveStaleTemporaryFilesBehind(std::string_view dosName) {
+    std::string host;
+    struct stat st;
+    if (DosToHostPath(dosName, host) != DosOk || lstat(host.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+    char* real = realpath(host.c_str(), nullptr);
+    if (!real) return 0;
+    const std::string dir = HostDirectoryOf(real);
+    std::free(real);
+    return RemoveStaleTemporaryFilesInHostDir(dir.c_str());
 }

@@ -14,6 +14,7 @@ namespace {
 constexpr int CopyDigits = 8;
 constexpr int LastFolderAttempt = 98; // CROWN_99
 constexpr int64_t LongestOrigin = 256;
+constexpr int64_t LastCopyNumber = 99999999;
 
 std::string_view NamePart(std::string_view fileName) { return fileName.substr(0, fileName.find('.')); }
 std::string_view Extension(std::string_view fileName) {
@@ -61,9 +62,9 @@ int ReadOrigin(const std::string& folder, std::string& text) {
     return e;
 }
 
-int WriteOrigin(const std::string& folder, std::string_view saveDosPath) {
+int WriteOrigin(const std::string& folder, std::string_view saveDosPath, FolderRefusal& refusal) {
     const std::string text = OriginText(saveDosPath);
-    const int e = TrySaveNewFile(Child(folder, BackupOriginName), text.data(), text.size());
+    const int e = TrySaveNewFileInOwnFolder(Child(folder, BackupOriginName), text.data(), text.size(), refusal);
     // It stands there now, and the copy's save flushes the same folder
     // before any change is made.
     return e == ErrNotFlushed ? DosOk : e;
@@ -80,33 +81,46 @@ std::vector<std::string> FileNamesIn(const std::string& folder) {
 // is taken over only while it holds nothing. An ORIGIN.TXT that cannot be
 // read says nothing of whose the folder is: the backup is refused with the
 // reason, rather than made in a folder of its own beside the real one.
-int ClaimFolder(const std::string& folder, std::string_view saveDosPath, bool& claimed) {
+int ClaimFolder(const std::string& folder, std::string_view saveDosPath, bool& claimed, FolderRefusal& refusal) {
+    claimed = false;
+    // Nothing is read from a folder that is not the program's own either.
+    if (int e = TryCheckOwnFolder(folder, refusal)) return e;
     std::string origin;
     const int e = ReadOrigin(folder, origin);
-    claimed = false;
     if (e == DosOk) {
         claimed = OriginNames(origin, saveDosPath);
         return DosOk;
     }
     if (e != ErrFileNotFound) return e;
     if (!FileNamesIn(folder).empty()) return DosOk;
-    if (int w = WriteOrigin(folder, saveDosPath)) return w;
+    if (int w = WriteOrigin(folder, saveDosPath, refusal)) return w;
     claimed = true;
     return DosOk;
 }
 
+// What to do when every folder a save's name may take holds another save's
+// copies.
+std::string NoFolderLeft(std::string_view saveName) {
+    return std::string(BackupsFolderName) + "\\" + BackupFolderCandidate(saveName, 0) + " to " +
+           BackupFolderCandidate(saveName, LastFolderAttempt) + " all hold other saves: delete old ones";
+}
+
 // The saved game file's folder, made when it has none yet.
-int FindBackupFolder(const BackupSettings& settings, std::string_view saveDosPath, std::string& folder) {
+int FindBackupFolder(const BackupSettings& settings, std::string_view saveDosPath, std::string& folder,
+                     FolderRefusal& refusal, std::string& reason) {
     const std::string_view saveName = FileNameOf(saveDosPath);
     for (int attempt = 0;; ++attempt) {
         const std::string name = BackupFolderCandidate(saveName, attempt);
-        if (name.empty()) return ErrAccessDenied;
+        if (name.empty()) {
+            reason = NoFolderLeft(saveName);
+            return ErrAccessDenied;
+        }
         folder = Child(settings.Folder, name);
-        const int made = TryMakeDirectory(folder);
-        if (made == DosOk) return WriteOrigin(folder, saveDosPath);
+        const int made = TryMakeOwnFolder(folder, refusal);
+        if (made == DosOk) return WriteOrigin(folder, saveDosPath, refusal);
         if (made != ErrFileExists) return made;
         bool claimed = false;
-        if (int e = ClaimFolder(folder, saveDosPath, claimed)) return e;
+        if (int e = ClaimFolder(folder, saveDosPath, claimed, refusal)) return e;
         if (claimed) return DosOk;
     }
 }
@@ -118,22 +132,54 @@ int64_t NewestNumber(const std::vector<std::string>& names) {
 }
 
 // The next free number; a copy that appears under it meanwhile moves it on.
+// Past the last number of eight digits, the folder is full: numbers are
+// not begun again, as the newest copy would then be taken for the oldest.
 int WriteCopy(const std::string& folder, std::string_view saveName, const std::string& bytes,
-              std::vector<std::string>& names, std::string& copyPath) {
+              std::vector<std::string>& names, std::string& copyPath, FolderRefusal& refusal, std::string& reason) {
     int64_t number = NewestNumber(names) + 1;
     for (int tries = 0;; ++tries, ++number) {
+        if (number > LastCopyNumber) {
+            reason = std::string(BackupsFolderName) + "\\" + std::string(FileNameOf(folder)) + " is full at copy " +
+                     std::to_string(LastCopyNumber) + ": delete its copies";
+            return ErrAccessDenied;
+        }
         const std::string name = BackupCopyName(number, saveName);
         copyPath = Child(folder, name);
         // A copy whose name the disk did not confirm may be gone after a
         // power failure while the change survives: the change waits (and
         // no older copy goes).
-        const int e = TrySaveNewFile(copyPath, bytes.data(), bytes.size());
+        const int e = TrySaveNewFileInOwnFolder(copyPath, bytes.data(), bytes.size(), refusal);
         if (e == ErrFileExists && tries < BackupsKept) continue;
         if (e == DosOk) names.push_back(name);
         return e;
     }
 }
+
+int MakeBackupIn(const BackupSettings& settings, std::string_view saveDosPath, const std::string& bytes,
+                 std::string& copyPath, FolderRefusal& refusal, std::string& reason) {
+    const int made = TryMakeOwnFolder(settings.Folder, refusal);
+    if (made != DosOk && made != ErrFileExists) return made;
+    if (made == ErrFileExists)
+        if (int e = TryCheckOwnFolder(settings.Folder, refusal)) return e;
+    std::string folder;
+    if (int e = FindBackupFolder(settings, saveDosPath, folder, refusal, reason)) return e;
+    RemoveStaleTemporaryFilesInOwnFolder(folder);
+    std::vector<std::string> names = FileNamesIn(folder);
+    if (int e = WriteCopy(folder, FileNameOf(saveDosPath), bytes, names, copyPath, refusal, reason)) return e;
+    for (const std::string& old : CopiesBeyond(names, BackupsKept)) TryEraseInOwnFolder(Child(folder, old));
+    return DosOk;
+}
 } // namespace
+
+void RemoveStaleTemporaryFilesOfBackups(const BackupSettings& settings) {
+    FolderRefusal refusal;
+    if (TryCheckOwnFolder(settings.Folder, refusal) != DosOk) return;
+    std::vector<SearchRec> found;
+    FindAll(Child(settings.Folder, "*.*"), AttrDirectory, found);
+    for (const SearchRec& rec : found)
+        if ((rec.Attr & AttrDirectory) && rec.Name != "." && rec.Name != "..")
+            RemoveStaleTemporaryFilesInOwnFolder(Child(settings.Folder, rec.Name));
+}
 
 BackupSettings BackupsInStartupDirectory(bool on) {
     return {on, Child(HomeDirectory(), BackupsFolderName)};
@@ -178,18 +224,16 @@ std::vector<std::string> CopiesBeyond(std::vector<std::string> names, int keep) 
 
 // A copy that cannot be deleted stays: an extra old copy harms nothing.
 int MakeBackup(const BackupSettings& settings, std::string_view saveDosPath, const std::string& bytes,
+               std::string& copyPath, std::string& reason) {
+    reason.clear();
+    FolderRefusal refusal;
+    const int e = MakeBackupIn(settings, saveDosPath, bytes, copyPath, refusal, reason);
+    if (e && reason.empty()) reason = FolderRefusalText(refusal);
+    return e;
+}
+
+int MakeBackup(const BackupSettings& settings, std::string_view saveDosPath, const std::string& bytes,
                std::string& copyPath) {
-    const int made = TryMakeDirectory(settings.Folder);
-    if (made != DosOk && made != ErrFileExists) return made;
-    std::string folder;
-    if (int e = FindBackupFolder(settings, saveDosPath, folder)) return e;
-    RemoveStaleTemporaryFilesIn(folder);
-    std::vector<std::string> names = FileNamesIn(folder);
-    if (int e = WriteCopy(folder, FileNameOf(saveDosPath), bytes, names, copyPath)) return e;
-    for (const std::string& old : CopiesBeyond(names, BackupsKept)) {
-        DosFile file;
-        AssignFile(file, Child(folder, old));
-        TryEraseFile(file);
-    }
-    return DosOk;
+    std::string reason;
+    return MakeBackup(settings, saveDosPath, bytes, copyPath, reason);
 }

@@ -47,5 +47,14 @@ std::vector<std::string> CopiesBeyond(std::vector<std::string> names, int keep);
 // and deletes the copies beyond the newest BackupsKept. Returns 0, or the
 // DOS code of why no copy could be written; copyPath is the new copy's DOS
 // path.
+// BACKUPS and the save's folder in it must be the program's own (see
+// TryMakeOwnFolder): a symbolic link or another user's folder is refused.
+// reason: why no copy was written, in words, where the code's meaning would
+// not say it (which folder, and what to do); "" otherwise.
+int MakeBackup(const BackupSettings& settings, std::string_view saveDosPath, const std::string& bytes,
+               std::string& copyPath, std::string& reason);
 int MakeBackup(const BackupSettings& settings, std::string_view saveDosPath, const std::string& bytes,
                std::string& copyPath);
+// Removes the temporary files that killed runs left in the save's folders
+// of BACKUPS (those of the program's own only).
+void RemoveStaleTemporaryFilesOfBackups(const BackupSettings& settings);

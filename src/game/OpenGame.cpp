@@ -143,7 +143,7 @@ bool BackUpBeforeFirstWrite(OpenGame& game, const WriteCheck& check, SaveWrite& 
     if (!SameStamps(before, after) || std::ssize(bytes) != before.Size)
         return Refuse(write, WriteStatus::FileBeingWritten);
     std::string copy;
-    if (int e = MakeBackup(game.Backups, SaveFilePath(game), bytes, copy))
+    if (int e = MakeBackup(game.Backups, SaveFilePath(game), bytes, copy, write.Reason))
         return Refuse(write, WriteStatus::BackupFailed, e);
     game.History.BackedUp = true;
     return true;

@@ -18,7 +18,7 @@ struct SentencesRow {
 // the text reads {module screen|tools screen}. A line break starts a new
 // row; the further ones that leave empty rows are for the module screen's
 // box, which has rows to spare. <reason> stands for why a file could not be
-// written. Written's sentences are said only of a write made without a
+// written: the write's own words for it, else its DOS error's meaning. Written's sentences are said only of a write made without a
 // backup.
 constexpr SentencesRow SentencesTable[] = {
     {WriteStatus::Written, "The SAVED GAME FILE is larger than 64 MB: it was changed without a backup."},
@@ -104,6 +104,7 @@ std::string WriteSentences(const SaveWrite& write, WriteTeller teller) {
     const char* table = written && write.NotFlushed ? NotFlushedSentences : SentencesTable[int(write.Status)].Text;
     std::string text = InTellersWords(table, teller);
     const size_t reason = text.find(ReasonMark);
-    if (reason != std::string::npos) text.replace(reason, ReasonMark.size(), UnbrokenReason(write.DosError));
+    if (reason != std::string::npos)
+        text.replace(reason, ReasonMark.size(), write.Reason.empty() ? UnbrokenReason(write.DosError) : write.Reason);
     return text;
 }

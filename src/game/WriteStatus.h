@@ -42,6 +42,8 @@ struct SaveWrite {
     int64_t Offset = 0;
     int64_t Count = 0;
     std::vector<WrittenSpan> AlsoWritten = {};
+    // Why, in words, where DosError's meaning would not say it; "" otherwise.
+    std::string Reason = {};
 };
 
 // The screens that tell of a write, each in its own words: the module

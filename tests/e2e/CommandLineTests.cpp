@@ -2,6 +2,9 @@
 // options, a start-up directory, and without a terminal it can draw on.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -130,4 +133,49 @@ TEST(CommandLine, ItWorksInTheDirectoryGiven) {
     ASSERT_EQ(s.WaitForExit(), 0);
     EXPECT_EQ(s.ReadFile("GAMES/GAMEDAT.TSL"), list);
     EXPECT_EQ(s.Files(), std::vector<std::string>{"GAMES"});
+}
+
+// A start-up directory below a folder that may be entered but not listed
+// (mode 711, as some shared machines set /home) has no DOS path, which names
+// every folder above it from its listing: the program refuses it in one line
+// on stderr with every byte of the path printable, and ends with 1, the
+// editor before it draws and a script's command before it reads a file.
+// Root lists any folder: there strace makes the opening of that folder for
+// its listing fail as the mode would.
+TEST(CommandLine, ADirectoryBelowAFolderThatCannotBeListedIsRefusedInOneLine) {
+    ScratchDir work;
+    const std::string parent = work / "UNLISTED\x1b[31m";
+    const std::string child = parent + "/GAMES";
+    ASSERT_EQ(mkdir(parent.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(child.c_str(), 0755), 0);
+    std::vector<std::string> wrapper;
+    if (geteuid() == 0)
+        wrapper = {"strace", "-f", "-qq", "-o", "/dev/null", "-P", parent, "-e", "trace=openat",
+                   "-e", "inject=openat:error=EACCES"};
+    else
+        ASSERT_EQ(chmod(parent.c_str(), 0711), 0);
+    const std::string refusal = "tessaly: cannot start in " + PrintableText(child) +
+                                ": a folder above it cannot be listed, so it has no DOS path\n";
+
+    ProgramStart script;
+    script.Arguments = wrapper;
+    script.Arguments.insert(script.Arguments.end(), {TESSALY_BINARY, "--list"});
+    script.Directory = child;
+    const ProgramRun listed = RunProgram(script);
+    EXPECT_EQ(listed.Status, 4) << listed.Err;
+    EXPECT_EQ(listed.Err, refusal);
+    EXPECT_EQ(listed.Out, "");
+
+    // The editor, in a terminal, given the directory.
+    std::string line = "#!/bin/sh\nexec";
+    for (const std::string& word : wrapper) line += " '" + word + "'";
+    const std::string run = work.MakeFile("run-in-child.sh", line + " '" + TESSALY_BINARY + "' \"$@\"\n");
+    chmod(run.c_str(), 0755);
+    TmuxSession s(run);
+    s.Start({}, {child});
+    ASSERT_TRUE(s.WaitForExit(20s).has_value()) << s.Screen();
+    EXPECT_EQ(*s.WaitForExit(), 1);
+    EXPECT_TRUE(s.WaitForText("tessaly: cannot start in")) << s.Screen();
+    EXPECT_EQ(s.Output().find('\x1B'), std::string::npos) << "the folder's name reached the terminal raw";
+    chmod(parent.c_str(), 0755);
 }

@@ -175,8 +175,9 @@ SceneRun RunScene(const SaveScene& scene, const std::string& inject, TmuxSession
 }
 
 // The calls of the first saves in a recorded log: from the opening of the
-// directory that holds the file (without O_NONBLOCK, which listing it uses)
-// to its closing.
+// directory that holds the file (without O_NONBLOCK, which listing it uses;
+// by its path, or from a folder held open, as the descriptor strace shows
+// for the result says) to its closing.
 std::vector<SaveCall> SaveCallsIn(const std::string& log, const std::string& dir, int saves) {
     std::vector<SaveCall> calls;
     const int total = saves;
@@ -189,7 +190,9 @@ std::vector<SaveCall> SaveCallsIn(const std::string& log, const std::string& dir
         if (open == std::string::npos) continue;
         std::string name = line.substr(start, open - start);
         int ordinal = ++seen[name];
-        bool opensDir = name == "openat" && line.find("\"" + dir + "\"") != std::string::npos &&
+        const bool namesDir =
+            line.find("\"" + dir + "\"") != std::string::npos || line.ends_with("<" + dir + ">");
+        bool opensDir = name == "openat" && namesDir &&
                         line.find("O_DIRECTORY") != std::string::npos &&
                         line.find("O_NONBLOCK") == std::string::npos;
         if (dirFd.empty() && opensDir) {
@@ -535,4 +538,54 @@ TEST(SaveFaults, TheBackupIsWholeOrAbsentAndTheValueWaitsForAConfirmedOne) {
     scene.Saves = 2;
     int runs = InjectIntoEverySaveCall(scene);
     std::printf("[ faults   ] backup: %d runs, each with one injected fault\n", runs);
+}
+
+namespace {
+// The temporary files of saves in a folder of the run's directory.
+std::vector<std::string> TemporaryFilesIn(const TmuxSession& s, const std::string& folder) {
+    std::vector<std::string> found;
+    const fs::path dir = fs::path(s.Directory()) / folder;
+    if (!fs::is_directory(dir)) return found;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename();
+        if (name.starts_with(".tessaly-") && name.ends_with(".tmp")) found.push_back(name);
+    }
+    return found;
+}
+
+// The process id a temporary file's name carries: .tessaly-PID-N.tmp.
+pid_t WriterOf(const std::string& temporaryName) {
+    return static_cast<pid_t>(std::stol(temporaryName.substr(std::strlen(".tessaly-"))));
+}
+} // namespace
+
+// A signal that ends the program while the backup's file is being written
+// (each flush held up by strace, so that the signal comes in the middle)
+// takes the temporary file with it: nothing is left for a later start to
+// sweep, and the saved game file is as it was.
+TEST(SaveFaults, ASignalDuringTheBackupLeavesNoTemporaryFile) {
+    const std::string save = std::string(4, '\0') + std::string(1 << 20, 'x');
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(sigabbrev_np(signal));
+        Wrapped wrapper;
+        TmuxSession s(wrapper.Script());
+        GoldOver(save)(s);
+        s.Start({"FAULT_LOG=" + std::string(wrapper.Dir / "log"), "FAULT_TRACE=" + std::string(SaveCallNames),
+                 "FAULT_INJECT=-e inject=fsync:delay_enter=1500000", "FAULT_PROGRAM=" + std::string(TESSALY_BINARY)});
+        ASSERT_TRUE(s.WaitForText("Games Screen Help Window", 20s)) << s.Screen();
+        s.Press("Enter");
+        ASSERT_TRUE(s.WaitForText("Module Screen Help Window", 20s)) << s.Screen();
+        s.Press("Enter");
+        ASSERT_TRUE(s.WaitForText("Change Value Help Window", 20s)) << s.Screen();
+        s.Type("1500");
+        s.Press("Enter");
+        std::vector<std::string> writing;
+        ASSERT_TRUE(s.WaitFor([&] { return !(writing = TemporaryFilesIn(s, "BACKUPS/SAVE")).empty(); }, 20s))
+            << s.Screen();
+        ASSERT_EQ(kill(WriterOf(writing.front()), signal), 0);
+        ASSERT_TRUE(s.WaitForExit(20s).has_value()) << s.Screen();
+        EXPECT_TRUE(TemporaryFilesIn(s, "BACKUPS/SAVE").empty()) << TemporaryFilesIn(s, "BACKUPS/SAVE").front();
+        EXPECT_TRUE(TemporaryFilesIn(s, ".").empty());
+        EXPECT_EQ(s.ReadFile("SAVE.DAT"), save);
+    }
 }

@@ -40,6 +40,13 @@ TEST(RunErrorDeathTest, RestoresTheTerminalFirstThenNamesTheErrorAndExitsWithIts
         "\\(C:\\\\GAMES\\\\SAVE1\\.DAT\\)\n$");
 }
 
+// A host path may hold any byte: none of a control byte reaches the
+// terminal raw.
+TEST(RunErrorDeathTest, AHostPathIsPrintedPrintable) {
+    EXPECT_EXIT(RunError(ErrAccessDenied, "/home/\x1b]0;owned\x07/GAMES"), ExitedWithCode(5),
+                "^Runtime error 005: File access denied \\(/home/\\\\x1B\\]0;owned\\\\x07/GAMES\\)\n$");
+}
+
 TEST(RunErrorDeathTest, RunningOutOfMemoryStopsWithError203) {
     EXPECT_EXIT(RunOutOfMemory(), ExitedWithCode(203),
                 "^terminal restored\nRuntime error 203: Out of memory\n$");

@@ -227,16 +227,33 @@ TEST_F(SaveFaultTest, ANewFileIsNeverWrittenOverWhatStandsUnderItsName) {
                                                        "OTHER.LST"}));
 }
 
+// A file is stale when no process has its number, or when the process that
+// has it runs another program (the number was given again): init's, say,
+// where its program can be seen. One of a running process of this program
+// is a save in progress.
 TEST_F(SaveFaultTest, OnlyTheTemporaryFilesOfGoneProcessesAreRemoved) {
     std::fflush(nullptr);
     pid_t gone = fork();
     if (gone == 0) _exit(0);
     ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    int hold[2];
+    ASSERT_EQ(pipe(hold), 0);
+    const pid_t running = fork();
+    if (running == 0) {
+        char c;
+        close(hold[1]);
+        while (read(hold[0], &c, 1) < 0 && errno == EINTR) {}
+        _exit(0);
+    }
+    close(hold[0]);
+    char initProgram[16];
+    const bool initSeen = readlink("/proc/1/exe", initProgram, sizeof initProgram) > 0;
     const std::string dead = std::to_string(gone);
     const std::string mine = std::to_string(getpid());
+    WriteHostFile(".tessaly-1-0.tmp", "init's");
     const std::vector<std::string> kept = {
         ".tessaly-" + mine + "-0.tmp",       // a save of this process
-        ".tessaly-1-0.tmp",                  // a process that is running
+        ".tessaly-" + std::to_string(running) + "-0.tmp", // a process of this program that is running
         ".tessaly-" + dead + "-0.tmp.bak",   // other names
         "tessaly-" + dead + "-0.tmp",
         ".tessaly-" + dead + "-x.tmp",
@@ -253,14 +270,17 @@ TEST_F(SaveFaultTest, OnlyTheTemporaryFilesOfGoneProcessesAreRemoved) {
     WriteHostFile(".tessaly-" + dead + "-0.tmp", "stale");
     WriteHostFile(".tessaly-" + dead + "-17.tmp", "stale");
 
-    EXPECT_EQ(RemoveStaleTemporaryFiles(), 2);
+    EXPECT_EQ(RemoveStaleTemporaryFiles(), initSeen ? 3 : 2);
+    close(hold[1]);
+    ASSERT_EQ(waitpid(running, nullptr, 0), running);
     EXPECT_FALSE(HostPathExists(".tessaly-" + dead + "-0.tmp"));
     EXPECT_FALSE(HostPathExists(".tessaly-" + dead + "-17.tmp"));
+    EXPECT_EQ(HostPathExists(".tessaly-1-0.tmp"), !initSeen);
     for (const auto& name : kept) EXPECT_TRUE(HostPathExists(name)) << name;
     EXPECT_TRUE(HostPathExists(".tessaly-" + dead + "-1.tmp"));
     EXPECT_TRUE(HostPathExists(".tessaly-" + dead + "-2.tmp"));
     EXPECT_TRUE(HostPathExists("SUB/.tessaly-" + dead + "-0.tmp"));
-    EXPECT_EQ(RemoveStaleTemporaryFiles(), 0);
+    EXPECT_EQ(RemoveStaleTemporaryFiles(), 1) << "the running process's, now that it has ended";
 }
 
 // A value written into a saved game file changes its bytes and no others,

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -147,7 +148,7 @@ TEST_F(BackupTest, NoBackupNoChange) {
 TEST_F(BackupTest, WhicheverCallFailsTheSaveIsOldOrWrittenAndACopyWholeOrAbsent) {
     constexpr int NoFault = 99;
     const std::string save = "0123456789";
-    int refused = 0;
+    int refused = 0, failed = 0;
     for (int n = 1;; ++n) {
         Fresh();
         Open(save);
@@ -176,10 +177,12 @@ TEST_F(BackupTest, WhicheverCallFailsTheSaveIsOldOrWrittenAndACopyWholeOrAbsent)
         }
         if (code == int(WriteStatus::BackupFailed)) ++refused;
         if (code == NoFault) break;
+        ++failed;
         ASSERT_LT(n, 200) << "the write never ends";
     }
     EXPECT_GE(refused, 10) << "too few of the calls failed the backup";
-    std::printf("[ faults   ] backup before a write: %d failed calls refused the change\n", refused);
+    std::printf("[ faults   ] backup before a write: %d calls failed in turn, %d of them refused the change\n",
+                failed, refused);
 }
 
 namespace {
@@ -331,4 +334,145 @@ TEST_F(BackupTest, ASlashInTheSaveNameTakesTheNameAfterIt) {
     ASSERT_EQ(MakeBackup(Settings(), GetCurrentDir() + "\\DIR/SAVE.DAT", "slash", copy), DosOk);
     EXPECT_EQ(copy, GetCurrentDir() + "\\BACKUPS\\SAVE\\00000001.DAT");
     EXPECT_EQ(ReadHostFile("BACKUPS/SAVE/00000001.DAT"), "slash");
+}
+
+// In a start-up directory other users may write to, BACKUPS or a save's
+// folder in it could be a symbolic link or another user's folder, sending
+// the copies anywhere: the backup is refused, the folder named, and nothing
+// lands where the link leads.
+namespace {
+enum class FolderMade { Link, Foreign, File };
+}
+
+TEST_F(BackupTest, ALinkedOrForeignBackupFolderIsRefusedAndNamed) {
+    const bool canGiveAway = geteuid() == 0;
+    const struct {
+        const char* folder; // made in the way the case says, under the scratch directory
+        FolderMade kind;
+        const char* reason;
+    } cases[] = {
+        {"BACKUPS", FolderMade::Link, "BACKUPS is a symbolic link"},
+        {"BACKUPS/SAVE", FolderMade::Link, "BACKUPS\\SAVE is a symbolic link"},
+        {"BACKUPS", FolderMade::Foreign, "BACKUPS belongs to another user"},
+        {"BACKUPS/SAVE", FolderMade::Foreign, "BACKUPS\\SAVE belongs to another user"},
+        {"BACKUPS", FolderMade::File, "BACKUPS is not a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + " " + c.reason);
+        if (c.kind == FolderMade::Foreign && !canGiveAway) continue; // only root gives a folder away
+        Fresh();
+        Open("0123456789");
+        if (std::string(c.folder) != "BACKUPS") {
+            ASSERT_EQ(mkdir("BACKUPS", 0755), 0);
+        }
+        ASSERT_EQ(mkdir("ELSEWHERE", 0777), 0);
+        switch (c.kind) {
+        case FolderMade::Link: ASSERT_EQ(symlink("ELSEWHERE", c.folder), 0) << std::strerror(errno); break;
+        case FolderMade::Foreign:
+            ASSERT_EQ(mkdir(c.folder, 0777), 0);
+            ASSERT_EQ(chown(c.folder, 65534, 65534), 0);
+            break;
+        case FolderMade::File: WriteHostFile(c.folder, "not a folder"); break;
+        }
+        // A link of BACKUPS\SAVE is made relative to BACKUPS.
+        if (c.kind == FolderMade::Link && std::string(c.folder) != "BACKUPS") {
+            ASSERT_EQ(unlink(c.folder), 0);
+            ASSERT_EQ(symlink("../ELSEWHERE", c.folder), 0);
+        }
+        const SaveWrite w = Write(0, "AB");
+        EXPECT_EQ(w.Status, WriteStatus::BackupFailed);
+        EXPECT_EQ(w.Reason, c.reason);
+        EXPECT_NE(WriteSentences(w, WriteTeller::ToolsScreen).find(c.reason), std::string::npos);
+        EXPECT_EQ(ReadHostFile("SAVE.DAT"), "0123456789");
+        EXPECT_TRUE(HostDirNames("ELSEWHERE").empty()) << "a copy followed the link";
+        if (c.kind == FolderMade::Foreign) {
+            EXPECT_TRUE(HostDirNames(c.folder).empty());
+        }
+    }
+}
+
+// A folder that cannot be looked at tells the host's reason, not a DOS
+// code's guess.
+TEST_F(BackupTest, AFolderThatCannotBeOpenedTellsTheHostsReason) {
+    Open("0123456789");
+    // The first open of the file layer's own is BACKUPS, on the way to the
+    // save's folder in it.
+    InjectFault(HostCall::Open, 1, EIO);
+    const SaveWrite w = Write(0, "AB");
+    ResetFaults();
+    EXPECT_EQ(w.Status, WriteStatus::BackupFailed);
+    EXPECT_EQ(w.Reason, "BACKUPS: Input/output error");
+    EXPECT_EQ(ReadHostFile("SAVE.DAT"), "0123456789");
+}
+
+// A folder at the last copy number, and a name whose every folder holds
+// another save's copies: the change waits, and the user is told what is
+// full and what to delete.
+TEST_F(BackupTest, AFullFolderOrNoFolderLeftSaysWhatToDelete) {
+    const std::string save = GetCurrentDir() + "\\SAVE.DAT";
+    const auto lastCopy = [&] {
+        ASSERT_EQ(mkdir("BACKUPS", 0755), 0);
+        ASSERT_EQ(mkdir("BACKUPS/SAVE", 0755), 0);
+        WriteHostFile("BACKUPS/SAVE/ORIGIN.TXT", save + "\r\n");
+        WriteHostFile("BACKUPS/SAVE/99999999.DAT", "last");
+    };
+    const auto everyFolderTaken = [&] {
+        ASSERT_EQ(mkdir("BACKUPS", 0755), 0);
+        for (int attempt = 0; attempt <= 98; ++attempt) {
+            const std::string folder = "BACKUPS/" + BackupFolderCandidate("SAVE.DAT", attempt);
+            ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+            WriteHostFile(folder + "/ORIGIN.TXT", "C:\\OTHER\\SAVE.DAT\r\n");
+        }
+    };
+    const struct {
+        std::function<void()> make;
+        const char* reason;
+    } cases[] = {
+        {lastCopy, "BACKUPS\\SAVE is full at copy 99999999: delete its copies"},
+        {everyFolderTaken, "BACKUPS\\SAVE to SAVE_99 all hold other saves: delete old ones"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        Fresh();
+        Open("0123456789");
+        c.make();
+        const SaveWrite w = Write(0, "AB");
+        EXPECT_EQ(w.Status, WriteStatus::BackupFailed);
+        EXPECT_EQ(w.Reason, c.reason);
+        EXPECT_EQ(ReadHostFile("SAVE.DAT"), "0123456789");
+        EXPECT_FALSE(HostPathExists("BACKUPS/SAVE/100000000.DAT"));
+    }
+}
+
+// At start-up, the temporary files of killed saves go from every save's
+// folder in BACKUPS and from the folders that linked list files lead to,
+// but never through a linked folder of BACKUPS.
+TEST_F(BackupTest, AStartSweepsTheBackupFoldersAndTheFoldersBehindLinks) {
+    std::fflush(nullptr);
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const std::string stale = ".tessaly-" + std::to_string(gone) + "-0.tmp";
+    for (const char* dir : {"BACKUPS", "BACKUPS/SAVE", "BACKUPS/OTHER", "LISTS", "ELSEWHERE"})
+        ASSERT_EQ(mkdir(dir, 0755), 0);
+    ASSERT_EQ(symlink("../ELSEWHERE", "BACKUPS/LINKED"), 0);
+    WriteHostFile("LISTS/GAMEDAT.TSL", "");
+    WriteHostFile("LISTS/QUEST.MDL", "");
+    ASSERT_EQ(symlink("LISTS/GAMEDAT.TSL", "GAMEDAT.TSL"), 0);
+    ASSERT_EQ(symlink("LISTS/QUEST.MDL", "QUEST.MDL"), 0);
+    const struct {
+        std::string path;
+        bool swept;
+    } cases[] = {
+        {"BACKUPS/SAVE/" + stale, true},
+        {"BACKUPS/OTHER/" + stale, true},
+        {"LISTS/" + stale, true},
+        {"ELSEWHERE/" + stale, false}, // only a link of BACKUPS leads here
+    };
+    for (const auto& c : cases) WriteHostFile(c.path, "stale");
+
+    RemoveStaleTemporaryFilesOfBackups(Settings());
+    EXPECT_EQ(RemoveStaleTemporaryFilesBehind(GetCurrentDir() + "\\GAMEDAT.TSL"), 1);
+    EXPECT_EQ(RemoveStaleTemporaryFilesBehind(GetCurrentDir() + "\\QUEST.MDL"), 0) << "swept already";
+    for (const auto& c : cases) EXPECT_EQ(HostPathExists(c.path), !c.swept) << c.path;
 }

@@ -162,7 +162,7 @@ TEST_F(ToolsUndoTest, ABackupThatCannotBeMadeLeavesTheByte) {
     EXPECT_TRUE(ToolsStillRunning());
     EXPECT_NE(RowText(21).find("The backup of the SAVED GAME FILE cannot be saved in BACKUPS:"), std::string::npos)
         << ScreenDump();
-    EXPECT_NE(RowText(22).find("Path not found.  Nothing was written."), std::string::npos);
+    EXPECT_NE(RowText(22).find("BACKUPS is not a folder.  Nothing was written."), std::string::npos);
     EXPECT_EQ(SaveBytes()[5], 5);
     EXPECT_EQ(UndoSaveWrite(*game).Status, WriteStatus::NothingToUndo);
 }
