@@ -255,8 +255,8 @@ const FigureMeasure MillisecondsOfCpu{"", "ms", 1e3};
 const bool DifferingFigure = AddFigure("V, two 1 GiB saves differing nearly everywhere",
                                        "BM_SearchWhereMostBytesDiffer", "BM_BranchFreeCountInCBaseline",
                                        MillisecondsOfCpu);
-const bool PeakFigure = AddFigure("V's peak RSS, 1,000,000 places kept", "BM_ValueChangesPeakMemory/search",
-                                  "BM_ValueChangesPeakMemory/idle", FigureMeasure{"peak KiB", "MB", 1.0 / 1024});
+const bool PeakFigure = AddFigure("V's peak RSS, 1,000,000 places kept", "BM_ValueChangesPeakMemory/search/iterations:1",
+                                  "BM_ValueChangesPeakMemory/idle/iterations:1", FigureMeasure{"peak KiB", "MB", 1.0 / 1024});
 } // namespace
 
 BENCHMARK_CAPTURE(BM_SearchPlacesOverTwoFiles, signed_word_down_by_75, MakeRule(SignedWord, ChangeDownBy, 75))

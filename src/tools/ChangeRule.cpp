@@ -66,20 +66,22 @@ int64_t ReadFurther(const uint8_t* b) {
     }
 }
 
-// The plain little-endian types read as words of their own width, put
-// together from their bytes: compared at that width, a loop over the offsets
-// becomes one of vector words, where 64-bit numbers would not.
+// The value at offset i of a block. The plain little-endian types read as
+// words of their own width, put together from their bytes by index: compared
+// at that width, a loop over the offsets becomes one of vector words, where
+// 64-bit numbers (or bytes reached through a moved pointer) would not.
 template <int Type>
-auto Read(const uint8_t* b) {
-    if constexpr (Type == SignedByte) return int8_t(b[0]);
-    else if constexpr (Type == UnsignedByte) return uint8_t(b[0]);
-    else if constexpr (Type == SignedWord) return int16_t(uint16_t(b[0] | b[1] << 8));
-    else if constexpr (Type == UnsignedWord) return uint16_t(b[0] | b[1] << 8);
+auto ReadAt(const uint8_t* b, int64_t i) {
+    if constexpr (Type == SignedByte) return int8_t(b[i]);
+    else if constexpr (Type == UnsignedByte) return uint8_t(b[i]);
+    else if constexpr (Type == SignedWord) return int16_t(uint16_t(b[i] | b[i + 1] << 8));
+    else if constexpr (Type == UnsignedWord) return uint16_t(b[i] | b[i + 1] << 8);
     else if constexpr (Type == SignedLong || Type == UnsignedLong) {
-        const uint32_t u = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+        const uint32_t u =
+            uint32_t(b[i]) | uint32_t(b[i + 1]) << 8 | uint32_t(b[i + 2]) << 16 | uint32_t(b[i + 3]) << 24;
         if constexpr (Type == SignedLong) return int32_t(u);
         else return u;
-    } else return ReadFurther<Type>(b);
+    } else return ReadFurther<Type>(b + i);
 }
 
 // The floats are compared as doubles.
@@ -275,7 +277,7 @@ template <int Type, typename Holds>
 int64_t CollectTyped(Holds holds, const PlaceSkip& skip, int64_t base, PlaceCollector& out) {
     const uint8_t* after = skip.After;
     const uint8_t* before = skip.Before;
-    return CollectRuns([holds, after, before](int64_t i) { return holds(Read<Type>(before + i), Read<Type>(after + i)); },
+    return CollectRuns([holds, after, before](int64_t i) { return holds(ReadAt<Type>(before, i), ReadAt<Type>(after, i)); },
                        skip, base, out);
 }
 
@@ -347,7 +349,7 @@ ReadRange ReadRangeOf(int type) {
 }
 
 int64_t ReadNumber(int type, const uint8_t* bytes) {
-    return WithValueType(type, [bytes](auto t) -> int64_t { return Read<decltype(t)::value>(bytes); });
+    return WithValueType(type, [bytes](auto t) -> int64_t { return ReadAt<decltype(t)::value>(bytes, 0); });
 }
 
 bool RuleHolds(const ChangeRule& rule, int64_t before, int64_t after) {
