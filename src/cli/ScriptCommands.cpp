@@ -130,7 +130,7 @@ void PrintValues(const ScriptLine& line, const VariableTable& table, const std::
 void GetValues(const ScriptLine& line, ScriptOutcome& outcome) {
     ScriptGame game;
     ScriptFailure f = FindScriptGame(line, game, false);
-    if (!f.Failed()) f = ReadSaveAndValues(game);
+    if (!f.Failed()) f = OpenScriptSave(game);
     if (f.Failed()) return Tell(outcome, f);
     std::vector<int> shown;
     for (const std::string& name : line.Operands) {
@@ -141,6 +141,8 @@ void GetValues(const ScriptLine& line, ScriptOutcome& outcome) {
     if (outcome.Status != ScriptDone) return;
     if (line.Operands.empty())
         for (int i = 0; i < game.Table->VariableCount; ++i) shown.push_back(i);
+    // Only the values asked for are read: a script's one value costs one read.
+    for (int i : shown) ReadValueOf(*game.Table, *game.Game, i);
     PrintValues(line, *game.Table, shown, !line.Operands.empty(), outcome);
 }
 
@@ -200,6 +202,15 @@ ScriptFailure WriteFailure(const ScriptGame& game, const SaveWrite& write) {
     }
 }
 
+// A write that was made but that the disk did not confirm is a write error
+// to a script, told as the screens tell it: the change is in the file.
+void TellNotFlushed(const ScriptGame& game, const SaveWrite& write, ScriptOutcome& outcome) {
+    if (write.Status != WriteStatus::Written || !write.NotFlushed) return;
+    const std::string reason = write.DosError != DosOk ? " (" + DosErrorMeaning(write.DosError) + ")" : "";
+    Tell(outcome, {ScriptFileError, PrintableText(SaveShown(game)) + ": the change is saved, but the disk did not confirm it" +
+                                        reason + "; it may not survive a power failure"});
+}
+
 bool BackupsOn(const ScriptLine& line, const char* noBackupValue) {
     return !line.NoBackup && (noBackupValue == nullptr || *noBackupValue == '\0');
 }
@@ -239,6 +250,7 @@ void SetValues(const ScriptLine& line, const char* noBackupValue, ScriptOutcome&
             outcome.Err += "tessaly: " + PrintableText(SaveShown(game)) +
                            ": the saved game file is larger than a backup takes; written without one\n";
         if (write.Status != WriteStatus::Written) return Tell(outcome, WriteFailure(game, write));
+        TellNotFlushed(game, write, outcome);
     }
 }
 
@@ -272,48 +284,25 @@ void ImportDefinitions(const ScriptLine& line, ScriptOutcome& outcome) {
 }
 // ---- --check and --fix ----------------------------------------------------------
 
-// The rules file beside the module (NAME.RUL for NAME.MDL), read whole; its
-// lines that cannot be read are told, and the others still count.
-ScriptFailure ReadRules(const ScriptGame& game, RulesFile& rules, ScriptOutcome& outcome) {
-    const std::string path = RulesFileNameFor(game.ModulePath);
+// The rules file beside the module (NAME.RUL for NAME.MDL), read into the
+// open game as the screens read it; its lines that cannot be read are told,
+// and the others still count.
+ScriptFailure ReadRules(ScriptGame& game, ScriptOutcome& outcome) {
+    OpenGame& open = *game.Game;
     const std::string shown = RulesFileNameFor(game.ModuleShown);
-    DosFile file;
-    AssignFile(file, path);
-    if (const int error = TryOpenFileForReading(file, 1)) return FileFailure(shown, error, "the checksum rules file");
-    std::string text(static_cast<size_t>(FileSizeInBytes(file)), '\0');
-    const bool whole = ReadBytesAt(file, 0, text.data(), std::ssize(text)) == std::ssize(text);
-    CloseFile(file);
-    if (!whole) return FileFailure(shown, ErrDiskRead, "the checksum rules file");
-    rules = ReadRulesText(text);
-    for (const RuleProblem& problem : rules.Problems)
+    open.Checksums.Values = TableValues(*game.Table, open);
+    LoadRulesFile(open.Checksums, RulesFileNameFor(game.ModulePath));
+    const RulesFile& rules = open.Checksums.File;
+    if (!open.Checksums.Found) return FileFailure(shown, ErrFileNotFound, "the checksum rules file");
+    for (const RuleProblem& problem : rules.Problems) {
+        if (problem.Line == 0) return {ScriptFileError, PrintableText(shown) + ": " + problem.What};
         Tell(outcome, {ScriptRefused, PrintableText(shown) + ": line " + std::to_string(problem.Line) + ": " + problem.What});
+    }
     for (const std::string& kind : rules.UnknownKinds)
         Tell(outcome, {ScriptRefused, PrintableText(shown) + ": the kind '" + PrintableText(kind) + "' is not known to this build"});
     if (rules.Rules.empty()) return {ScriptRefused, PrintableText(shown) + ": no checksum rule in it"};
+    CheckAllRules(open.Checksums, OpenFileBytes(open.SaveFile));
     return {};
-}
-
-ByteSource SaveBytes(OpenGame& game) {
-    ByteSource source;
-    source.Size = FileSizeInBytes(game.SaveFile);
-    source.Read = [&game](int64_t offset, uint8_t* into, int64_t count) {
-        return ReadBytesAt(game.SaveFile, offset, into, count);
-    };
-    return source;
-}
-
-// A variable's value as a whole number, for the rules that add values up.
-VariableValue ValuesOf(const VariableTable& table) {
-    return [&table](const std::string& name, int64_t& value) {
-        for (int i = 0; i < table.VariableCount; ++i) {
-            if (table.Records[i].Name.Str() != name || !IsIntegerType(table.Records[i].Type)) continue;
-            const WideNumber n = TextToWideNumber(table.ValueTexts[i].Str());
-            if (!n.Ok) return false;
-            value = n.Negative ? -static_cast<int64_t>(n.Magnitude) : static_cast<int64_t>(n.Magnitude);
-            return true;
-        }
-        return false;
-    };
 }
 
 std::string HexOf(uint32_t value, int bytes) {
@@ -338,31 +327,26 @@ bool TellRule(const ChecksumRule& rule, const RuleCheck& check, std::string& out
     return false;
 }
 
-// Stores what each rule computes where it does not hold, in the rules'
-// order, through the one write road; again while a fix upset an earlier
-// rule (one rule's store inside another's range), at most once a rule.
-ScriptFailure FixRules(const RulesFile& rules, ScriptGame& game, bool backups, ScriptOutcome& outcome) {
+// Every rule that does not hold stored as computed, through the one write
+// road and as one step; each rule whose stored bytes changed is told.
+ScriptFailure FixRules(ScriptGame& game, bool backups, ScriptOutcome& outcome) {
     OpenGame& open = *game.Game;
+    const ChecksumState& state = open.Checksums;
+    if (AllRulesHold(state)) return {};
+    if (open.SaveReadOnly) return WriteFailure(game, {.Status = WriteStatus::ReadOnly});
     RunHistories run;
     run.Backups = BackupsInStartupDirectory(backups);
     LendHistory(run, open);
-    const VariableValue values = ValuesOf(*game.Table);
-    for (size_t pass = 0; pass <= rules.Rules.size(); ++pass) {
-        bool changed = false;
-        for (const ChecksumRule& rule : rules.Rules) {
-            const ByteSource bytes = SaveBytes(open);
-            const RuleCheck check = CheckRule(rule, bytes, values);
-            if (!check.Placed || check.Holds) continue;
-            if (open.SaveReadOnly) return WriteFailure(game, {.Status = WriteStatus::ReadOnly});
-            const std::string stored = StoredBytes(rule, check.Computed);
-            const SaveWrite write = WriteSaveBytes(open, StoreOffset(rule, bytes.Size), stored.data(), std::ssize(stored));
-            if (write.Status != WriteStatus::Written) return WriteFailure(game, write);
-            RefreshValuesIn(*game.Table, open, write.Offset, write.Count);
-            outcome.Out += Utf8(rule.Name) + ": fixed, " + HexOf(check.Stored, rule.StoreSize) + " -> " +
-                           HexOf(check.Computed, rule.StoreSize) + "\n";
-            changed = true;
-        }
-        if (!changed) break;
+    const std::vector<RuleCheck> before = state.Checks;
+    const SaveWrite write = FixChecksums(open, -1);
+    if (write.Status != WriteStatus::Written) return WriteFailure(game, write);
+    RefreshWrittenValues(*game.Table, open, write);
+    TellNotFlushed(game, write, outcome);
+    for (size_t i = 0; i < state.File.Rules.size(); ++i) {
+        const ChecksumRule& rule = state.File.Rules[i];
+        if (!before[i].Placed || before[i].Stored == state.Checks[i].Stored) continue;
+        outcome.Out += Utf8(rule.Name) + ": fixed, " + HexOf(before[i].Stored, rule.StoreSize) + " -> " +
+                       HexOf(state.Checks[i].Stored, rule.StoreSize) + "\n";
     }
     return {};
 }
@@ -371,21 +355,20 @@ void CheckChecksums(const ScriptLine& line, const char* noBackupValue, bool fix,
     ScriptGame game;
     ScriptFailure f = FindScriptGame(line, game, true);
     if (!f.Failed()) f = ReadSaveAndValues(game);
-    RulesFile rules;
-    if (!f.Failed()) f = ReadRules(game, rules, outcome);
+    if (!f.Failed()) f = ReadRules(game, outcome);
     if (f.Failed()) return Tell(outcome, f);
     if (fix) {
-        if (ScriptFailure g = FixRules(rules, game, BackupsOn(line, noBackupValue), outcome); g.Failed())
-            return Tell(outcome, g);
+        if (ScriptFailure g = FixRules(game, BackupsOn(line, noBackupValue), outcome); g.Failed()) return Tell(outcome, g);
     }
+    const ChecksumState& state = game.Game->Checksums;
     std::string report;
     int failing = 0;
-    for (const ChecksumRule& rule : rules.Rules)
-        if (!TellRule(rule, CheckRule(rule, SaveBytes(*game.Game), ValuesOf(*game.Table)), report)) ++failing;
+    for (size_t i = 0; i < state.File.Rules.size(); ++i)
+        if (!TellRule(state.File.Rules[i], state.Checks[i], report)) ++failing;
     outcome.Out += report;
     if (failing > 0)
         Tell(outcome, {ScriptCheckFailed, PrintableText(SaveShown(game)) + ": " + std::to_string(failing) + " of " +
-                                              std::to_string(rules.Rules.size()) + " checksum rules do not hold"});
+                                              std::to_string(state.File.Rules.size()) + " checksum rules do not hold"});
 }
 } // namespace
 
@@ -397,6 +380,13 @@ ScriptOutcome RunScriptCommand(const std::vector<std::string_view>& arguments, c
         return outcome;
     }
     RecordHomeDirectory();
+    // The list, the modules and the backups live in the start-up directory,
+    // which a DOS path must reach, as on the screens.
+    if (static_cast<int>(HomeDirectory().size()) > MaxDosPath) {
+        Tell(outcome, {ScriptFileError, "the current directory " + PrintableText(HomeDirectory()) + " is longer than " +
+                                            std::to_string(MaxDosPath) + " characters as a DOS path"});
+        return outcome;
+    }
     // A failure nothing tests (a disk that fails under a write) ends with
     // the status of a file error, not with its DOS code.
     SetRunErrorStatus(ScriptFileError);

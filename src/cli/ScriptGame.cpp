@@ -116,7 +116,7 @@ ScriptFailure FindScriptGame(const ScriptLine& line, ScriptGame& game, bool modu
 
 std::string SaveShown(const ScriptGame& game) { return SaveFilePath(*game.Game); }
 
-ScriptFailure ReadSaveAndValues(ScriptGame& game) {
+ScriptFailure OpenScriptSave(ScriptGame& game) {
     OpenGame& open = *game.Game;
     if (const int error = OpenSaveFile(open)) return FileFailure(SaveShown(game), error, "the saved game file");
     const int64_t size = FileSizeInBytes(open.SaveFile);
@@ -126,6 +126,11 @@ ScriptFailure ReadSaveAndValues(ScriptGame& game) {
     }
     open.SaveFileSize = static_cast<int32_t>(size);
     game.SaveOpen = true;
-    RereadValues(*game.Table, open);
     return {};
+}
+
+ScriptFailure ReadSaveAndValues(ScriptGame& game) {
+    ScriptFailure f = OpenScriptSave(game);
+    if (!f.Failed()) RereadValues(*game.Table, *game.Game);
+    return f;
 }

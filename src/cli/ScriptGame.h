@@ -42,7 +42,9 @@ ScriptFailure ReadListedGames(ListedGames& games);
 // not there is an empty module when moduleMayBeNew, else not found).
 ScriptFailure FindScriptGame(const ScriptLine& line, ScriptGame& game, bool moduleMayBeNew);
 // Opens the saved game file (for reading and writing where it may be
-// written) and reads every variable's value.
+// written); no value is read yet.
+ScriptFailure OpenScriptSave(ScriptGame& game);
+// OpenScriptSave, and every variable's value read.
 ScriptFailure ReadSaveAndValues(ScriptGame& game);
 // The saved game file's DOS path as messages show it.
 std::string SaveShown(const ScriptGame& game);

@@ -160,6 +160,14 @@ std::vector<const JournalEntry*> ReplayedEntries(const WriteJournal& journal, bo
     return entries;
 }
 
+// Puts the part of `bytes` (at offset `at`) that falls inside `into` (at
+// offset `start`) over it.
+void OverlayBytes(std::string& into, int64_t start, int64_t at, const std::string& bytes) {
+    const int64_t from = std::max(start, at);
+    const int64_t to = std::min(start + std::ssize(into), at + std::ssize(bytes));
+    for (int64_t i = from; i < to; ++i) into[size_t(i - start)] = bytes[size_t(i - at)];
+}
+
 // Undo and redo: a step's bytes (a change and the checksums kept with it)
 // go back only while the file holds those Tessaly left there, every one of
 // them; the checksums' sums follow.
@@ -177,12 +185,18 @@ SaveWrite Replay(OpenGame& game, bool undo) {
     const WriteCheck check = CheckBeforeWrite(game, end);
     write.DosError = check.DosError;
     if ((write.Status = check.Status) != WriteStatus::Written) return write;
+    // A step may write the same bytes twice (a checksum fixed again after a
+    // later store upset it): each entry is checked against the file as the
+    // entries replayed before it will have left it.
+    std::vector<std::pair<int64_t, const std::string*>> replayed;
     for (const JournalEntry* entry : entries) {
         std::string now;
         if (int e = ReadSaveBytes(game, entry->Offset, std::ssize(entry->New), now)) {
             Refuse(write, WriteStatus::WriteFailed, e);
             return write;
         }
+        for (const auto& [offset, bytes] : replayed) OverlayBytes(now, entry->Offset, offset, *bytes);
+        replayed.emplace_back(entry->Offset, undo ? &entry->Old : &entry->New);
         if (now != (undo ? entry->New : entry->Old)) {
             write.Status = undo ? WriteStatus::BytesDifferOnUndo : WriteStatus::BytesDifferOnRedo;
             return write;
@@ -289,8 +303,16 @@ SaveWrite FixChecksums(OpenGame& game, int index) {
         RecordWrite(game.History.Journal, offset, std::move(before), bytes);
         first = false;
     };
-    for (int i = 0; i < std::ssize(state.File.Rules); ++i)
-        if ((index < 0 || i == index) && !state.Checks[size_t(i)].Holds) FixRule(state, file, i, writer);
+    // A store that lies in an earlier rule's range upsets that rule again:
+    // fixing all goes round once more while anything was written, at most
+    // once a rule.
+    const int rules = int(std::ssize(state.File.Rules));
+    for (int pass = 0; pass <= rules && !refused; ++pass) {
+        bool wrote = false;
+        for (int i = 0; i < rules && !refused; ++i)
+            if ((index < 0 || i == index) && !state.Checks[size_t(i)].Holds) wrote = FixRule(state, file, i, writer) || wrote;
+        if (!wrote || index >= 0) break;
+    }
     return write;
 }
 

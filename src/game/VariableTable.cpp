@@ -32,12 +32,13 @@ std::string ReadValueText(OpenGame& game, const VariableRecord& record) {
     return ValueTextOf(record.Type, bytes, got);
 }
 
-namespace {
 void ReadValueOf(VariableTable& table, OpenGame& game, int i) {
     const VariableRecord& record = table.Records[i];
     table.ValueTexts[i].Set(LiesInsideSaveFile(record, game.SaveFileSize) ? ReadValueText(game, record)
                                                                           : std::string());
 }
+
+namespace {
 
 void EmptyFirstSlot(VariableTable& table) {
     table.Records[0] = VariableRecord{};

@@ -55,6 +55,9 @@ int OffsetFieldWidth(int32_t saveFileSize);
 // the end of the file are not read: they count as 0 in a number, and end a
 // text. Empty for an invalid type or a negative offset.
 std::string ReadValueText(OpenGame& game, const VariableRecord& record);
+// Variable i's value text read afresh (empty when it reaches past the end
+// of the file).
+void ReadValueOf(VariableTable& table, OpenGame& game, int i);
 
 // A module file that would lose records at the next save is not loaded.
 enum ModuleFileCheck {

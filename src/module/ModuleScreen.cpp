@@ -428,6 +428,7 @@ void UndoOrRedo(ModuleSession& s, bool undo) {
     if (write.Status == WriteStatus::Written) {
         RefreshWrittenValues(s.Table, s.Game, write);
         if (const int first = FirstVariableIn(s.Table, write.Offset, write.Count); first >= 0) MoveBarTo(s, first);
+        if (write.NotFlushed) return TellRefusedWrite(s, write); // done, but at risk: that comes first
         ShowNotice(s, {std::string(undo ? "Change undone at" : "Change redone at"), OffsetsText(write)});
         return;
     }

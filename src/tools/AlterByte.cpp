@@ -19,6 +19,7 @@ namespace {
 ToolOutcome UndoneOrRedone(ToolsSession& session, const SaveWrite& write) {
     if (write.Status != WriteStatus::Written) return TellRefusedWrite(session, write);
     RefreshWrittenValues(session.Table, session.Game, write);
+    ShowWriteInBand(write); // nothing, unless the disk did not confirm it
     if (write.Offset >= session.Game.SaveFileSize) return {};
     return {Outcome::Done, static_cast<int32_t>(write.Offset)};
 }

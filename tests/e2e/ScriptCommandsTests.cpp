@@ -144,6 +144,35 @@ TEST_F(ScriptCommandsTest, RefusedValuesAndNamesWriteNothing) {
     EXPECT_FALSE(Exists(Dir / "BACKUPS"));
 }
 
+// The disk does not confirm the write (fdatasync fails under strace): the
+// value is in the file, and the script hears of it as a write error.
+TEST_F(ScriptCommandsTest, AWriteTheDiskDidNotConfirmIsAWriteError) {
+    ProgramStart start;
+    start.Arguments = {"strace", "-f", "-o", "/dev/null", "-e", "inject=fdatasync:error=EIO",
+                       TESSALY_BINARY, "--set", "Ultima V", "Gold", "30000"};
+    start.Directory = Dir.Path();
+    const ProgramRun run = RunProgram(start);
+    if (run.Status == 127 || run.Err.find("strace:") != std::string::npos) GTEST_SKIP() << "strace cannot run here: " << run.Err;
+    EXPECT_EQ(run.Status, 4) << run.Err;
+    EXPECT_NE(run.Err.find("SAVED.GAM: the change is saved, but the disk did not confirm it"), std::string::npos) << run.Err;
+    EXPECT_EQ(Tessaly({"--get", "1", "Gold"}).Out, "30000\n");
+}
+
+// A start-up directory deeper than a DOS path reaches is refused at once,
+// not taken for a folder without a list of games.
+TEST_F(ScriptCommandsTest, AStartUpDirectoryTooDeepForADosPathIsRefused) {
+    std::string deep = Dir.Path();
+    for (int i = 0; i < 9; ++i) {
+        deep += "/DEEPDIR" + std::to_string(i);
+        mkdir(deep.c_str(), 0755);
+    }
+    ProgramStart start;
+    start.Arguments = {TESSALY_BINARY, "--list"};
+    start.Directory = deep;
+    const ProgramRun run = RunProgram(start);
+    ExpectRefused(run, 4, "is longer than 67 characters as a DOS path");
+}
+
 TEST_F(ScriptCommandsTest, FilesThatCannotBeReadOrWritten) {
     chmod(Save.c_str(), 0444);
     ExpectRefused(Tessaly({"--set", "Ultima V", "Gold", "1"}), 4, "the saved game file is read-only");

@@ -116,6 +116,26 @@ TEST_F(ChecksumKeepingTest, ALaterRuleSumsAnEarlierRulesStore) {
     EXPECT_EQ(Status(), "SUMS OK");
 }
 
+// Fixing every rule where the first rule sums the second one's store: the
+// first is fixed again after the second, and one undo takes back both
+// (the first rule's store written twice in the one step).
+TEST_F(ChecksumKeepingTest, FixingAllGoesRoundWhileAFixUpsetsAnEarlierRule) {
+    std::string bytes(12, '\0');
+    bytes[1] = '\x10';
+    Open(bytes, "checksum outer sum8 over 0..9 store 1 at 10\nchecksum inner sum8 over 0..3 store 1 at 4\n");
+    EXPECT_EQ(Status(), "BAD outer");
+    EXPECT_EQ(FixChecksums(*game, -1).Status, WriteStatus::Written);
+    const std::string file = ReadHostFile("SAVE.DAT");
+    EXPECT_EQ(file[4], '\x10');
+    EXPECT_EQ(file[10], '\x20');
+    EXPECT_EQ(Status(), "SUMS OK");
+    EXPECT_EQ(UndoSaveWrite(*game).Status, WriteStatus::Written);
+    EXPECT_EQ(ReadHostFile("SAVE.DAT"), bytes);
+    EXPECT_EQ(RedoSaveWrite(*game).Status, WriteStatus::Written);
+    EXPECT_EQ(ReadHostFile("SAVE.DAT"), file);
+    EXPECT_EQ(Status(), "SUMS OK");
+}
+
 TEST_F(ChecksumKeepingTest, ProblemsAreToldWithTheirLinesAndTheGoodRulesStillWork) {
     const std::vector<std::string> problems =
         Open("0123456789", "checksum a xor8 over 0..4 store 1 at 5\nchecksum b md5 over 0..4 store 1 at 5\n"

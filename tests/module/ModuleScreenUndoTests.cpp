@@ -1,5 +1,8 @@
 // The module screen with undo and redo, and with a saved game file that
 // another program writes while the screen shows it.
+#include <cerrno>
+
+#include "fs/HostIo.h"
 #include "game/WatchFiles.h"
 #include "module/ModuleScreen.h"
 #include "support/ModuleTest.h"
@@ -55,6 +58,21 @@ TEST_F(ModuleUndoTest, AltBackspaceTakesBackTwoValueChangesAndYMakesThemAgain) {
     EXPECT_EQ(TextAt(3, 3, 25), "Hp                    9  ");
     EXPECT_EQ(ReadHostFile("SAVE.DAT"), Bytes({0xF4, 0x01, 9, 0}));
     EXPECT_EQ(TextAt(55, 16, 16), "Change redone at");
+}
+
+// An undo the disk did not confirm is made, and said to be at risk.
+TEST_F(ModuleUndoTest, AnUndoTheDiskDidNotConfirmIsToldAsSaved) {
+    Prepare();
+    PushKey(KeyEnter);
+    Type("500");
+    EXPECT_FALSE(RunModuleScreen());
+    HeadlessReset();
+    InjectFault(HostCall::Fsync, 1, EIO);
+    PushScan(ScanAltBackspace);
+    EXPECT_FALSE(RunModuleScreen());
+    ResetFaults();
+    EXPECT_EQ(ReadHostFile("SAVE.DAT"), Bytes({100, 0, 7, 0}));
+    EXPECT_NE(ScreenDump().find("It may not survive a power"), std::string::npos) << ScreenDump();
 }
 
 TEST_F(ModuleUndoTest, AnUndoOfBytesTheGameHasChangedSinceIsRefused) {

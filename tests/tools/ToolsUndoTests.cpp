@@ -1,6 +1,9 @@
 // The tools screen with undo and redo of altered bytes, a saved game file
 // that may only be viewed, and one that another program changes while the
 // bytes are shown.
+#include <cerrno>
+
+#include "fs/HostIo.h"
 #include "support/ToolsTest.h"
 
 namespace {
@@ -31,6 +34,22 @@ TEST_F(ToolsUndoTest, ZTakesBackAnAlteredByteAndTheCursorGoesToIt) {
     EXPECT_TRUE(ToolsStillRunning());
     EXPECT_EQ(SaveBytes()[5], 5);
     EXPECT_TRUE(Shows(15, 21, "There is no change of the SAVED GAME FILE to undo.")) << ScreenDump();
+}
+
+// An undo the disk did not confirm is made, and said to be at risk.
+TEST_F(ToolsUndoTest, AnUndoTheDiskDidNotConfirmIsToldAsSaved) {
+    OpenSave(40);
+    tools->View.CursorOffset = 5;
+    PushKey('A');
+    Type("200");
+    EXPECT_TRUE(ToolsStillRunning());
+    HeadlessReset();
+    InjectFault(HostCall::Fsync, 1, EIO);
+    PushKey('z');
+    EXPECT_TRUE(ToolsStillRunning());
+    ResetFaults();
+    EXPECT_EQ(SaveBytes()[5], 5);
+    EXPECT_NE(ScreenDump().find("It may not survive a power failure."), std::string::npos) << ScreenDump();
 }
 
 TEST_F(ToolsUndoTest, AFileForViewingOnlyRefusesAlterAtOnce) {
