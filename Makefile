@@ -42,13 +42,15 @@ asan-test: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure
 
+# Each benchmark runs five times: the figures show the least and the middle.
+BENCH_FLAGS ?= --benchmark_repetitions=5
 # vbindiff is the peer of the paced-key figures; without it they are left out.
 bench: $(BUILD)/Makefile
 	$(APPLY_FLAGS)
 	@command -v vbindiff >/dev/null 2>&1 || $(if $(filter 0,$(shell id -u)),,sudo) apt-get install -y -qq vbindiff \
 	  || echo "bench: vbindiff could not be installed: the paced-key figures leave it out"
 	cmake --build $(BUILD) -j $(JOBS) --target tessaly_bench
-	./$(BUILD)/tessaly_bench
+	./$(BUILD)/tessaly_bench $(BENCH_FLAGS)
 
 # The install rules live in CMakeLists.txt; uninstall removes exactly the
 # files they would install under the same PREFIX and DESTDIR.

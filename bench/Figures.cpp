@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -22,7 +23,8 @@ std::vector<Figure>& Figures() {
 }
 
 // The console's report, and each run's CPU time per iteration (seconds) and
-// counters kept by the benchmark's name.
+// counters kept by the benchmark's name, one of each per repetition
+// (--benchmark_repetitions).
 class FigureReporter : public benchmark::ConsoleReporter {
 public:
     FigureReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
@@ -31,25 +33,31 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
-            Result& result = Results[run.benchmark_name()];
+            Result& result = Results[run.benchmark_name()].emplace_back();
             result.CpuSeconds = run.cpu_accumulated_time / double(run.iterations);
             for (const auto& [name, counter] : run.counters) result.Counters[name] = counter.value;
         }
     }
 
+    // Each figure as the least and the middle of its repetitions, ours and
+    // the baseline's apart; the ratios are of the two least and of the two
+    // middle values.
     void PrintFigures() const {
         bool header = false;
         for (const Figure& f : Figures()) {
-            double ours = 0, baseline = 0;
-            if (!Value(f.Ours, f.Measure, ours) || !Value(f.Baseline, BaselineMeasure(f), baseline) || baseline == 0)
-                continue;
+            std::vector<double> ours, baseline;
+            if (!Values(f.Ours, f.Measure, ours) || !Values(f.Baseline, BaselineMeasure(f), baseline)) continue;
+            const Summary o = Summarise(ours), b = Summarise(baseline);
+            if (b.Least == 0 || b.Middle == 0) continue;
             if (!header) {
-                std::printf("\n%-44s %12s %12s %8s\n", "Figure", "ours", "baseline", "ratio");
+                std::printf("\n%-48s %21s %21s %15s %5s\n", "Figure", "ours min / median", "baseline min / median",
+                            "ratio min / med", "runs");
                 header = true;
             }
-            std::printf("%-44s %9.3f %-2s %9.3f %-2s %8.3f\n", f.Name.c_str(), ours * f.Measure.Scale,
-                        f.Measure.Unit.c_str(), baseline * f.Measure.Scale, f.Measure.Unit.c_str(),
-                        ours / baseline);
+            const double scale = f.Measure.Scale;
+            std::printf("%-48s %9.3f %9.3f %-2s %9.3f %9.3f %-2s %7.3f %7.3f %2zu/%zu\n", f.Name.c_str(),
+                        o.Least * scale, o.Middle * scale, f.Measure.Unit.c_str(), b.Least * scale, b.Middle * scale,
+                        f.Measure.Unit.c_str(), o.Least / b.Least, o.Middle / b.Middle, ours.size(), baseline.size());
         }
     }
 
@@ -58,7 +66,7 @@ private:
         double CpuSeconds = 0;
         std::map<std::string, double> Counters;
     };
-    std::map<std::string, Result> Results;
+    std::map<std::string, std::vector<Result>> Results;
 
     static FigureMeasure BaselineMeasure(const Figure& f) {
         FigureMeasure measure = f.Measure;
@@ -66,17 +74,28 @@ private:
         return measure;
     }
 
-    bool Value(const std::string& name, const FigureMeasure& measure, double& value) const {
+    struct Summary {
+        double Least, Middle;
+    };
+    // The middle of an even number of values is the mean of the two middle ones.
+    static Summary Summarise(std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        const size_t n = values.size();
+        return {values.front(), n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2};
+    }
+
+    bool Values(const std::string& name, const FigureMeasure& measure, std::vector<double>& values) const {
         const auto r = Results.find(name);
         if (r == Results.end()) return false;
-        if (measure.Counter.empty()) {
-            value = r->second.CpuSeconds;
-            return true;
+        for (const Result& result : r->second) {
+            if (measure.Counter.empty()) {
+                values.push_back(result.CpuSeconds);
+                continue;
+            }
+            const auto c = result.Counters.find(measure.Counter);
+            if (c != result.Counters.end()) values.push_back(c->second);
         }
-        const auto c = r->second.Counters.find(measure.Counter);
-        if (c == r->second.Counters.end()) return false;
-        value = c->second;
-        return true;
+        return !values.empty();
     }
 };
 } // namespace

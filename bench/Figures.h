@@ -1,6 +1,7 @@
 #pragma once
 // The figures `make bench` ends with: each one a benchmark beside its
-// baseline from the same run, as a ratio (below 1: faster, or fewer bytes).
+// baseline from the same run, as a ratio (below 1: faster, or fewer bytes),
+// the least and the middle value of the run's repetitions.
 // A benchmark file names its figures with AddFigure at start-up.
 #include <string>
 

@@ -212,8 +212,11 @@ void BM_ScanSaveFileWorstCase(benchmark::State& state) {
 }
 
 const FigureMeasure MillisecondsOfCpu{"", "ms", 1e3};
-const bool FindFigure = AddFigure("Find, 1 GiB file, a 4-byte number", "BM_ScanSaveFile",
+const bool FindFigure = AddFigure("Find, 1 GiB file, a 4-byte number, vs memmem", "BM_ScanSaveFile",
                                   "BM_FileReadAndMemmemBaseline", MillisecondsOfCpu);
+// The copy floor: the same reads with the cheapest look at every byte.
+const bool FindFloorFigure = AddFigure("Find, 1 GiB file, a 4-byte number, vs memchr", "BM_ScanSaveFile",
+                                       "BM_FileReadAndMemchrBaseline", MillisecondsOfCpu);
 const bool WorstFindFigure = AddFigure("Find, 1 GiB file, the worst case", "BM_ScanSaveFileWorstCase",
                                        "BM_FileReadAndMemmemWorstCaseBaseline", MillisecondsOfCpu);
 const bool WorstMatchFigure = AddFigure("match step, 256 MiB, the worst case", "BM_MatchStepWorstCase",

@@ -66,15 +66,22 @@ int64_t ReadFurther(const uint8_t* b) {
     }
 }
 
+// The value at offset i of a block. The plain little-endian types read as
+// words of their own width, put together from their bytes by index: compared
+// at that width, a loop over the offsets becomes one of vector words, where
+// 64-bit numbers (or bytes reached through a moved pointer) would not.
 template <int Type>
-int64_t Read(const uint8_t* b) {
-    if constexpr (Type == SignedByte) return int8_t(b[0]);
-    else if constexpr (Type == UnsignedByte) return b[0];
-    else if constexpr (Type == SignedWord) return int16_t(uint16_t(b[0] | b[1] << 8));
-    else if constexpr (Type == UnsignedWord) return uint16_t(b[0] | b[1] << 8);
-    else if constexpr (Type == SignedLong)
-        return int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
-    else return ReadFurther<Type>(b);
+auto ReadAt(const uint8_t* b, int64_t i) {
+    if constexpr (Type == SignedByte) return int8_t(b[i]);
+    else if constexpr (Type == UnsignedByte) return uint8_t(b[i]);
+    else if constexpr (Type == SignedWord) return int16_t(uint16_t(b[i] | b[i + 1] << 8));
+    else if constexpr (Type == UnsignedWord) return uint16_t(b[i] | b[i + 1] << 8);
+    else if constexpr (Type == SignedLong || Type == UnsignedLong) {
+        const uint32_t u =
+            uint32_t(b[i]) | uint32_t(b[i + 1]) << 8 | uint32_t(b[i + 2]) << 16 | uint32_t(b[i + 3]) << 24;
+        if constexpr (Type == SignedLong) return int32_t(u);
+        else return u;
+    } else return ReadFurther<Type>(b + i);
 }
 
 // The floats are compared as doubles.
@@ -185,13 +192,29 @@ struct PlaceSkip {
     }
 };
 
+// Whether every value of the type that reads as value has the same first
+// byte, the value's lowest: true of the plain little-endian types, which
+// read their bytes one to one. Not of the big-endian ones (their first byte
+// is the highest), BCD, nibbles and bits (other bytes read alike), nor of
+// the unsigned 8-byte values that all read as the largest signed one.
+bool FirstByteIsLowest(int type, int64_t value) {
+    switch (type) {
+    case SignedLong: case UnsignedWord: case SignedWord: case UnsignedByte: case SignedByte:
+    case UnsignedLong: case Signed24: case Unsigned24: case Signed64: return true;
+    case Unsigned64: return value < INT64_MAX;
+    default: return false;
+    }
+}
+
 PlaceSkip SkipFor(const ChangeRule& rule, const uint8_t* after, const uint8_t* before, int64_t count) {
     PlaceSkip skip{PlaceSkip::None, after, before, count, TypeSize(rule.Type)};
     const bool fromTo = rule.Kind == ChangeFromTo;
     if (rule.Kind == ChangeUnchanged || (fromTo && rule.AnyBefore && rule.AnyAfter)) return skip;
     if (fromTo && (rule.AnyBefore || rule.AnyAfter || rule.Before == rule.After)) {
+        const int64_t value = rule.AnyBefore ? rule.After : rule.Before;
+        if (!FirstByteIsLowest(rule.Type, value)) return skip;
         skip.How = rule.AnyBefore ? PlaceSkip::AfterByte : PlaceSkip::BeforeByte;
-        skip.Byte = static_cast<uint8_t>(rule.AnyBefore ? rule.After : rule.Before);
+        skip.Byte = static_cast<uint8_t>(value);
         return skip;
     }
     skip.How = PlaceSkip::Difference;
@@ -199,21 +222,63 @@ PlaceSkip SkipFor(const ChangeRule& rule, const uint8_t* after, const uint8_t* b
 }
 
 // Whether to - from = n, n >= 1, without the overflow 8-byte numbers could
-// cause.
-bool WentBy(int64_t from, int64_t to, int64_t n) { return to > from && uint64_t(to) - uint64_t(from) == uint64_t(n); }
+// cause. Both tests are made, so that a loop of them needs no branch.
+bool WentBy(int64_t from, int64_t to, int64_t n) {
+    return (to > from) & (uint64_t(to) - uint64_t(from) == uint64_t(n));
+}
+
+// Offsets counted at a time without a branch: a whole number of vector
+// words of every width, so that the compiler makes the loop one of vector
+// compares and adds with nothing left over.
+constexpr int CountChunk = 64;
+// A run of offsets between two uses of the skip grows up to this while the
+// skip passes over nothing (the files differ nearly everywhere), so that its
+// cost is spread thin; it falls back to OffsetsPerRun where the skip helps.
+constexpr int64_t LongestRun = 4096;
+
+// How many of the offsets from .. to - 1 hold (holdsAt(i)).
+template <typename HoldsAt>
+int64_t CountWhere(HoldsAt holdsAt, int64_t from, int64_t to) {
+    int64_t n = 0, i = from;
+    for (; to - i >= CountChunk; i += CountChunk) {
+        int chunk = 0;
+        for (int k = 0; k < CountChunk; ++k) chunk += holdsAt(i + k);
+        n += chunk;
+    }
+    for (; i < to; ++i) n += holdsAt(i);
+    return n;
+}
+
+// The walk over a block's offsets: the skip passes over those that cannot be
+// places; each run after it is tested place by place while a place is more
+// than a number (EachPlaceMatters), and otherwise only counted. A count up
+// to the cursor ends where a place may become the first beyond it.
+template <typename HoldsAt>
+int64_t CollectRuns(HoldsAt holdsAt, const PlaceSkip& skip, int64_t base, PlaceCollector& out) {
+    int64_t i = 0, run = OffsetsPerRun;
+    while (i < skip.Count) {
+        const int64_t next = skip.Next(i);
+        run = next == i ? std::min(2 * run, LongestRun) : OffsetsPerRun;
+        i = next;
+        const int64_t runEnd = std::min(skip.Count, i + run);
+        if (i < runEnd && EachPlaceMatters(out, base + i)) {
+            for (; i < runEnd; ++i)
+                if (holdsAt(i) && TakePlace(out, base + i)) return i + 1;
+        } else if (i < runEnd) {
+            const int64_t countEnd = out.FirstAfter ? runEnd : std::min(runEnd, out.Cursor - base + 1);
+            out.Count += CountWhere(holdsAt, i, countEnd);
+            i = countEnd;
+        }
+    }
+    return skip.Count;
+}
 
 template <int Type, typename Holds>
 int64_t CollectTyped(Holds holds, const PlaceSkip& skip, int64_t base, PlaceCollector& out) {
     const uint8_t* after = skip.After;
     const uint8_t* before = skip.Before;
-    int64_t i = 0;
-    while (i < skip.Count) {
-        i = skip.Next(i);
-        const int64_t runEnd = std::min(skip.Count, i + OffsetsPerRun);
-        for (; i < runEnd; ++i)
-            if (holds(Read<Type>(before + i), Read<Type>(after + i)) && TakePlace(out, base + i)) return i + 1;
-    }
-    return skip.Count;
+    return CollectRuns([holds, after, before](int64_t i) { return holds(ReadAt<Type>(before, i), ReadAt<Type>(after, i)); },
+                       skip, base, out);
 }
 
 // Each rule's test is made for each type apart, so that the loop over the
@@ -224,16 +289,16 @@ int64_t CollectOfType(const ChangeRule& rule, const PlaceSkip& skip, int64_t bas
     switch (rule.Kind) {
     case ChangeFromTo:
         if (rule.AnyBefore && rule.AnyAfter)
-            return CollectTyped<Type>([](int64_t, int64_t) { return true; }, skip, base, out);
-        if (rule.AnyBefore) return CollectTyped<Type>([y](int64_t, int64_t a) { return a == y; }, skip, base, out);
-        if (rule.AnyAfter) return CollectTyped<Type>([x](int64_t b, int64_t) { return b == x; }, skip, base, out);
-        return CollectTyped<Type>([x, y](int64_t b, int64_t a) { return b == x && a == y; }, skip, base, out);
-    case ChangeWentUp: return CollectTyped<Type>([](int64_t b, int64_t a) { return a > b; }, skip, base, out);
-    case ChangeWentDown: return CollectTyped<Type>([](int64_t b, int64_t a) { return a < b; }, skip, base, out);
-    case ChangeUpBy: return CollectTyped<Type>([n](int64_t b, int64_t a) { return WentBy(b, a, n); }, skip, base, out);
-    case ChangeDownBy: return CollectTyped<Type>([n](int64_t b, int64_t a) { return WentBy(a, b, n); }, skip, base, out);
-    case ChangeChanged: return CollectTyped<Type>([](int64_t b, int64_t a) { return a != b; }, skip, base, out);
-    default: return CollectTyped<Type>([](int64_t b, int64_t a) { return a == b; }, skip, base, out);
+            return CollectTyped<Type>([](auto, auto) { return true; }, skip, base, out);
+        if (rule.AnyBefore) return CollectTyped<Type>([y](auto, auto a) { return a == y; }, skip, base, out);
+        if (rule.AnyAfter) return CollectTyped<Type>([x](auto b, auto) { return b == x; }, skip, base, out);
+        return CollectTyped<Type>([x, y](auto b, auto a) { return (b == x) & (a == y); }, skip, base, out);
+    case ChangeWentUp: return CollectTyped<Type>([](auto b, auto a) { return a > b; }, skip, base, out);
+    case ChangeWentDown: return CollectTyped<Type>([](auto b, auto a) { return a < b; }, skip, base, out);
+    case ChangeUpBy: return CollectTyped<Type>([n](auto b, auto a) { return WentBy(b, a, n); }, skip, base, out);
+    case ChangeDownBy: return CollectTyped<Type>([n](auto b, auto a) { return WentBy(a, b, n); }, skip, base, out);
+    case ChangeChanged: return CollectTyped<Type>([](auto b, auto a) { return a != b; }, skip, base, out);
+    default: return CollectTyped<Type>([](auto b, auto a) { return a == b; }, skip, base, out);
     }
 }
 
@@ -252,14 +317,8 @@ bool FloatRuleHolds(const ChangeRule& rule, const uint8_t* after, const uint8_t*
 
 template <int Type>
 int64_t CollectFloats(const ChangeRule& rule, const PlaceSkip& skip, int64_t base, PlaceCollector& out) {
-    int64_t i = 0;
-    while (i < skip.Count) {
-        i = rule.Kind == ChangeUnchanged ? i : skip.Next(i);
-        const int64_t runEnd = std::min(skip.Count, i + OffsetsPerRun);
-        for (; i < runEnd; ++i)
-            if (FloatRuleHolds<Type>(rule, skip.After + i, skip.Before + i) && TakePlace(out, base + i)) return i + 1;
-    }
-    return skip.Count;
+    return CollectRuns([&rule, &skip](int64_t i) { return FloatRuleHolds<Type>(rule, skip.After + i, skip.Before + i); },
+                       skip, base, out);
 }
 
 std::string PlaceCountText(int64_t count) { return std::to_string(count) + (count == 1 ? " place" : " places"); }
@@ -290,7 +349,7 @@ ReadRange ReadRangeOf(int type) {
 }
 
 int64_t ReadNumber(int type, const uint8_t* bytes) {
-    return WithValueType(type, [bytes](auto t) { return Read<decltype(t)::value>(bytes); });
+    return WithValueType(type, [bytes](auto t) -> int64_t { return ReadAt<decltype(t)::value>(bytes, 0); });
 }
 
 bool RuleHolds(const ChangeRule& rule, int64_t before, int64_t after) {
@@ -309,15 +368,6 @@ bool RuleHoldsAt(const ChangeRule& rule, const uint8_t* after, const uint8_t* be
     if (IsFloatType(rule.Type))
         return WithFloatType(rule.Type, [&](auto t) { return FloatRuleHolds<decltype(t)::value>(rule, after, before); });
     return RuleHolds(rule, ReadNumber(rule.Type, before), ReadNumber(rule.Type, after));
-}
-
-bool TakePlace(PlaceCollector& out, int64_t place) {
-    ++out.Count;
-    if (out.Places && static_cast<int64_t>(out.Places->size()) < MaxKeptPlaces)
-        out.Places->push_back(static_cast<int32_t>(place));
-    if (place <= out.Cursor || out.FirstAfter) return false;
-    out.FirstAfter = place;
-    return out.StopAtFirstAfter;
 }
 
 int64_t CollectPlaces(const ChangeRule& rule, const uint8_t* after, const uint8_t* before, int64_t count,

@@ -26,20 +26,36 @@ bool RuleHolds(const ChangeRule& rule, int64_t before, int64_t after);
 bool RuleHoldsAt(const ChangeRule& rule, const uint8_t* after, const uint8_t* before);
 
 // What the places found in blocks are gathered into. Every place counts;
-// Places (when given) takes them while it holds fewer than MaxKeptPlaces.
+// Places (when given) takes them while it holds fewer than KeepAtMost, in
+// the room reserved for them beforehand, so that it never grows by copying.
 // FirstAfter is the first place beyond Cursor; with StopAtFirstAfter the
 // search ends there.
 struct PlaceCollector {
     int64_t Cursor = -1;
     bool StopAtFirstAfter = false;
     std::vector<int32_t>* Places = nullptr;
+    int64_t KeepAtMost = MaxKeptPlaces;
     int64_t Count = 0;
     std::optional<int64_t> FirstAfter;
 };
 
+// Whether a place at this offset is more than a number to count: the list
+// has room for it, or it may be the first beyond the cursor.
+inline bool EachPlaceMatters(const PlaceCollector& out, int64_t place) {
+    return (out.Places && static_cast<int64_t>(out.Places->size()) < out.KeepAtMost) ||
+           (!out.FirstAfter && place > out.Cursor);
+}
+
 // Counts a place found and keeps it while there is room. True when the
 // search is to stop there.
-bool TakePlace(PlaceCollector& out, int64_t place);
+inline bool TakePlace(PlaceCollector& out, int64_t place) {
+    ++out.Count;
+    if (out.Places && static_cast<int64_t>(out.Places->size()) < out.KeepAtMost)
+        out.Places->push_back(static_cast<int32_t>(place));
+    if (place <= out.Cursor || out.FirstAfter) return false;
+    out.FirstAfter = place;
+    return out.StopAtFirstAfter;
+}
 
 // Tests the offsets 0 .. count-1 of two blocks that hold count + size - 1
 // bytes each (size: the type's), in order; block offset i is the file offset

@@ -14,9 +14,11 @@ namespace {
 // processor's cache between the read and the comparison (the best size
 // measured by the Compare benchmark).
 constexpr int64_t CompareBlockBytes = 256 << 10;
-// memcmp says whether a span differs, not where: the span that does is
-// walked byte by byte, so it is kept short.
-constexpr int64_t MemcmpSpan = 4096;
+// memcmp says whether a span differs, not where. Long spans keep its calls
+// few; the one that differs is gone over again in short spans, and the short
+// one that differs byte by byte.
+constexpr int64_t LongMemcmpSpan = 64 << 10;
+constexpr int64_t ShortMemcmpSpan = 4096;
 
 constexpr ScanProgress SearchingPosition{30, 21, "Searching..."};
 
@@ -39,13 +41,18 @@ BlockStep CompareBlock(OpenGame& game, uint8_t* primary, uint8_t* second, int64_
 }
 } // namespace
 
+namespace {
+// The first span of this length from i on in which a and b differ, or n.
+int64_t FirstDifferingSpan(const uint8_t* a, const uint8_t* b, int64_t i, int64_t n, int64_t span) {
+    for (; i < n; i += span)
+        if (std::memcmp(a + i, b + i, static_cast<size_t>(std::min(span, n - i))) != 0) return i;
+    return n;
+}
+} // namespace
+
 int64_t FirstDifference(const uint8_t* a, const uint8_t* b, int64_t n) {
-    int64_t i = 0;
-    while (i < n) {
-        const int64_t span = std::min(MemcmpSpan, n - i);
-        if (std::memcmp(a + i, b + i, static_cast<size_t>(span)) != 0) break;
-        i += span;
-    }
+    const int64_t longSpan = FirstDifferingSpan(a, b, 0, n, LongMemcmpSpan);
+    int64_t i = FirstDifferingSpan(a, b, longSpan, std::min(n, longSpan + LongMemcmpSpan), ShortMemcmpSpan);
     while (i < n && a[i] == b[i]) ++i;
     return i;
 }

@@ -148,7 +148,7 @@ bool PatternStandsAt(const MatchAutomaton& a, const uint8_t* data, int64_t s) {
 }
 
 #if defined(__x86_64__)
-// The places from s on, 32 at a time, whose two filter bytes stand for the
+// The places from s on, 32 at a time, whose filter bytes stand for the
 // pattern's: a bit for each. Both loads stay inside the data as long as
 // s + L + 31 <= n, since FilterAt[1] is the last pattern position.
 struct WideFilter {
@@ -161,22 +161,30 @@ struct WideFilter {
           X1(_mm256_set1_epi8(static_cast<char>(a.FilterBytes[1][0]))),
           Y1(_mm256_set1_epi8(static_cast<char>(a.FilterBytes[1][1]))), At0(a.FilterAt[0]), At1(a.FilterAt[1]) {}
 
-    __attribute__((target("avx2"))) uint32_t Candidates(const uint8_t* data, int64_t s) const {
-        const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + s + At0));
+    // The bytes at the last filter position that stand for its pattern byte.
+    __attribute__((target("avx2"))) __m256i LastHits(const uint8_t* data, int64_t s) const {
         const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + s + At1));
+        return _mm256_or_si256(_mm256_cmpeq_epi8(b1, X1), _mm256_cmpeq_epi8(b1, Y1));
+    }
+    __attribute__((target("avx2"))) uint32_t Candidates(const uint8_t* data, int64_t s, __m256i lastHits) const {
+        const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + s + At0));
         const __m256i hit0 = _mm256_or_si256(_mm256_cmpeq_epi8(b0, X0), _mm256_cmpeq_epi8(b0, Y0));
-        const __m256i hit1 = _mm256_or_si256(_mm256_cmpeq_epi8(b1, X1), _mm256_cmpeq_epi8(b1, Y1));
-        return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(hit0, hit1)));
+        return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(hit0, lastHits)));
     }
 };
 
 // The wide part of NextOccurrence, on processors that have it: 64 places
-// a round. Leaves s where the narrow part goes on when it finds nothing.
+// a round. Most rounds hold no byte of the last filter position at all, and
+// end after that one test, as a search for a single byte would; only the
+// others test the second position. Leaves s where the narrow part goes on
+// when it finds nothing.
 __attribute__((target("avx2"))) int64_t NextOccurrenceWide(const MatchAutomaton& a, const uint8_t* data,
                                                             int64_t& s, int64_t n) {
     const WideFilter filter(a);
     for (; s + a.Length + 63 <= n; s += 64) {
-        const uint64_t bits = filter.Candidates(data, s) | uint64_t(filter.Candidates(data, s + 32)) << 32;
+        const __m256i low = filter.LastHits(data, s), high = filter.LastHits(data, s + 32);
+        if (_mm256_testz_si256(_mm256_or_si256(low, high), _mm256_or_si256(low, high))) continue;
+        const uint64_t bits = filter.Candidates(data, s, low) | uint64_t(filter.Candidates(data, s + 32, high)) << 32;
         for (uint64_t b = bits; b != 0; b &= b - 1) {
             const int64_t at = s + std::countr_zero(b);
             if (PatternStandsAt(a, data, at)) return at;

@@ -132,14 +132,15 @@ void EndScanColours() {
     SetTextColor(LightGrey);
 }
 
+// The list found is kept as it is, in the room reserved for it: shrinking
+// it would copy it once more. Too many places free it.
 void Remember(ValueChangesRecord& record, const ChangeRule& rule, std::vector<int32_t>& places, int64_t count) {
     record.RuleDefined = true;
     record.Rule = rule;
     record.PlaceCount = count;
     record.PlacesKept = count <= MaxKeptPlaces;
-    record.Places.clear();
-    if (record.PlacesKept) record.Places.swap(places);
-    record.Places.shrink_to_fit();
+    if (!record.PlacesKept) places = {};
+    record.Places.swap(places);
 }
 
 // After a search or a narrowing the cursor goes to the first place after
@@ -155,8 +156,12 @@ PlaceToGo KeepPlacesFound(ToolsSession& session, const ChangeRule& rule, const S
     return out.FirstAfter;
 }
 
+// The room for the most places that are kept is reserved at once: pages
+// the list never reaches are never touched, and the list never grows by
+// doubling and copying.
 PlaceToGo SearchAllPlaces(ToolsSession& session, const ChangeRule& rule) {
     std::vector<int32_t> places;
+    places.reserve(size_t(MaxKeptPlaces));
     PlaceCollector out;
     out.Cursor = session.View.CursorOffset;
     out.Places = &places;
@@ -168,6 +173,7 @@ PlaceToGo SearchAllPlaces(ToolsSession& session, const ChangeRule& rule) {
 // a narrowing the user wants to see what is left, usually one place.
 PlaceToGo NarrowKeptPlaces(ToolsSession& session, const ChangeRule& rule) {
     std::vector<int32_t> places;
+    places.reserve(session.Game.ValueChanges.Places.size());
     PlaceCollector out;
     out.Places = &places;
     const ScanOutcome outcome = NarrowPlaces(session.Game, rule, session.Game.ValueChanges.Places, out);

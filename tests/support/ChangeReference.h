@@ -4,6 +4,7 @@
 // scan is compared with.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,15 +30,20 @@ inline ChangeRule MakeFromTo(int type, std::optional<int64_t> before, std::optio
     return r;
 }
 
-inline int64_t ReferenceValue(int type, const uint8_t* bytes) { return std::stoll(NumberValueText(type, bytes)); }
+// An unsigned 8-byte value beyond the largest signed one reads as that
+// largest, as V reads it; strtoll stops there too.
+inline int64_t ReferenceValue(int type, const uint8_t* bytes) {
+    return std::strtoll(NumberValueText(type, bytes).c_str(), nullptr, 10);
+}
 
 inline bool ReferenceRuleHolds(const ChangeRule& r, int64_t before, int64_t after) {
     switch (r.Kind) {
     case ChangeFromTo: return (r.AnyBefore || before == r.Before) && (r.AnyAfter || after == r.After);
     case ChangeWentUp: return after > before;
     case ChangeWentDown: return after < before;
-    case ChangeUpBy: return after == before + r.Amount;
-    case ChangeDownBy: return after == before - r.Amount;
+    // The difference taken without the overflow of 8-byte numbers.
+    case ChangeUpBy: return after > before && uint64_t(after) - uint64_t(before) == uint64_t(r.Amount);
+    case ChangeDownBy: return after < before && uint64_t(before) - uint64_t(after) == uint64_t(r.Amount);
     case ChangeChanged: return after != before;
     default: return after == before;
     }

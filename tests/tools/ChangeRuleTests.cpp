@@ -2,6 +2,7 @@
 // blocks; their names and counts on the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "support/ChangeReference.h"
@@ -76,6 +77,113 @@ TEST(ChangeRule, BlocksHoldThePlacesOfTheByteRule) {
             EXPECT_EQ(*all.FirstAfter, 1000 + *next);
             EXPECT_EQ(first.FirstAfter, all.FirstAfter);
             EXPECT_EQ(used, *next + 1) << "the search stops right after the place";
+        }
+    }
+}
+
+namespace {
+// Two blocks that differ nearly everywhere, then agree for a stretch, then
+// differ again, from bytes that make every kind of change common: long
+// runs where places are only counted, and runs after a skip.
+struct MostlyChangedPair {
+    std::vector<uint8_t> After, Before;
+};
+MostlyChangedPair MakeMostlyChanged(size_t length, uint32_t seed) {
+    static const uint8_t alphabet[] = {0, 0, 1, 2, 0x7F, 0x80, 0xFF, 25, 100, 0x09, 0x99, 0x10};
+    std::mt19937 random(seed);
+    MostlyChangedPair pair{std::vector<uint8_t>(length), std::vector<uint8_t>(length)};
+    for (size_t i = 0; i < length; ++i) {
+        pair.Before[i] = alphabet[random() % sizeof alphabet];
+        const bool agreeing = i >= length / 2 && i < length / 2 + 3000;
+        pair.After[i] = agreeing ? pair.Before[i] : alphabet[random() % sizeof alphabet];
+    }
+    return pair;
+}
+
+// The value at every offset of a block, read through its value text as the
+// reference reads it. A BCD byte whose nibble is above 9 shows as hexadecimal
+// digits, no number: there V's own reading of one value stands in.
+std::vector<int64_t> ValuesOneByOne(int type, const std::vector<uint8_t>& bytes) {
+    const bool bcd = type == Bcd8 || type == Bcd16 || type == Bcd32;
+    std::vector<int64_t> values;
+    for (size_t p = 0; p + size_t(TypeSize(type)) <= bytes.size(); ++p)
+        values.push_back(bcd ? ReadNumber(type, &bytes[p]) : ReferenceValue(type, &bytes[p]));
+    return values;
+}
+
+// The places of the rule one offset at a time: whole numbers by the
+// reference's rule over their values, floats through the one-offset test.
+std::vector<int32_t> PlacesOneByOne(const MostlyChangedPair& pair, const ChangeRule& rule,
+                                    const std::vector<int64_t>& before, const std::vector<int64_t>& after) {
+    std::vector<int32_t> places;
+    for (size_t p = 0; p + size_t(TypeSize(rule.Type)) <= pair.After.size(); ++p) {
+        const bool holds = IsFloatType(rule.Type) ? RuleHoldsAt(rule, &pair.After[p], &pair.Before[p])
+                                                  : ReferenceRuleHolds(rule, before[p], after[p]);
+        if (holds) places.push_back(int32_t(p));
+    }
+    return places;
+}
+
+// Every rule V offers for the type, its values taken from the bytes so that
+// they occur.
+std::vector<ChangeRule> RulesFor(int type, const MostlyChangedPair& pair) {
+    if (IsFloatType(type))
+        return {MakeRule(type, ChangeWentUp), MakeRule(type, ChangeWentDown), MakeRule(type, ChangeChanged),
+                MakeRule(type, ChangeUnchanged)};
+    const int64_t x = ReadNumber(type, &pair.Before[0]), y = ReadNumber(type, &pair.After[8]);
+    return {MakeFromTo(type, x, y),          MakeFromTo(type, std::nullopt, y),
+            MakeFromTo(type, x, std::nullopt), MakeFromTo(type, std::nullopt, std::nullopt),
+            MakeFromTo(type, x, x),          MakeRule(type, ChangeWentUp),
+            MakeRule(type, ChangeWentDown),  MakeRule(type, ChangeUpBy, 1),
+            MakeRule(type, ChangeDownBy, 99), MakeRule(type, ChangeChanged),
+            MakeRule(type, ChangeUnchanged)};
+}
+} // namespace
+
+// Past the kept list's end the places are only counted, a vector word at a
+// time. For every numeric type and every rule, with the list filling at
+// once, in the middle of a word, at a word's end, late or never, and the
+// cursor before, among and after the places, over blocks whose length is no
+// whole number of words: the count, the places kept (the first ones) and
+// the first place after the cursor are those found one offset at a time.
+TEST(ChangeRule, CountsAndKeptPlacesStayExactWhereverTheListFills) {
+    const MostlyChangedPair pair = MakeMostlyChanged(20011, 23);
+    constexpr int64_t Base = 1000; // block offset 0 is file offset 1000
+    for (int k = 0; k < TypeCount(); ++k) {
+        const int type = TypeCodeAt(k);
+        if (!IsNumericType(type)) continue;
+        const int64_t offsets = int64_t(pair.After.size()) - TypeSize(type) + 1;
+        const bool floats = IsFloatType(type);
+        const std::vector<int64_t> before = floats ? std::vector<int64_t>{} : ValuesOneByOne(type, pair.Before);
+        const std::vector<int64_t> after = floats ? std::vector<int64_t>{} : ValuesOneByOne(type, pair.After);
+        for (const ChangeRule& rule : RulesFor(type, pair)) {
+            const std::vector<int32_t> want = PlacesOneByOne(pair, rule, before, after);
+            const int64_t n = int64_t(want.size());
+            const std::string what = std::string(TypeName(type)) + " " + RuleText(rule);
+            for (const int64_t keep : {int64_t(0), int64_t(1), int64_t(37), int64_t(64), int64_t(65), n / 3, n - 1, n,
+                                       MaxKeptPlaces}) {
+                if (keep < 0) continue;
+                const int64_t kept = std::min(keep, n);
+                const int64_t lastKept = kept > 0 ? want[size_t(kept - 1)] : -1;
+                for (const int64_t cursor : {int64_t(-1), lastKept, lastKept + 1, n > 0 ? int64_t(want.back()) : 0,
+                                             offsets / 2, offsets}) {
+                    std::vector<int32_t> places;
+                    places.reserve(size_t(kept));
+                    PlaceCollector out;
+                    out.Places = &places;
+                    out.KeepAtMost = keep;
+                    out.Cursor = Base + cursor;
+                    ASSERT_EQ(CollectPlaces(rule, pair.After.data(), pair.Before.data(), offsets, Base, out), offsets);
+                    ASSERT_EQ(out.Count, n) << what << ", keeping " << keep << ", cursor " << cursor;
+                    for (int32_t& p : places) p -= int32_t(Base);
+                    ASSERT_TRUE(std::equal(places.begin(), places.end(), want.begin(), want.begin() + kept) &&
+                                int64_t(places.size()) == kept)
+                        << what << ", keeping " << keep << ", cursor " << cursor;
+                    const auto next = std::upper_bound(want.begin(), want.end(), cursor);
+                    ASSERT_EQ(out.FirstAfter, next == want.end() ? std::nullopt : std::optional<int64_t>(Base + *next))
+                        << what << ", keeping " << keep << ", cursor " << cursor;
+                }
+            }
         }
     }
 }

@@ -7,14 +7,16 @@
 #include "support/ToolsTest.h"
 
 // The first difference is found wherever it lies relative to the spans that
-// are compared at once, and nowhere past n.
+// are compared at once (long ones of 64 KiB, then short ones of 4 KiB), and
+// nowhere past n.
 TEST(FirstDifference, FindsTheFirstDifferingByteOnly) {
-    const int64_t n = 3 * 4096 + 100;
+    constexpr int64_t Long = 64 << 10, Short = 4096;
+    const int64_t n = 2 * Long + 3 * Short + 100;
     const FileBytes a(n + 1, 0x5A);
     EXPECT_EQ(FirstDifference(a.data(), a.data(), n), n) << "equal";
     EXPECT_EQ(FirstDifference(a.data(), a.data(), 0), 0) << "empty";
-    for (int64_t at : {int64_t(0), int64_t(1), int64_t(4095), int64_t(4096), int64_t(4097), 2 * int64_t(4096) - 1,
-                       n - 1}) {
+    for (int64_t at : {int64_t(0), int64_t(1), Short - 1, Short, Short + 1, 2 * Short - 1, Long - 1, Long, Long + 1,
+                       Long + Short, 2 * Long - 1, 2 * Long + Short + 1, n - 1}) {
         FileBytes b = a;
         b[at] ^= 0x80;
         b[n] = 0; // beyond the end: never looked at
