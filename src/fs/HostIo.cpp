@@ -37,7 +37,7 @@ bool FaultDue(HostCall call) {
     // A watch that cannot be made only means looking by the clock: it too
     // counts only where a plan names it.
     const bool looks = call == HostCall::ReadDir || call == HostCall::Read || call == HostCall::Stat ||
-                       call == HostCall::Watch;
+                       call == HostCall::StatName || call == HostCall::Watch;
     bool counted = Faults.Call == call || (Faults.Call == HostCall::Any && !looks);
     if (Faults.FailAt == 0 || !counted) return false;
     if (++Faults.Counted != Faults.FailAt) return false;
@@ -86,6 +86,11 @@ int HostWatchInit() {
 int HostWatchAdd(int fd, const char* path, uint32_t mask) {
     if (FaultDue(HostCall::Watch)) return -1;
     return inotify_add_watch(fd, path, mask);
+}
+
+int HostStatName(const char* path, struct stat* st) {
+    if (FaultDue(HostCall::StatName)) return -1;
+    return stat(path, st);
 }
 
 int HostFstat(int fd, struct stat* st) {

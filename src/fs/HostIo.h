@@ -28,6 +28,7 @@ enum class HostCall : uint8_t {
     ReadDir,
     Read, // of a file's bytes
     Stat, // of an open file
+    StatName, // of the file a path names
     Watch, // the kernel's watch of files (inotify): making it, or adding a file to it
 };
 
@@ -66,6 +67,7 @@ int HostFsync(int fd);
 int HostFdatasync(int fd);
 ssize_t HostPread(int fd, void* buffer, size_t count, off_t offset);
 int HostFstat(int fd, struct stat* st);
+int HostStatName(const char* path, struct stat* st);
 int HostClose(int fd);
 int HostRenameAt(int fromDir, const char* from, int toDir, const char* to);
 // Fails with EEXIST when the new name is taken, and with EINVAL where the

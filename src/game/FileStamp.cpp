@@ -39,10 +39,15 @@ bool TakeStamp(const DosFile& file, FileStamp& stamp) {
     return true;
 }
 
-FileLook LookAtFile(const DosFile& file, const FileStamp& stamp) {
+FileLook LookAtFile(const DosFile& file, const FileStamp& stamp, int* lookError) {
     struct stat st, open;
+    if (lookError) *lookError = DosOk;
     if (!stamp.Valid) return FileLook::Same;
-    if (stat(stamp.HostPath.c_str(), &st) != 0) return FileLook::Gone;
+    if (HostStatName(stamp.HostPath.c_str(), &st) != 0) {
+        if (lookError && errno != ENOENT && errno != ENOTDIR)
+            *lookError = DosErrorFromErrno(errno, stamp.HostPath, ErrDiskRead);
+        return FileLook::Gone;
+    }
     if (!OpenFileStatus(file, open) || st.st_dev != open.st_dev || st.st_ino != open.st_ino) return FileLook::Replaced;
     return SameContentsStamp(st, stamp) ? FileLook::Same : FileLook::Changed;
 }

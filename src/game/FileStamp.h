@@ -33,8 +33,10 @@ enum class FileLook : uint8_t {
 // false (the stamp not valid) when the name leads nowhere.
 bool TakeStamp(const DosFile& file, FileStamp& stamp);
 // A stamp taken of another open file (one the program opened anew) counts as
-// the same: only the path and the file's own changes count.
-FileLook LookAtFile(const DosFile& file, const FileStamp& stamp);
+// the same: only the path and the file's own changes count. A name that
+// cannot be looked at (its folder unreadable, a failing disk) looks Gone,
+// with the DOS code of why in lookError (0 when it truly leads nowhere).
+FileLook LookAtFile(const DosFile& file, const FileStamp& stamp, int* lookError = nullptr);
 // True when the open file can be looked at and is not the file the stamp
 // was taken of (the program opened it anew under the same name since).
 bool StampedAnotherFile(const DosFile& file, const FileStamp& stamp);

@@ -90,8 +90,11 @@ struct WriteCheck {
 WriteCheck CheckBeforeWrite(OpenGame& game, int64_t end) {
     FollowSavePermission(game);
     if (game.SaveReadOnly) return {WriteStatus::ReadOnly, false};
-    const FileLook look = LookAtFile(game.SaveFile, game.SaveStamp);
-    if (look == FileLook::Gone) return {WriteStatus::FileGone, false};
+    int lookError = DosOk;
+    const FileLook look = LookAtFile(game.SaveFile, game.SaveStamp, &lookError);
+    // A name that cannot be looked at is refused with the reason: the file
+    // may well still be there.
+    if (look == FileLook::Gone) return {lookError ? WriteStatus::WriteFailed : WriteStatus::FileGone, false, lookError};
     if (look == FileLook::Replaced) {
         if (OpenSaveFile(game) != DosOk) return {WriteStatus::FileGone, false};
         FitSaveFileSize(game);

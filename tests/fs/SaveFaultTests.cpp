@@ -88,6 +88,7 @@ const char* CallName(HostCall call) {
     case HostCall::ReadDir: return "readdir";
     case HostCall::Read: return "read";
     case HostCall::Stat: return "stat";
+    case HostCall::StatName: return "stat of a name";
     case HostCall::Watch: return "watch";
     }
     return "?";

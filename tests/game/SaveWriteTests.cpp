@@ -242,6 +242,33 @@ TEST_F(SaveWriteTest, ANameThatLeadsToNothingOpenableCountsAsGoneAndKeepsTheOldB
     }
 }
 
+// The save's name cannot be looked at before a write: only a name that
+// leads nowhere is a file gone; any other failure is told with its reason,
+// and nothing is written.
+TEST_F(SaveWriteTest, ANameThatCannotBeLookedAtIsToldWithItsReason) {
+    const struct {
+        int err;
+        WriteStatus status;
+        const char* reason;
+    } cases[] = {
+        {ENOENT, WriteStatus::FileGone, "no longer in its folder"},
+        {EACCES, WriteStatus::WriteFailed, "denied"},
+        {EIO, WriteStatus::WriteFailed, "cannot be written"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        Open("0123456789");
+        InjectFault(HostCall::StatName, 1, c.err);
+        const SaveWrite w = Write(0, "AB");
+        ResetFaults();
+        EXPECT_EQ(w.Status, c.status);
+        EXPECT_NE(WriteSentences(w, WriteTeller::ModuleScreen).find(c.reason), std::string::npos)
+            << WriteSentences(w, WriteTeller::ModuleScreen);
+        EXPECT_EQ(ReadHostFile("SAVE.DAT"), "0123456789");
+        CloseGameFiles(*game);
+    }
+}
+
 // Each change reaches the disk before the user is told it is written: one
 // flush a change, whatever its length; a flush the disk refuses is said.
 TEST_F(SaveWriteTest, EachChangeIsFlushedOnceAndAFailedFlushIsTold) {
