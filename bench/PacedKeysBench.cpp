@@ -41,17 +41,6 @@ constexpr int SettledMs = 25;
 // No program takes this long to show its first screen.
 constexpr int StartMs = 5000;
 
-// The same mix of bytes as the drawing benchmarks: zeros, small numbers,
-// letters and high bytes.
-uint8_t SaveByte(int64_t offset) {
-    uint32_t h = static_cast<uint32_t>(offset) * 2654435761u;
-    h ^= h >> 13;
-    uint32_t kind = h % 100;
-    if (kind < 40) return 0;
-    if (kind < 65) return static_cast<uint8_t>((h >> 8) % 32);
-    if (kind < 85) return static_cast<uint8_t>('A' + (h >> 8) % 26);
-    return static_cast<uint8_t>(128 + (h >> 8) % 128);
-}
 
 // SAVE.DAT, a module of numbers every 50 bytes and texts between them over
 // the part the keys page through, and a games list naming the two.
@@ -59,7 +48,7 @@ struct PagingFolder {
     std::string Path = MakeScratchDirectory("/tmp/tessaly-bench-keys-XXXXXX");
     PagingFolder() {
         std::vector<uint8_t> save(SaveSize);
-        for (int64_t i = 0; i < SaveSize; ++i) save[size_t(i)] = SaveByte(i);
+        for (int64_t i = 0; i < SaveSize; ++i) save[size_t(i)] = MixedSaveByte(i);
         WriteScratchFile(Path + "/SAVE.DAT", save);
         std::string module;
         for (int i = 0; i < MaxVariables; ++i) {

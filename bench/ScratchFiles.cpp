@@ -65,3 +65,13 @@ void GiveBackSplitFiles(OpenGame& game) {
     game.SecondFile = DosFile{};
     game.SplitScreen = false;
 }
+
+uint8_t MixedSaveByte(int64_t offset) {
+    uint32_t h = static_cast<uint32_t>(offset) * 2654435761u;
+    h ^= h >> 13;
+    uint32_t kind = h % 100;
+    if (kind < 40) return 0;
+    if (kind < 65) return static_cast<uint8_t>((h >> 8) % 32);
+    if (kind < 85) return static_cast<uint8_t>('A' + (h >> 8) % 26);
+    return static_cast<uint8_t>(128 + (h >> 8) % 128);
+}

@@ -8,6 +8,10 @@
 #include "fs/FileSystem.h"
 #include "game/OpenGame.h"
 
+// The byte at offset of a save with the mix the drawing benchmarks show:
+// zeros, small numbers, letters and high bytes, the same in every run.
+uint8_t MixedSaveByte(int64_t offset);
+
 // A new, empty scratch directory from a mkdtemp form ("/tmp/TSXXXXXX");
 // the run stops when none can be made.
 std::string MakeScratchDirectory(const char* form);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "CountingTerminal.h"
+#include "ScratchFiles.h"
 #include "ui/Console.h"
 #include "backend/TerminalDraw.h"
 
@@ -21,15 +22,6 @@ constexpr int Rows = 17;
 constexpr int Columns = 12;
 constexpr int64_t SaveSize = 1 << 20;
 
-uint8_t SaveByte(int64_t offset) {
-    uint32_t h = static_cast<uint32_t>(offset) * 2654435761u;
-    h ^= h >> 13;
-    uint32_t kind = h % 100;
-    if (kind < 40) return 0;
-    if (kind < 65) return static_cast<uint8_t>((h >> 8) % 32);
-    if (kind < 85) return static_cast<uint8_t>('A' + (h >> 8) % 26);
-    return static_cast<uint8_t>(128 + (h >> 8) % 128);
-}
 
 // Variables every 50 bytes (numbers, light red) and every 70 (texts, yellow).
 uint8_t MarkColour(int64_t offset) {
@@ -68,9 +60,9 @@ void FillToolsScreen(int64_t top, int64_t cursor) {
         for (int c = 0; c < Columns; ++c) {
             const int64_t offset = start + c;
             uint8_t attr = offset == cursor ? uint8_t(0xD0 | MarkColour(offset) | 0x80) : MarkColour(offset);
-            std::snprintf(text, sizeof text, "%3d", SaveByte(offset));
+            std::snprintf(text, sizeof text, "%3d", MixedSaveByte(offset));
             WriteAtIn(13 + 4 * c, y, attr, text);
-            uint8_t glyph = SaveByte(offset);
+            uint8_t glyph = MixedSaveByte(offset);
             WriteAtIn(68 + c, y, attr, std::string(1, static_cast<char>(glyph == 0 || glyph == 7 || glyph == 8 || glyph == 10 || glyph == 13 ? ' ' : glyph)));
         }
         WriteAtIn(63, y, 0x60, "   ");
