@@ -161,13 +161,15 @@ TEST(CommandLine, ADirectoryBelowAFolderThatCannotBeListedIsRefusedInOneLine) {
     script.Arguments = wrapper;
     script.Arguments.insert(script.Arguments.end(), {TESSALY_BINARY, "--list"});
     script.Directory = child;
+    // The leak checker of a sanitised build cannot work under strace.
+    script.Environment = {"ASAN_OPTIONS=detect_leaks=0"};
     const ProgramRun listed = RunProgram(script);
     EXPECT_EQ(listed.Status, 4) << listed.Err;
     EXPECT_EQ(listed.Err, refusal);
     EXPECT_EQ(listed.Out, "");
 
     // The editor, in a terminal, given the directory.
-    std::string line = "#!/bin/sh\nexec";
+    std::string line = "#!/bin/sh\nexport ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"\nexec";
     for (const std::string& word : wrapper) line += " '" + word + "'";
     const std::string run = work.MakeFile("run-in-child.sh", line + " '" + TESSALY_BINARY + "' \"$@\"\n");
     chmod(run.c_str(), 0755);

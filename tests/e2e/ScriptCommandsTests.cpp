@@ -151,6 +151,8 @@ TEST_F(ScriptCommandsTest, AWriteTheDiskDidNotConfirmIsAWriteError) {
     start.Arguments = {"strace", "-f", "-o", "/dev/null", "-e", "inject=fdatasync:error=EIO",
                        TESSALY_BINARY, "--set", "Ultima V", "Gold", "30000"};
     start.Directory = Dir.Path();
+    // The leak checker of a sanitised build cannot work under strace.
+    start.Environment = {"ASAN_OPTIONS=detect_leaks=0"};
     const ProgramRun run = RunProgram(start);
     if (run.Status == 127 || run.Err.find("strace:") != std::string::npos) GTEST_SKIP() << "strace cannot run here: " << run.Err;
     EXPECT_EQ(run.Status, 4) << run.Err;
