@@ -74,5 +74,8 @@ int ListShortNamesWithKinds(const std::string& hostDir, std::vector<ShortNameEnt
 // "*.*" matches every name and "A?.TXT" matches A.TXT.
 bool MatchesWildcard(std::string_view pattern, std::string_view name);
 
+// The non-empty parts of a path between any of the separators.
+std::vector<std::string> SplitComponents(std::string_view path, std::string_view separators);
+
 // The host path of an entry of a host directory.
 std::string HostChildPath(std::string_view hostDir, std::string_view name);

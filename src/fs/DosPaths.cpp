@@ -16,6 +16,18 @@
 #include "fs/HostIo.h"
 #include "text/Text.h"
 
+std::vector<std::string> SplitComponents(std::string_view path, std::string_view separators) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of(separators, start);
+        if (end == std::string_view::npos) end = path.size();
+        if (end > start) parts.emplace_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
 namespace {
 // A directory reached while walking a path: the host components from the
 // root and, beside each, its 8.3 name.
@@ -42,18 +54,6 @@ void GoUp(DirWalk& w) {
     if (w.Host.empty()) return;
     w.Host.pop_back();
     w.Dos.pop_back();
-}
-
-std::vector<std::string> SplitComponents(std::string_view path, std::string_view separators) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find_first_of(separators, start);
-        if (end == std::string_view::npos) end = path.size();
-        if (end > start) parts.emplace_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
 }
 
 int CurrentHostDir(std::string& cwd) {

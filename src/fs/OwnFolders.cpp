@@ -34,18 +34,6 @@ struct HeldFd {
     }
 };
 
-std::vector<std::string> DosComponents(std::string_view path) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find_first_of("\\/", start);
-        if (end == std::string_view::npos) end = path.size();
-        if (end > start) parts.emplace_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
-}
-
 // The components of a DOS path below the start-up directory; false for a
 // path that is not below it.
 bool BelowHome(std::string_view dosPath, std::vector<std::string>& below) {
@@ -53,7 +41,7 @@ bool BelowHome(std::string_view dosPath, std::vector<std::string>& below) {
     const std::string path = UpperCaseText(dosPath);
     const std::string prefix = home.ends_with('\\') ? home : home + "\\";
     if (!path.starts_with(prefix)) return false;
-    below = DosComponents(std::string_view(path).substr(prefix.size()));
+    below = SplitComponents(std::string_view(path).substr(prefix.size()), "\\/");
     for (const std::string& c : below)
         if (c == "." || c == "..") return false;
     return !below.empty();
